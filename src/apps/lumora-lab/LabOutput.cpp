@@ -1,0 +1,53 @@
+#include "LabOutput.h"
+
+#include <QJsonDocument>
+#include <cstdio>
+
+namespace LabOutput {
+
+namespace {
+void writeOut(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+}
+
+void printJson(const QJsonObject& object)
+{
+    writeOut(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+void printJson(const QJsonArray& array)
+{
+    writeOut(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+int fail(const QString& message, int exitCode)
+{
+    const QByteArray text = message.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+    return exitCode;
+}
+
+int usage(const QString& synopsis)
+{
+    return fail(QStringLiteral("usage: lumora-lab ") + synopsis, 2);
+}
+
+QString takeOption(QStringList& args, const QString& name, const QString& fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return fallback;
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+bool takeFlag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+}

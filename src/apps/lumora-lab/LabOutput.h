@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// lumora-lab's output contract: JSON on standard output, errors on standard
+// error with a non-zero exit code.
+namespace LabOutput {
+void printJson(const QJsonObject& object);
+void printJson(const QJsonArray& array);
+// Prints the message on standard error and returns `exitCode` for main().
+int fail(const QString& message, int exitCode = 1);
+int usage(const QString& synopsis);
+// Value of "--name VALUE" in args (removed from args), or `fallback`.
+QString takeOption(QStringList& args, const QString& name, const QString& fallback = {});
+bool takeFlag(QStringList& args, const QString& name);
+}

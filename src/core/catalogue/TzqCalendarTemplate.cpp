@@ -1,0 +1,6 @@
+#include "catalogue/TzqCalendarTemplate.h"
+
+QImage TzqCalendarTemplate::image(Image which) const
+{
+    return QImage::fromData(imageData[which]);
+}

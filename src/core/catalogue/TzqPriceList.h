@@ -1,0 +1,85 @@
+#pragma once
+
+#include "catalogue/TzqAlbumType.h"
+#include "catalogue/TzqCalendarType.h"
+#include "catalogue/TzqEffect.h"
+#include "catalogue/TzqPhotoSize.h"
+#include "catalogue/TzqPosterMedia.h"
+#include "catalogue/TzqTransfer.h"
+#include "catalogue/TzqTransport.h"
+#include "catalogue/TzqUpdate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The lab's whole offer, read from lumora.zq3 and the design folders.
+// Owns every catalogue entry; order items hold plain pointers into it, so the
+// order is emptied before the list is loaded again.
+class TzqPriceList {
+public:
+    TzqPriceList() = default;
+    TzqPriceList(const TzqPriceList&) = delete;
+    TzqPriceList& operator=(const TzqPriceList&) = delete;
+
+    qint32 errorCode = 0;
+    std::vector<std::unique_ptr<TzqPhotoSize>> photoSizes;
+    std::vector<std::unique_ptr<TzqPosterMedia>> posterMedia;
+    std::vector<std::unique_ptr<TzqAlbumType>> albumTypes;
+    std::vector<std::unique_ptr<TzqEffect>> effects;
+    std::vector<std::unique_ptr<TzqCalendarType>> calendarTypes;
+    std::vector<std::unique_ptr<TzqTransfer>> transfers;
+    std::vector<std::unique_ptr<TzqTransport>> transports;
+    std::vector<std::unique_ptr<TzqUpdate>> updates;
+    QStringList fontNames;
+
+    double reservedReal = 0;         // tag 0
+    double minimumOrderPrice = 0;    // tag 1
+    qint32 defaultPhotoSizeId = 0;   // tag 2
+    QString currency;                // tag 3
+    double expiryDate = 0;           // tag 4, days since 1899-12-30
+    qint32 priceRounding = 0;        // tag 5, raw; see roundingPosition()
+    QByteArray priceListDocument;    // tag 999, MHT
+    QByteArray infoDocument;         // tag 998, MHT
+
+    // Loads lumora.zq3. Clears first; on failure returns false and keeps what
+    // was read up to the failure (no rollback).
+    bool LoadFromFile(const QString& fileName);
+    // The same over an already decompressed container.
+    bool loadFromContainer(const QByteArray& container);
+
+    // Empties the nine lists; scalars and documents keep their values.
+    void Clear();
+
+    TzqPhotoSize* findPhotoSize(qint32 id) const;
+    TzqPosterMedia* findPosterMedia(qint32 id) const;
+    TzqEffect* findEffect(qint32 id) const;
+    TzqAlbumType* findAlbumType(qint32 id) const;
+    TzqCalendarType* findCalendarType(qint32 id) const;
+    TzqTransport* findTransport(qint32 id) const;
+    TzqTransfer* findTransfer(qint32 id) const;
+    // First endpoint whose name equals `name` ignoring letter case.
+    TzqUpdate* FindUpdate(const QString& name) const;
+
+    TzqEffect* AddEffect(qint32 id, const QString& name, double percent, double fixed);
+    // The three built-in effects in list order 0, 2, 1 with the given names.
+    void addBuiltInEffects(const QString& none, const QString& grayscale, const QString& sepia);
+    void DeleteAlbumType(int index);
+    void DeleteCalendarType(int index);
+    // Removes, from the last to the first, every album and calendar type that
+    // received no design.
+    void pruneTypesWithoutTemplates();
+
+    // Every *.zqat / *.zqct of the folder, in the order the folder lists them;
+    // always true, a file that cannot be read is skipped.
+    bool LoadAlbumTemplates(const QString& folder);
+    bool LoadCalendarTemplates(const QString& folder);
+    bool LoadAlbumTemplate(const QString& fileName);
+    bool LoadCalendarTemplate(const QString& fileName);
+
+    // Prices are rounded to a multiple of 10^roundingPosition(): the low byte
+    // of tag 5 taken as a signed value.
+    int roundingPosition() const { return static_cast<qint8>(priceRounding & 0xff); }
+};

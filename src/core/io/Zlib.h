@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// zlib streams (RFC 1950) as the lab's files use them.
+namespace Zlib {
+// Decompresses a whole zlib stream. Fails (nullopt) on damaged data, on a
+// stream that ends early, or when the output would exceed `limit` bytes.
+std::optional<QByteArray> inflate(const QByteArray& compressed, qint64 limit = qint64(1) << 31);
+// Reads and decompresses a file; nullopt when it cannot be read or inflated.
+std::optional<QByteArray> inflateFile(const QString& path, qint64 limit = qint64(1) << 31);
+// One zlib stream at the given level (9 = the level the client writes).
+QByteArray deflate(const QByteArray& data, int level = 9);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Helpers shared by the test executables.
+namespace TestSupport {
+QString testData(const QString& relative);
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+struct LabResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+// Runs the built lumora-lab with the given arguments (no shell).
+LabResult runLab(const QStringList& args, const QByteArray& input = {});
+}

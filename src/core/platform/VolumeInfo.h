@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What the ordering client knows of the volume that holds a path: its label,
+// a serial text of the form "XXXX-XXXX" and a drive type with the values of
+// the lab's files (5 = optical disc). A serial identifies a medium: the same
+// path on another disc or card gives another serial.
+class VolumeInfo {
+public:
+    enum DriveType { Unknown = 0, Removable = 2, Fixed = 3, Remote = 4, Optical = 5 };
+
+    QString label;
+    QString serial;
+    int driveType = Unknown;
+
+    // The volume of the nearest existing folder of `path` (so that a missing
+    // file on a present medium still names that medium). Empty label and
+    // serial and type Unknown when nothing can be found.
+    static VolumeInfo of(const QString& path);
+};
+
+// The serial text of the volume that holds `path` (see VolumeInfo::of).
+QString VolumeSerialOf(const QString& path);

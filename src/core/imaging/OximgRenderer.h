@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // The picture renderer behind every image panel, without a widget: one image,
@@ -60,13 +61,32 @@ public:
     void render();
     // The rendered bitmap; null before the first render or without image.
     const QImage& bitmap() const { return m_bitmap; }
+    // Where the last render drew the whole picture inside the bitmap; it may
+    // reach beyond the bitmap (negative offsets when filling). Empty when the
+    // last render drew no picture.
+    QRect pictureRect() const { return m_pictureRect; }
     // Where the bitmap is painted inside the control for the position.
     QPoint paintOffset() const;
 
 private:
+    // The geometry of one render, in bitmap pixels.
+    struct Layout {
+        QSize bitmap;
+        QRect picture;          // the whole picture, scaled; may reach outside
+        QRect clip;             // the part of the bitmap the picture may cover
+        bool drawPicture = true;
+        bool paintBackground = false;
+    };
+    Layout layout() const;
+    Layout stretchedLayout() const;
+    Layout frameLayout() const;
+    Layout unstretchedLayout() const;
+    QImage pictureLayer(const QRect& picture, const QRect& visible) const;
+
     QImage m_image;
     QImage m_bitmap;
     QImage m_mark;
+    QRect m_pictureRect;
     QSize m_size;
     QColor m_fitBackground = Qt::white;
     int m_effect = 0;

@@ -1,0 +1,6 @@
+#include "config/TOxINIKey.h"
+
+TOxINIKey::TOxINIKey(const QString& name)
+    : m_name(name)
+{
+}

@@ -1,0 +1,17 @@
+#include "catalogue/AmountText.h"
+
+#include <QLocale>
+
+QString AmountNumber(double amount)
+{
+    QString text = QString::number(amount, 'g', 15);
+    const QString separator = QLocale::system().decimalPoint();
+    if (separator != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), separator);
+    return text;
+}
+
+QString AmountText(double amount, const QString& currency)
+{
+    return AmountNumber(amount) + QLatin1Char(' ') + currency;
+}

@@ -1,0 +1,167 @@
+#include "catalogue/TzqPhoto.h"
+
+#include "catalogue/TzqEffect.h"
+#include "catalogue/TzqPhotoSize.h"
+#include "catalogue/TzqPhotos.h"
+#include "imaging/OximgRenderer.h"
+#include "io/Rounding.h"
+#include "order/TzqPicture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+constexpr double MillimetresPerInch = 25.4;
+constexpr qint64 AspectToleranceHundredths = 2;
+
+// The ratio of the shorter side to the longer in hundredths, rounded.
+qint64 shortOverLongHundredths(double a, double b)
+{
+    const double longSide = std::max(a, b);
+    return longSide > 0 ? RoundHalfEven(std::min(a, b) / longSide * 100) : 0;
+}
+}
+
+int PhotoDpi(const TzqPicture* picture, const TzqPhotoSize* size)
+{
+    if (!picture || !size)
+        return 0;
+    const double longSideMm = std::max(size->widthMm, size->heightMm);
+    if (longSideMm <= 0)
+        return 0;
+    const int longSidePixels = std::max(picture->width(), picture->height());
+    return static_cast<int>(RoundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
+}
+
+int PhotoQuality(const TzqPicture* picture, const TzqPhotoSize* size)
+{
+    if (!size)
+        return 0;
+    const int dpi = PhotoDpi(picture, size);
+    if (dpi > size->goodDpi)
+        return 2;
+    return dpi > size->acceptableDpi ? 1 : 0;
+}
+
+TzqPhoto::TzqPhoto(TzqPhotos* owner, TzqPicture* picture, TzqPhotoSize* size, bool fit, bool correction,
+                   qint32 quantity, TzqEffect* effect)
+    : m_owner(owner)
+    , m_picture(picture)
+    , m_size(size)
+    , m_effect(effect)
+    , m_quantity(quantity)
+    , m_correction(correction)
+    , m_fit(fit)
+{
+}
+
+TzqPhoto::~TzqPhoto()
+{
+    if (m_picture)
+        m_picture->Release();
+}
+
+void TzqPhoto::SetQuantity(qint32 quantity)
+{
+    if (quantity == m_quantity)
+        return;
+    m_quantity = quantity;
+    m_owner->Changed();
+}
+
+void TzqPhoto::SetCorrection(bool correction)
+{
+    if (correction == m_correction)
+        return;
+    m_correction = correction;
+    m_owner->Changed();
+}
+
+void TzqPhoto::SetEffect(TzqEffect* effect)
+{
+    if (effect == m_effect)
+        return;
+    m_effect = effect;
+    renderThumbnail();
+    m_owner->Changed();
+}
+
+void TzqPhoto::SetFit(bool fit)
+{
+    if (fit != m_fit) {
+        m_fit = fit;
+        renderThumbnail();
+        m_owner->Changed();
+    }
+    checkAspect();
+}
+
+void TzqPhoto::SetSize(TzqPhotoSize* size)
+{
+    if (size != m_size) {
+        m_size = size;
+        renderThumbnail();
+        m_owner->Changed();
+    }
+    checkAspect();
+}
+
+double TzqPhoto::Price() const
+{
+    const double price = m_size ? m_quantity * m_size->unitPrice : 0;
+    if (!m_effect)
+        return price;
+    return price + price * m_effect->percent + m_effect->fixed;
+}
+
+int TzqPhoto::Dpi() const
+{
+    return PhotoDpi(m_picture, m_size);
+}
+
+int TzqPhoto::Quality() const
+{
+    return PhotoQuality(m_picture, m_size);
+}
+
+void TzqPhoto::checkAspect()
+{
+    m_aspectWarning = false;
+    if (m_fit || !m_picture || !m_size)
+        return;
+    // Compared in whole hundredths so that two ratios exactly 0.02 apart do
+    // not warn through a floating-point remainder.
+    const qint64 pictureRatio = shortOverLongHundredths(m_picture->height(), m_picture->width());
+    const qint64 sizeRatio = shortOverLongHundredths(m_size->heightMm, m_size->widthMm);
+    m_aspectWarning = std::abs(pictureRatio - sizeRatio) > AspectToleranceHundredths;
+}
+
+void TzqPhoto::renderThumbnail()
+{
+    m_thumbnail = m_picture ? render(m_picture->thumbnail(), ThumbnailSize) : QImage();
+}
+
+const QImage& TzqPhoto::RenderPreview()
+{
+    m_preview = m_picture ? render(m_picture->displayImage(), PreviewSize) : QImage();
+    return m_preview;
+}
+
+QImage TzqPhoto::render(const QImage& source, QSize size) const
+{
+    OximgRenderer renderer;
+    renderer.beginUpdate();
+    renderer.setImage(source);
+    renderer.setPosition(5);
+    renderer.setProportional(2);
+    renderer.setFitTransparent(true);
+    renderer.setOrientByImage(true);
+    if (m_size)
+        renderer.setAspectRatio(static_cast<int>(RoundHalfEven(m_size->widthMm)),
+                                static_cast<int>(RoundHalfEven(m_size->heightMm)));
+    renderer.setEffect(m_effect ? m_effect->id : 0);
+    renderer.setFillType(m_fit ? 1 : 2);
+    renderer.setSize(size);
+    renderer.endUpdate();
+    return renderer.bitmap();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+class TzqEffect;
+class TzqPhotoSize;
+class TzqPhotos;
+class TzqPicture;
+
+// One photo print line of the order. Holds one reference of its picture and
+// releases it when freed.
+class TzqPhoto {
+public:
+    static constexpr QSize ThumbnailSize{58, 42};
+    static constexpr QSize PreviewSize{650, 487};
+
+    // Takes over one reference of `picture`.
+    TzqPhoto(TzqPhotos* owner, TzqPicture* picture, TzqPhotoSize* size, bool fit, bool correction,
+             qint32 quantity, TzqEffect* effect);
+    TzqPhoto(const TzqPhoto&) = delete;
+    TzqPhoto& operator=(const TzqPhoto&) = delete;
+    ~TzqPhoto();
+
+    TzqPhotos* owner() const { return m_owner; }
+    TzqPicture* picture() const { return m_picture; }
+    TzqPhotoSize* size() const { return m_size; }
+    TzqEffect* effect() const { return m_effect; }
+    qint32 quantity() const { return m_quantity; }
+    bool correction() const { return m_correction; }
+    // True: the whole picture on the paper; false: the paper filled, cropped.
+    bool fit() const { return m_fit; }
+    const QImage& thumbnail() const { return m_thumbnail; }
+    const QImage& preview() const { return m_preview; }
+    // In fill mode: the picture's aspect differs from the paper's.
+    bool aspectWarning() const { return m_aspectWarning; }
+
+    // Each setter does nothing when the value is unchanged, except that
+    // SetFit and SetSize always check the aspect again.
+    void SetQuantity(qint32 quantity);
+    void SetCorrection(bool correction);
+    void SetEffect(TzqEffect* effect);
+    void SetFit(bool fit);
+    void SetSize(TzqPhotoSize* size);
+
+    // quantity x unit price, then the effect's percent and fixed surcharge.
+    double Price() const;
+    int Dpi() const;
+    // 0 poor, 1 acceptable, 2 good.
+    int Quality() const;
+    // Renders the 650 x 487 preview from the picture's display image.
+    const QImage& RenderPreview();
+
+    void renderThumbnail();
+    void checkAspect();
+
+private:
+    QImage render(const QImage& source, QSize size) const;
+
+    TzqPhotos* m_owner;
+    TzqPicture* m_picture;
+    TzqPhotoSize* m_size;
+    TzqEffect* m_effect;
+    qint32 m_quantity;
+    bool m_correction;
+    bool m_fit;
+    bool m_aspectWarning = false;
+    QImage m_thumbnail;
+    QImage m_preview;
+};
+
+// Resolution of a picture printed on a size: the long side in pixels over the
+// size's long side in inches, rounded (halves to even); 0 without data.
+int PhotoDpi(const TzqPicture* picture, const TzqPhotoSize* size);
+// 2 above the size's good resolution, 1 above its acceptable one, else 0.
+int PhotoQuality(const TzqPicture* picture, const TzqPhotoSize* size);

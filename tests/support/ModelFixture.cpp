@@ -1,0 +1,122 @@
+#include "ModelFixture.h"
+
+#include <QImage>
+
+namespace ModelFixture {
+
+QString writePicture(const QString& path, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path, format) ? path : QString();
+}
+
+TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity,
+                           double widthMm, double heightMm, qint32 acceptableDpi, qint32 goodDpi)
+{
+    auto size = std::make_unique<TzqPhotoSize>();
+    size->owner = &list;
+    size->id = id;
+    size->name = QStringLiteral("size %1").arg(id);
+    size->unitPrice = unitPrice;
+    size->minimumQuantity = minimumQuantity;
+    size->widthMm = widthMm;
+    size->heightMm = heightMm;
+    size->acceptableDpi = acceptableDpi;
+    size->goodDpi = goodDpi;
+    list.photoSizes.push_back(std::move(size));
+    return list.photoSizes.back().get();
+}
+
+TzqPosterMedia* addPosterMedia(TzqPriceList& list, qint32 id, double pricePerSquareMetre, double minimumCharge,
+                               double maxShortSideCm, double maxLongSideCm)
+{
+    auto medium = std::make_unique<TzqPosterMedia>();
+    medium->owner = &list;
+    medium->id = id;
+    medium->name = QStringLiteral("medium %1").arg(id);
+    medium->pricePerSquareMetre = pricePerSquareMetre;
+    medium->minimumCharge = minimumCharge;
+    medium->maxShortSideCm = maxShortSideCm;
+    medium->maxLongSideCm = maxLongSideCm;
+    medium->acceptableDpi = 80;
+    medium->goodDpi = 150;
+    list.posterMedia.push_back(std::move(medium));
+    return list.posterMedia.back().get();
+}
+
+TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<int> pictureRects, int texts)
+{
+    auto type = std::make_unique<TzqAlbumType>();
+    type->owner = &list;
+    type->id = id;
+    type->name = QStringLiteral("album %1").arg(id);
+    type->pageWidth = 300;
+    type->pageHeight = 200;
+    type->minimumPages = 2;
+    type->maximumPages = 40;
+    type->acceptableDpi = 150;
+    type->goodDpi = 250;
+    type->basePrice = 6000;
+    type->pricePerPage = 250;
+    int pageTypeId = 1;
+    for (int pictures : pictureRects) {
+        auto pageType = std::make_unique<TzqAlbumPageType>();
+        pageType->owner = type.get();
+        pageType->id = pageTypeId++;
+        for (int i = 0; i < pictures + texts; ++i) {
+            auto object = std::make_unique<TzqAlbumPageObject>();
+            object->pageType = pageType.get();
+            object->kind = i < pictures ? 1 : 2;
+            object->width = 100;
+            object->height = 50;
+            object->top = 10;
+            object->left = 10;
+            pageType->objects.push_back(std::move(object));
+        }
+        type->pageTypes.push_back(std::move(pageType));
+    }
+    auto design = std::make_unique<TzqAlbumTemplate>();
+    design->owner = type.get();
+    design->albumTypeId = id;
+    design->id = 1;
+    design->picturePosition = 5;
+    type->templates.push_back(std::move(design));
+    list.albumTypes.push_back(std::move(type));
+    return list.albumTypes.back().get();
+}
+
+TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, double price)
+{
+    auto type = std::make_unique<TzqCalendarType>();
+    type->owner = &list;
+    type->id = id;
+    type->name = QStringLiteral("calendar %1").arg(id);
+    type->pageWidth = 297;
+    type->pageHeight = 420;
+    type->acceptableDpi = 150;
+    type->goodDpi = 250;
+    type->price = price;
+    for (int i = 0; i < pages; ++i) {
+        auto page = std::make_unique<TzqCalendarPage>();
+        page->owner = type.get();
+        page->id = i + 1;
+        page->name = QStringLiteral("page %1").arg(i + 1);
+        page->landscapeWidth = 200;
+        page->landscapeHeight = 100;
+        page->portraitWidth = 100;
+        page->portraitHeight = 150;
+        page->cover = i == 0;
+        type->pages.push_back(std::move(page));
+    }
+    auto design = std::make_unique<TzqCalendarTemplate>();
+    design->owner = type.get();
+    design->calendarTypeId = id;
+    design->id = 1;
+    design->fitMode = 1;
+    type->templates.push_back(std::move(design));
+    list.calendarTypes.push_back(std::move(type));
+    return list.calendarTypes.back().get();
+}
+
+}

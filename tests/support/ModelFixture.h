@@ -1,0 +1,28 @@
+#pragma once
+
+#include "catalogue/TzqPriceList.h"
+
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+
+// Catalogue entries and picture files built in code for the model tests.
+namespace ModelFixture {
+// Saves a single-colour picture of `size` pixels; returns the path.
+QString writePicture(const QString& path, QSize size, const char* format = "JPEG");
+
+TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity = 0,
+                           double widthMm = 100, double heightMm = 150, qint32 acceptableDpi = 150,
+                           qint32 goodDpi = 250);
+TzqPosterMedia* addPosterMedia(TzqPriceList& list, qint32 id, double pricePerSquareMetre,
+                               double minimumCharge = 0, double maxShortSideCm = 90,
+                               double maxLongSideCm = 150);
+// An album type with one template and one page type per entry of
+// `pictureRects` (that many picture rectangles of 100 x 50 mm, then
+// `texts` text rectangles).
+TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<int> pictureRects,
+                           int texts = 0);
+// A calendar type of `pages` layouts (landscape window 200 x 100 mm, portrait
+// window 100 x 150 mm) with one template.
+TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, double price);
+}

@@ -30,6 +30,7 @@ public:
     bool correction() const { return m_correction; }
     // True: the whole picture on the paper; false: the paper filled, cropped.
     bool fit() const { return m_fit; }
+    // The renderer's bitmap: the paper's frame within 58 x 42 pixels.
     const QImage& thumbnail() const { return m_thumbnail; }
     const QImage& preview() const { return m_preview; }
     // In fill mode: the picture's aspect differs from the paper's.

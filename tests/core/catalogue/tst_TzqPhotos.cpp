@@ -171,8 +171,9 @@ private Q_SLOTS:
         TzqPictures pictures;
         TzqPhotos photos;
         TzqPhoto* photo = photos.Add(pictures.Add(m_landscape), size, false, false, 1, nullptr);
-        QCOMPARE(photo->thumbnail().size(), TzqPhoto::ThumbnailSize);
-        QCOMPARE(photo->RenderPreview().size(), TzqPhoto::PreviewSize);
+        // The paper's 3:2 frame inside the 58 x 42 and 650 x 487 areas.
+        QCOMPARE(photo->thumbnail().size(), QSize(58, 39));
+        QCOMPARE(photo->RenderPreview().size(), QSize(650, 433));
     }
 
 private:

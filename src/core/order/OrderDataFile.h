@@ -1,0 +1,46 @@
+#pragma once
+
+#include "order/OrderData.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ByteReader;
+class ByteWriter;
+
+// orders.data and saved orders: one zlib stream (level 9) holding four
+// sections (photo prints, posters, calendars, albums), each an Int32 count
+// followed by its fixed records.
+class OrderDataFile {
+public:
+    static constexpr qint64 PhotoSize = 1040;
+    static constexpr qint64 PosterSize = 1056;
+    static constexpr qint64 ProductHeaderSize = 20;
+    static constexpr qint64 CalendarPageSize = 1036;
+    static constexpr qint64 AlbumPageHeaderSize = 12;
+    static constexpr qint64 AlbumPictureSize = 1032;
+    static constexpr qint64 AlbumTextSize = 524;
+    // Decompressed orders.data is never allowed to grow beyond this.
+    static constexpr qint64 MaxSize = qint64(256) << 20;
+
+    // The uncompressed content.
+    static QByteArray serialize(const OrderData& order);
+    // Throws FormatError when the data is short or a count exceeds it.
+    static OrderData parse(const QByteArray& data);
+
+    // Compresses into `file` (replaced only when complete); false on failure.
+    static bool save(const QString& file, const OrderData& order);
+    // False when the file cannot be read, inflated or parsed whole.
+    static bool load(const QString& file, OrderData& order);
+
+private:
+    static void writeProduct(ByteWriter& out, const OrderData::Product& product, qint32 pages);
+    static void writeCalendar(ByteWriter& out, const OrderData::Calendar& calendar);
+    static void writeAlbum(ByteWriter& out, const OrderData::Album& album);
+    static OrderData::Photo readPhoto(ByteReader& in);
+    static OrderData::Poster readPoster(ByteReader& in);
+    static OrderData::Product readProduct(ByteReader& in, qint32& pages);
+    static OrderData::Calendar readCalendar(ByteReader& in);
+    static OrderData::Album readAlbum(ByteReader& in);
+    static OrderData::AlbumPage readAlbumPage(ByteReader& in);
+};

@@ -1,0 +1,75 @@
+#include "order/PicturesDataFile.h"
+
+#include "io/ByteWriter.h"
+#include "order/Md5Writer.h"
+#include "order/ParallelDeflate.h"
+#include "order/TzqPictures.h"
+
+#include <QFile>
+#include <limits>
+
+namespace {
+int usedCount(const TzqPictures& pictures, const PicturesDataFile::Hooks& hooks)
+{
+    int count = 0;
+    for (int i = 0; i < pictures.count(); ++i)
+        if (hooks.isUsed(pictures.item(i)))
+            ++count;
+    return count;
+}
+}
+
+bool PicturesDataFile::writeEntry(ByteSink& sink, const TzqPicture& picture)
+{
+    QFile in(picture.fileName());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = in.size();
+    if (size > std::numeric_limits<qint32>::max())
+        return false;
+    ByteWriter header;
+    header.writeShortString(picture.PackagedName());
+    header.writeInt32(static_cast<qint32>(size));
+    header.writeShortString(picture.name());
+    return sink.write(header.data()) && sink.copyFrom(in, size);
+}
+
+bool PicturesDataFile::writeEntries(ByteSink& sink, TzqPictures& pictures, const Hooks& hooks)
+{
+    ByteWriter count;
+    count.writeInt32(usedCount(pictures, hooks));
+    if (!sink.write(count.data()))
+        return false;
+    pictures.SortByVolume();
+    for (int i = 0; i < pictures.count(); ++i) {
+        const TzqPicture* picture = pictures.item(i);
+        const bool used = hooks.isUsed(picture);
+        bool ok = true;
+        while (used && !hooks.checkPicture(i, ok))
+            if (!ok)
+                return false;
+        if (hooks.onProgress)
+            hooks.onProgress();
+        if (used && !writeEntry(sink, *picture))
+            return false;
+    }
+    return true;
+}
+
+bool PicturesDataFile::write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    if (compress) {
+        ParallelDeflate deflate;
+        if (!deflate.open(&out, 9))
+            return false;
+        const bool written = writeEntries(deflate, pictures, hooks);
+        return deflate.finish() && written;
+    }
+    Md5Writer plain;
+    plain.open(&out);
+    const bool written = writeEntries(plain, pictures, hooks);
+    return plain.finish() && written;
+}

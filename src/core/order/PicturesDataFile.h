@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ByteSink;
+class TzqPicture;
+class TzqPictures;
+
+// pictures.data: an Int32 count, then per used picture a 516-byte header
+// (S[255] packaged name, Int32 byte count, S[255] file name) and the file's
+// bytes. Compressed, the whole file is one zlib stream at level 9.
+//
+// Pictures are streamed from disk in chunks, never held whole in memory.
+class PicturesDataFile {
+public:
+    static constexpr qint64 HeaderSize = 516;
+
+    struct Hooks {
+        // Whether the picture belongs to the package.
+        std::function<bool(const TzqPicture*)> isUsed;
+        // The medium and existence check of used picture i (the order's
+        // CheckPicture); pictures left out of the package are not asked
+        // for. True passes; false with ok still true asks again for
+        // the same picture; false with ok cleared ends the run.
+        std::function<bool(int index, bool& ok)> checkPicture;
+        // Fired once per picture of the list, used or not.
+        std::function<void()> onProgress;
+    };
+
+    // Sorts `pictures` by volume, then writes `file`. False when a check
+    // fails, a file cannot be read whole, a picture exceeds the Int32 byte
+    // count, or writing fails; what was written stays on disk.
+    static bool write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks);
+
+private:
+    static bool writeEntries(ByteSink& sink, TzqPictures& pictures, const Hooks& hooks);
+    static bool writeEntry(ByteSink& sink, const TzqPicture& picture);
+};

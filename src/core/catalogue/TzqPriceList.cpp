@@ -1,5 +1,15 @@
 #include "catalogue/TzqPriceList.h"
 
+#include "catalogue/AlbumTemplateFile.h"
+#include "catalogue/CalendarTemplateFile.h"
+#include "catalogue/CatalogueFile.h"
+#include "catalogue/PriceListRecords.h"
+#include "catalogue/TzqTagContainer.h"
+#include "config/Cp1250.h"
+#include "io/FormatError.h"
+
+#include <QDir>
+
 namespace {
 template <typename T>
 T* findById(const std::vector<std::unique_ptr<T>>& list, qint32 id)
@@ -80,10 +90,226 @@ void TzqPriceList::pruneTypesWithoutTemplates()
             DeleteCalendarType(i);
 }
 
-// Loading is implemented with the file readers below.
-bool TzqPriceList::LoadFromFile(const QString&) { return false; }
-bool TzqPriceList::loadFromContainer(const QByteArray&) { return false; }
-bool TzqPriceList::LoadAlbumTemplates(const QString&) { return true; }
-bool TzqPriceList::LoadCalendarTemplates(const QString&) { return true; }
-bool TzqPriceList::LoadAlbumTemplate(const QString&) { return false; }
-bool TzqPriceList::LoadCalendarTemplate(const QString&) { return false; }
+namespace {
+constexpr qint64 CurrencyLimit = 10001;
+
+double readDoubleTag(TzqTagContainer& container, qint16 tag)
+{
+    return container.SeekTag(tag) < 0 ? 0.0 : container.reader().readDouble();
+}
+
+qint32 readInt32Tag(TzqTagContainer& container, qint16 tag)
+{
+    return container.SeekTag(tag) < 0 ? 0 : container.reader().readInt32();
+}
+
+QString readCurrency(TzqTagContainer& container)
+{
+    const qint32 size = container.SeekTag(3);
+    if (size < 1)
+        return {};
+    QByteArray text = container.reader().readBytes(qMin<qint64>(size, CurrencyLimit));
+    const qsizetype zero = text.indexOf('\0');
+    if (zero >= 0)
+        text.truncate(zero);
+    return Cp1250::decode(text);
+}
+
+QByteArray readBlobTag(TzqTagContainer& container, qint16 tag)
+{
+    const qint32 size = container.SeekTag(tag);
+    return size < 1 ? QByteArray() : container.reader().readBytes(size);
+}
+
+// Positions at a list tag and checks that `count` records of at least
+// `minimumSize` bytes fit the rest of the data; 0 for an absent tag or a
+// count below 1.
+qint32 seekList(TzqTagContainer& container, qint16 tag, qint64 minimumSize)
+{
+    const qint32 count = container.SeekTag(tag);
+    if (count < 1)
+        return 0;
+    container.reader().requireRecords(count, minimumSize);
+    return count;
+}
+
+// Appends `count` fixed records to `list`, one object each, in file order.
+template <typename T, typename Init>
+void readRecords(ByteReader& in, std::vector<std::unique_ptr<T>>& list, qint32 count, Init init)
+{
+    list.reserve(list.size() + static_cast<size_t>(count));
+    for (qint32 i = 0; i < count; ++i) {
+        auto item = std::make_unique<T>();
+        init(*item);
+        PriceListRecords::read(in, *item);
+        list.push_back(std::move(item));
+    }
+}
+
+// Reads an Int32 count of the records that follow, each at least
+// `minimumSize` bytes; 0 when below 1.
+qint32 readCount(ByteReader& in, qint64 minimumSize)
+{
+    const qint32 count = in.readInt32();
+    if (count < 1)
+        return 0;
+    in.requireRecords(count, minimumSize);
+    return count;
+}
+}
+
+bool TzqPriceList::LoadFromFile(const QString& fileName)
+{
+    Clear();
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
+    return container && loadFromContainer(*container);
+}
+
+bool TzqPriceList::loadFromContainer(const QByteArray& data)
+{
+    Clear();
+    try {
+        TzqTagContainer container(data);
+        if (container.magic() != "ZQ")
+            throw FormatError("not a price list");
+        if (container.version() != "30")
+            throw FormatError("unsupported price list version");
+        container.requireDirectory();
+        readScalars(container);
+        readLists(container);
+        priceListDocument = readBlobTag(container, 999);
+        infoDocument = readBlobTag(container, 998);
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
+void TzqPriceList::readScalars(TzqTagContainer& container)
+{
+    reservedReal = readDoubleTag(container, 0);
+    minimumOrderPrice = readDoubleTag(container, 1);
+    defaultPhotoSizeId = readInt32Tag(container, 2);
+    currency = readCurrency(container);
+    expiryDate = readDoubleTag(container, 4);
+    priceRounding = readInt32Tag(container, 5);
+}
+
+void TzqPriceList::readLists(TzqTagContainer& container)
+{
+    using namespace PriceListRecords;
+    ByteReader& in = container.reader();
+    const auto own = [this](auto& item) { item.owner = this; };
+    const auto plain = [](auto&) {};
+    readRecords(in, photoSizes, seekList(container, 6, PhotoSizeSize), own);
+    readRecords(in, posterMedia, seekList(container, 7, PosterMediaSize), own);
+    readAlbumTypes(container);
+    readCalendarTypes(container);
+    readRecords(in, transfers, seekList(container, 10, TransferSize), plain);
+    readRecords(in, transports, seekList(container, 11, TransportSize), own);
+    readRecords(in, updates, seekList(container, 12, UpdateSize), plain);
+    const qint32 fonts = seekList(container, 13, FontNameSize);
+    for (qint32 i = 0; i < fonts; ++i)
+        fontNames.append(in.readShortString());
+}
+
+void TzqPriceList::readAlbumTypes(TzqTagContainer& container)
+{
+    using namespace PriceListRecords;
+    ByteReader& in = container.reader();
+    const qint32 count = seekList(container, 8, AlbumTypeSize + 4);
+    albumTypes.reserve(static_cast<size_t>(count));
+    for (qint32 i = 0; i < count; ++i) {
+        albumTypes.push_back(std::make_unique<TzqAlbumType>());
+        TzqAlbumType& type = *albumTypes.back();
+        type.owner = this;
+        read(in, type);
+        const qint32 pageTypes = readCount(in, AlbumPageTypeSize + 4);
+        type.pageTypes.reserve(static_cast<size_t>(pageTypes));
+        for (qint32 p = 0; p < pageTypes; ++p) {
+            type.pageTypes.push_back(std::make_unique<TzqAlbumPageType>());
+            TzqAlbumPageType& pageType = *type.pageTypes.back();
+            pageType.owner = &type;
+            read(in, pageType);
+            readRecords(in, pageType.objects, readCount(in, AlbumPageObjectSize),
+                        [&pageType](TzqAlbumPageObject& object) { object.pageType = &pageType; });
+        }
+    }
+}
+
+void TzqPriceList::readCalendarTypes(TzqTagContainer& container)
+{
+    using namespace PriceListRecords;
+    ByteReader& in = container.reader();
+    const qint32 count = seekList(container, 9, CalendarTypeSize + 4);
+    calendarTypes.reserve(static_cast<size_t>(count));
+    for (qint32 i = 0; i < count; ++i) {
+        calendarTypes.push_back(std::make_unique<TzqCalendarType>());
+        TzqCalendarType& type = *calendarTypes.back();
+        type.owner = this;
+        read(in, type);
+        readRecords(in, type.pages, readCount(in, CalendarPageSize),
+                    [&type](TzqCalendarPage& page) { page.owner = &type; });
+    }
+}
+
+bool TzqPriceList::LoadAlbumTemplates(const QString& folder)
+{
+    for (const QString& name : designFiles(folder, QStringLiteral("*.zqat")))
+        LoadAlbumTemplate(QDir(folder).filePath(name));
+    return true;
+}
+
+bool TzqPriceList::LoadCalendarTemplates(const QString& folder)
+{
+    for (const QString& name : designFiles(folder, QStringLiteral("*.zqct")))
+        LoadCalendarTemplate(QDir(folder).filePath(name));
+    return true;
+}
+
+bool TzqPriceList::LoadAlbumTemplate(const QString& fileName)
+{
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
+    return container && loadAlbumTemplate(*container);
+}
+
+bool TzqPriceList::LoadCalendarTemplate(const QString& fileName)
+{
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
+    return container && loadCalendarTemplate(*container);
+}
+
+bool TzqPriceList::loadAlbumTemplate(const QByteArray& container)
+{
+    try {
+        auto design = std::make_unique<TzqAlbumTemplate>(AlbumTemplateFile::parse(container));
+        TzqAlbumType* type = findAlbumType(design->albumTypeId);
+        if (type) {
+            design->owner = type;
+            type->templates.push_back(std::move(design));
+        }
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
+bool TzqPriceList::loadCalendarTemplate(const QByteArray& container)
+{
+    try {
+        auto design = std::make_unique<TzqCalendarTemplate>(CalendarTemplateFile::parse(container));
+        TzqCalendarType* type = findCalendarType(design->calendarTypeId);
+        if (type) {
+            design->owner = type;
+            type->templates.push_back(std::move(design));
+        }
+        return true;
+    } catch (const FormatError&) {
+        return false;
+    }
+}
+
+QStringList TzqPriceList::designFiles(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({ pattern }, QDir::Files | QDir::Readable, QDir::Name);
+}

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TzqTagContainer;
+
 // The lab's whole offer, read from lumora.zq3 and the design folders.
 // Owns every catalogue entry; order items hold plain pointers into it, so the
 // order is emptied before the list is loaded again.
@@ -72,14 +74,27 @@ public:
     // received no design.
     void pruneTypesWithoutTemplates();
 
-    // Every *.zqat / *.zqct of the folder, in the order the folder lists them;
-    // always true, a file that cannot be read is skipped.
+    // Every *.zqat / *.zqct of the folder, sorted by name; always true, a
+    // file that cannot be read is skipped.
     bool LoadAlbumTemplates(const QString& folder);
     bool LoadCalendarTemplates(const QString& folder);
     bool LoadAlbumTemplate(const QString& fileName);
     bool LoadCalendarTemplate(const QString& fileName);
+    // The same over an already decompressed design: true when it was read
+    // (attached, or ignored because no type has its id), false when damaged.
+    bool loadAlbumTemplate(const QByteArray& container);
+    bool loadCalendarTemplate(const QByteArray& container);
 
     // Prices are rounded to a multiple of 10^roundingPosition(): the low byte
     // of tag 5 taken as a signed value.
     int roundingPosition() const { return static_cast<qint8>(priceRounding & 0xff); }
+
+private:
+    // Readers of the container's parts; they throw FormatError on short data
+    // and leave in the lists what they read before it.
+    void readScalars(TzqTagContainer& container);
+    void readLists(TzqTagContainer& container);
+    void readAlbumTypes(TzqTagContainer& container);
+    void readCalendarTypes(TzqTagContainer& container);
+    static QStringList designFiles(const QString& folder, const QString& pattern);
 };

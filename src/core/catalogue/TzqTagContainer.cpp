@@ -10,6 +10,13 @@ TzqTagContainer::TzqTagContainer(QByteArray data)
 {
 }
 
+void TzqTagContainer::requireDirectory() const
+{
+    ByteReader header(m_data);
+    header.seek(4);
+    header.requireRecords(qMax<qint16>(header.readInt16(), 0), EntrySize);
+}
+
 qint64 TzqTagContainer::entryPosition(qint16 tag) const
 {
     try {

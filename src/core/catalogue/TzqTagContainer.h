@@ -26,6 +26,11 @@ public:
     QByteArray magic() const { return m_data.left(2); }
     QByteArray version() const { return m_data.mid(2, 2); }
 
+    // Throws FormatError unless the entry count and every directory entry lie
+    // inside the data. The helpers below treat an unreadable directory as
+    // "tag absent" or -1; a reader calls this first to refuse a cut header.
+    void requireDirectory() const;
+
     // Offset of the first entry with `tag`; 0 when no entry has it, -1 when
     // the directory cannot be read that far. Leaves the position alone.
     qint32 TagOffset(qint16 tag) const;

@@ -80,6 +80,10 @@ private Q_SLOTS:
         TzqTagContainer container(bytes);
         QCOMPARE(container.TagOffset(1), offset);
         QCOMPARE(container.SeekTag(1), -1);
+        if (offset < 0)
+            QVERIFY_THROWS_EXCEPTION(FormatError, container.requireDirectory());
+        else
+            container.requireDirectory();
     }
 
     void offsetBeyondTheDataFailsOnRead()

@@ -1,0 +1,28 @@
+#include "catalogue/CatalogueFile.h"
+
+#include "io/Zlib.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace CatalogueFile {
+
+std::optional<QByteArray> read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > InflateLimit)
+        return std::nullopt;
+    return Zlib::inflate(file.readAll(), InflateLimit);
+}
+
+bool write(const QString& path, const QByteArray& container, QString* error)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.write(Zlib::deflate(container, 9)) >= 0 && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The catalogue files (price list, album and calendar designs) are single
+// zlib streams.
+namespace CatalogueFile {
+// Largest decompressed size accepted: far above any real catalogue, low
+// enough that a zlib bomb cannot exhaust memory.
+constexpr qint64 InflateLimit = qint64(256) << 20;
+
+// Reads and decompresses a catalogue file; nullopt when it cannot be read,
+// is not a complete zlib stream, or inflates beyond InflateLimit.
+std::optional<QByteArray> read(const QString& path);
+// Compresses `container` (level 9) and replaces `path` atomically; false with
+// a reason in `error` when it cannot be written.
+bool write(const QString& path, const QByteArray& container, QString* error = nullptr);
+}

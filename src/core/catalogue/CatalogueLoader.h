@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class TzqPriceList;
+
+// The catalogue as the program loads it: the price list, then the album and
+// calendar designs of the folder's "albums" and "calendars" sub-folders, then
+// the types without designs removed, then the three built-in effects.
+class CatalogueLoader {
+public:
+    struct EffectNames {
+        QString none = QStringLiteral("none");
+        QString grayscale = QStringLiteral("grayscale");
+        QString sepia = QStringLiteral("sepia");
+    };
+
+    // Runs every step whatever the price list load gave (the program goes on
+    // with what was read); returns the result of the price list load.
+    static bool load(TzqPriceList& list, const QString& priceListFile, const QString& designFolder,
+                     const EffectNames& effectNames);
+};

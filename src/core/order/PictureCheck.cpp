@@ -1,0 +1,29 @@
+#include "order/PictureCheck.h"
+
+#include "order/TzqPicture.h"
+#include "platform/VolumeInfo.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int CancelAnswer = 2;
+}
+
+PictureCheck::Result PictureCheck::run(const TzqPicture& picture, int index,
+                                       const std::function<int(int)>& onMediaRequest,
+                                       qint32& lastError, QString& missingFile)
+{
+    const bool mediumPresent = VolumeSerialOf(picture.fileName()) == picture.volumeSerial();
+    if (mediumPresent && QFileInfo(picture.fileName()).isFile())
+        return Result::Passed;
+    if (mediumPresent || !onMediaRequest) {
+        lastError = PictureMissing;
+        missingFile = picture.fileName();
+        return Result::Failed;
+    }
+    if (onMediaRequest(index) == CancelAnswer) {
+        lastError = Cancelled;
+        return Result::Failed;
+    }
+    return Result::AskAgain;
+}

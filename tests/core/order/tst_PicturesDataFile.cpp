@@ -4,6 +4,7 @@
 #include "order/PicturesDataFile.h"
 #include "order/TzqPictures.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -150,6 +151,16 @@ private Q_SLOTS:
     {
         QVERIFY(QFile::remove(m_paths.at(2)));
         QVERIFY(!PicturesDataFile::write(outFile(), m_pictures, false, hooks()));
+    }
+
+    // The entry's byte count is an Int32: a larger file is refused before
+    // anything of it is read (the file is sparse and takes no disk space).
+    void pictureBeyondInt32Fails()
+    {
+        QFile big(m_paths.at(2));
+        QVERIFY(big.resize(qint64(1) << 31));
+        QVERIFY(!PicturesDataFile::write(outFile(), m_pictures, false, hooks()));
+        QVERIFY(QFileInfo(outFile()).size() < (qint64(4) << 20));
     }
 
     void unwritableFileFails()

@@ -1,0 +1,54 @@
+#include "LabSource.h"
+
+#include "catalogue/CatalogueFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace LabSource {
+
+bool readObject(const QString& path, QJsonObject& object, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("%1: %2 at offset %3").arg(path, parseError.errorString()).arg(parseError.offset);
+        return false;
+    }
+    if (!document.isObject()) {
+        error = QStringLiteral("%1: expected a JSON object").arg(path);
+        return false;
+    }
+    object = document.object();
+    return true;
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+bool writeCatalogueFile(const QString& path, const QByteArray& container, QString& error)
+{
+    if (container.size() > CatalogueFile::InflateLimit) {
+        error = QStringLiteral("%1: %2 bytes exceed the %3 bytes the readers accept")
+                    .arg(path).arg(container.size()).arg(CatalogueFile::InflateLimit);
+        return false;
+    }
+    QString reason;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !CatalogueFile::write(path, container, &reason)) {
+        error = QStringLiteral("%1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+}

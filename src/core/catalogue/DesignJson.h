@@ -1,0 +1,25 @@
+#pragma once
+
+#include "catalogue/TzqAlbumTemplate.h"
+#include "catalogue/TzqCalendarTemplate.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The JSON forms of the album (.zqat) and calendar (.zqct) designs as
+// lumora-lab dumps and builds them (keys in docs/lab-json.md).
+class DesignJson {
+public:
+    // `withImages` adds "kind" and the images as base64; without them the
+    // object is the design's fields as the price list dump lists them.
+    static QJsonObject toJson(const TzqAlbumTemplate& design, bool withImages = true);
+    static QJsonObject toJson(const TzqCalendarTemplate& design, bool withImages = true);
+    // The decompressed design file for a JSON design of either kind;
+    // "<key>_file" images are read relative to `baseFolder`. Throws
+    // FormatError naming the offending key.
+    static QByteArray containerFromJson(const QJsonObject& json, const QString& baseFolder);
+    // The JSON of a decompressed design file of either kind; throws
+    // FormatError when it is neither.
+    static QJsonObject containerToJson(const QByteArray& container);
+};

@@ -1,7 +1,66 @@
 #include "LabCommands.h"
 #include "LabOutput.h"
 
-int runLangCommand(const QStringList&)
+#include "config/Language.h"
+#include "config/TextCatalogue.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+QJsonObject keyObject(const QString& section, const QString& key)
 {
-    return LabOutput::fail(QStringLiteral("not available yet"));
+    return QJsonObject { { QStringLiteral("section"), section }, { QStringLiteral("key"), key } };
+}
+
+QJsonArray missingKeys(const TOxINI& store)
+{
+    QJsonArray missing;
+    for (const TextCatalogue::Entry& entry : TextCatalogue::entries()) {
+        const QString section = QString::fromLatin1(entry.section);
+        const QString key = QString::fromLatin1(entry.key);
+        if (!store.findKey(section, key))
+            missing.append(keyObject(section, key));
+    }
+    return missing;
+}
+
+// Keys of the file that no program looks up, each reported once.
+QJsonArray unknownKeys(const TOxINI& store)
+{
+    QJsonArray unknown;
+    QSet<QString> reported;
+    for (const auto& section : store.sections()) {
+        for (const auto& key : section->keys()) {
+            const QString id = section->name().toUpper() + QLatin1Char('\n') + key->name().toUpper();
+            if (TextCatalogue::find(section->name(), key->name()) || reported.contains(id))
+                continue;
+            reported.insert(id);
+            unknown.append(keyObject(section->name(), key->name()));
+        }
+    }
+    return unknown;
+}
+
+}
+
+// lang check FILE: the catalogue keys the file lacks and the file's keys
+// that no program looks up. Exit 0 when nothing is missing.
+int runLangCommand(const QStringList& args)
+{
+    if (args.size() != 2 || args.first() != QStringLiteral("check"))
+        return LabOutput::usage(QStringLiteral("lang check FILE"));
+    const QString file = args.at(1);
+    Language language;
+    if (!language.load(file))
+        return LabOutput::fail(QStringLiteral("cannot read language file: ") + file);
+    const QJsonArray missing = missingKeys(language.store());
+    LabOutput::printJson(QJsonObject {
+        { QStringLiteral("file"), file },
+        { QStringLiteral("missing"), missing },
+        { QStringLiteral("unknown"), unknownKeys(language.store()) },
+    });
+    return missing.isEmpty() ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <limits>
 
 JsonFields::JsonFields(const QJsonObject& object, const QString& where, const QDir& base)
@@ -52,11 +54,50 @@ qint32 JsonFields::int32(const QString& key)
     return static_cast<qint32>(number);
 }
 
+namespace {
+const QString NaNPrefix = QStringLiteral("NaN:");
+
+std::optional<double> specialNumber(const QString& text)
+{
+    if (text == QStringLiteral("-0"))
+        return -0.0;
+    if (text == QStringLiteral("Infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QStringLiteral("-Infinity"))
+        return -std::numeric_limits<double>::infinity();
+    bool ok = false;
+    const quint64 bits = text.mid(NaNPrefix.size()).toULongLong(&ok, 16);
+    double nan;
+    std::memcpy(&nan, &bits, sizeof nan);
+    if (!text.startsWith(NaNPrefix) || text.size() != NaNPrefix.size() + 16 || !ok || !std::isnan(nan))
+        return std::nullopt;
+    return nan;
+}
+}
+
+QJsonValue JsonFields::number(double value)
+{
+    if (std::isnan(value)) {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return NaNPrefix + QStringLiteral("%1").arg(bits, 16, 16, QLatin1Char('0'));
+    }
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0 && std::signbit(value))
+        return QStringLiteral("-0");
+    return value;
+}
+
 double JsonFields::real(const QString& key)
 {
     const QJsonValue v = value(key);
     if (v.isUndefined())
         return 0;
+    if (v.isString()) {
+        if (const std::optional<double> special = specialNumber(v.toString()))
+            return *special;
+    }
     if (!v.isDouble())
         fail(key, QStringLiteral("expected a number"));
     return v.toDouble();

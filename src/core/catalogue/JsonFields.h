@@ -60,11 +60,19 @@ public:
     static void write(QJsonObject& json, const T& item, std::initializer_list<JsonField<T>> table)
     {
         for (const JsonField<T>& field : table)
-            std::visit([&](auto member) { json.insert(QString::fromLatin1(field.key), item.*member); },
+            std::visit([&](auto member) { json.insert(QString::fromLatin1(field.key), toJson(item.*member)); },
                        field.member);
     }
 
+    // A Double as JSON: a number when JSON can carry it exactly, else the
+    // text "-0", "Infinity", "-Infinity" or "NaN:" and the 16 hexadecimal
+    // digits of its bits, which real() reads back to the same bits.
+    static QJsonValue number(double value);
+
 private:
+    static QJsonValue toJson(double value) { return number(value); }
+    template <typename V>
+    static QJsonValue toJson(const V& value) { return QJsonValue(value); }
     void assign(qint32& value, const QString& key) { value = int32(key); }
     void assign(double& value, const QString& key) { value = real(key); }
     void assign(QString& value, const QString& key) { value = text(key); }

@@ -232,12 +232,12 @@ double expiryFromJson(JsonFields& fields)
 QJsonObject PriceListJson::toJson(const TzqPriceList& list, bool withTemplates)
 {
     QJsonObject json;
-    json.insert(QStringLiteral("reserved_real"), list.reservedReal);
-    json.insert(QStringLiteral("minimum_order_price"), list.minimumOrderPrice);
+    json.insert(QStringLiteral("reserved_real"), JsonFields::number(list.reservedReal));
+    json.insert(QStringLiteral("minimum_order_price"), JsonFields::number(list.minimumOrderPrice));
     json.insert(QStringLiteral("default_photo_size_id"), list.defaultPhotoSizeId);
     json.insert(QStringLiteral("currency"), list.currency);
     json.insert(QStringLiteral("expiry_date"), SerialDate::toIso(list.expiryDate));
-    json.insert(QStringLiteral("expiry_date_serial"), list.expiryDate);
+    json.insert(QStringLiteral("expiry_date_serial"), JsonFields::number(list.expiryDate));
     json.insert(QStringLiteral("price_rounding"), list.priceRounding);
     json.insert(QStringLiteral("photo_sizes"), recordsToJson(list.photoSizes, PhotoSizeFields));
     json.insert(QStringLiteral("poster_media"), recordsToJson(list.posterMedia, PosterMediaFields));
@@ -280,9 +280,9 @@ void PriceListJson::fromJson(const QJsonObject& json, const QString& baseFolder,
     recordsFromJson(fields, QStringLiteral("updates"), list.updates, UpdateFields, plain);
     const QJsonArray fonts = fields.array(QStringLiteral("fonts"));
     for (qsizetype i = 0; i < fonts.size(); ++i) {
-        QJsonObject font { { QStringLiteral("name"), fonts[i] } };
-        JsonFields element(font, QStringLiteral("fonts[%1]").arg(i), QDir(baseFolder));
-        list.fontNames.append(element.text(QStringLiteral("name")));
+        const QString key = QStringLiteral("fonts[%1]").arg(i);
+        JsonFields element(QJsonObject { { key, fonts[i] } }, {}, QDir(baseFolder));
+        list.fontNames.append(element.text(key));
     }
     list.priceListDocument = fields.blob(QStringLiteral("price_list_document"));
     list.infoDocument = fields.blob(QStringLiteral("info_document"));

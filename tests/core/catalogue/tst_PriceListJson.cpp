@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 namespace {
 QJsonObject parse(const char* json)
@@ -62,6 +63,33 @@ private Q_SLOTS:
         PriceListJson::fromJson(dumped, dir.path(), again);
         QCOMPARE(PriceListJson::toJson(again, false), dumped);
         QCOMPARE(PriceListWriter::compose(again), PriceListWriter::compose(list));
+    }
+
+    void doublesKeepTheirBits_data()
+    {
+        QTest::addColumn<quint64>("bits");
+        QTest::newRow("negative zero") << Q_UINT64_C(0x8000000000000000);
+        QTest::newRow("infinity") << Q_UINT64_C(0x7ff0000000000000);
+        QTest::newRow("minus infinity") << Q_UINT64_C(0xfff0000000000000);
+        QTest::newRow("NaN with payload") << Q_UINT64_C(0x7ff4000000000abc);
+        QTest::newRow("smallest subnormal") << Q_UINT64_C(0x0000000000000001);
+        QTest::newRow("0.1 + 0.2") << Q_UINT64_C(0x3fd3333333333334);
+    }
+
+    void doublesKeepTheirBits()
+    {
+        QFETCH(quint64, bits);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        TzqPriceList list;
+        list.minimumOrderPrice = value;
+        list.transfers.push_back(std::make_unique<TzqTransfer>());
+        list.transfers[0]->thirdFee = value;
+        const QJsonObject json = QJsonDocument::fromJson(
+            QJsonDocument(PriceListJson::toJson(list, false)).toJson()).object();
+        TzqPriceList back;
+        PriceListJson::fromJson(json, {}, back);
+        QCOMPARE(PriceListWriter::compose(back), PriceListWriter::compose(list));
     }
 
     void badSource_data()

@@ -70,13 +70,13 @@ public:
     // save leaves the previous file intact. `error` receives the reason.
     bool saveXmlFile(const QString& path, bool compressed = false, QString* error = nullptr) const;
 
-    // The text form of a value in the XML form: "True"/"False" for booleans,
-    // decimal for integers, strings as they are, empty for an unset value.
+private:
+    // The text form of a value: "True"/"False" for booleans, decimal for
+    // integers, strings as they are, empty for an unset value.
     static QString valueText(const QVariant& value);
     // "True"/"False" in any letter case or a number (0 false, else true).
     static bool parseBool(const QString& text, bool* ok);
 
-private:
     TOxINISection& addSection(const QString& name);
     bool parseXml(const QString& text);
 

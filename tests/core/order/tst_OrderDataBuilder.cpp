@@ -1,0 +1,105 @@
+#include "ModelFixture.h"
+#include "catalogue/TzqAlbums.h"
+#include "catalogue/TzqPhotos.h"
+#include "catalogue/TzqPosters.h"
+#include "order/OrderDataBuilder.h"
+#include "order/TzqPictures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace ModelFixture;
+
+class tst_OrderDataBuilder : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QStringList m_files;
+    std::unique_ptr<TzqPriceList> m_list;
+    std::unique_ptr<TzqPictures> m_pictures;
+    std::unique_ptr<TzqPhotos> m_photos;
+    std::unique_ptr<TzqPosters> m_posters;
+    std::unique_ptr<TzqAlbums> m_albums;
+    TzqEffect m_sepia { 1, QStringLiteral("sepia"), 0, 0 };
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_files << writePicture(m_dir.filePath(QStringLiteral("kép%1.jpg").arg(i)), QSize(3000, 2000));
+    }
+
+    void init()
+    {
+        m_list = std::make_unique<TzqPriceList>();
+        m_pictures = std::make_unique<TzqPictures>();
+        m_photos = std::make_unique<TzqPhotos>();
+        m_posters = std::make_unique<TzqPosters>();
+        m_albums = std::make_unique<TzqAlbums>(nullptr, m_pictures.get());
+        TzqPhotoSize* size = addPhotoSize(*m_list, 3, 100);
+        TzqPosterMedia* medium = addPosterMedia(*m_list, 7, 5000);
+        TzqAlbumType* type = addAlbumType(*m_list, 21, { 2 }, 1);
+        m_photos->Add(m_pictures->Add(m_files[0]), size, true, false, 2, &m_sepia);
+        m_posters->Add(m_pictures->Add(m_files[1]), medium, nullptr, 45.678, 1);
+        // Album 0 is unfinished, album 1 finished.
+        TzqAlbum* open = m_albums->Add(type, type->templates[0].get(), 1);
+        open->AddPage(type->pageTypes[0].get());
+        TzqAlbum* done = m_albums->Add(type, type->templates[0].get(), 4);
+        TzqAlbumPage* page = done->AddPage(type->pageTypes[0].get());
+        QVERIFY(page->PlaceFile(0, m_files[2], 1, true, true, &m_sepia));
+        QVERIFY(page->PlaceFile(1, m_files[0], 3, false, false, nullptr));
+        page->texts(0)->SetAll(QStringLiteral("Nyár"), QStringLiteral("Arial"), true, 2, 0xff, 3, 300, {});
+    }
+
+    void cleanup()
+    {
+        m_albums.reset();
+        m_posters.reset();
+        m_photos.reset();
+        m_pictures.reset();
+    }
+
+    void savingFormKeepsPathsAndEveryProduct()
+    {
+        OrderData data;
+        const OrderDataBuilder builder(false);
+        builder.addPhotos(data, *m_photos);
+        builder.addPosters(data, *m_posters);
+        builder.addAlbums(data, *m_albums);
+        QCOMPARE(data.photos.size(), 1);
+        QCOMPARE(data.photos[0].path, m_files[0]);
+        QCOMPARE(data.photos[0].sizeId, 3);
+        QCOMPARE(data.photos[0].effectId, 1);
+        QVERIFY(data.photos[0].fit);
+        QCOMPARE(data.photos[0].copies, 2);
+        QCOMPARE(data.posters[0].mediumId, 7);
+        QCOMPARE(data.posters[0].widthCm, 45.68);
+        QCOMPARE(data.albums.size(), 2);
+        QCOMPARE(data.albums[0].pages[0].pictures[0].path, QString());
+        const OrderData::AlbumPage& page = data.albums[1].pages[0];
+        QCOMPARE(page.pageTypeId, m_list->albumTypes[0]->pageTypes[0]->id);
+        QCOMPARE(page.pictures[0].path, m_files[2]);
+        QCOMPARE(page.pictures[0].rotation, quint8(1));
+        QCOMPARE(page.pictures[1].fit, false);
+        QCOMPARE(page.texts[0].text, QStringLiteral("Nyár"));
+        QCOMPARE(page.texts[0].size, quint8(300 & 0xff));
+        QCOMPARE(page.texts[0].alignment, quint8(2));
+    }
+
+    void packagingFormUsesPackagedNamesAndFinishedAlbums()
+    {
+        OrderData data;
+        const OrderDataBuilder builder(true);
+        builder.addPhotos(data, *m_photos);
+        builder.addAlbums(data, *m_albums);
+        QCOMPARE(data.photos[0].path, QStringLiteral("0.jpg"));
+        QCOMPARE(data.albums.size(), 1);
+        QCOMPARE(data.albums[0].position, 1);
+        QCOMPARE(data.albums[0].copies, 4);
+        QCOMPARE(data.albums[0].pages[0].pictures[0].path, QStringLiteral("2.jpg"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OrderDataBuilder)
+#include "tst_OrderDataBuilder.moc"

@@ -4,6 +4,10 @@
 #include "catalogue/TzqAlbumTemplate.h"
 #include "catalogue/TzqAlbumType.h"
 #include "catalogue/TzqAlbums.h"
+#include "catalogue/TzqCalendarPage.h"
+#include "catalogue/TzqCalendarTemplate.h"
+#include "catalogue/TzqCalendarType.h"
+#include "catalogue/TzqCalendars.h"
 #include "catalogue/TzqEffect.h"
 #include "catalogue/TzqPhotoSize.h"
 #include "catalogue/TzqPhotos.h"
@@ -46,6 +50,26 @@ void OrderDataBuilder::addPosters(OrderData& data, const TzqPosters& posters) co
         const TzqPoster* poster = posters.Items(i);
         data.posters.append({ pathOf(poster->picture()), idOf(poster->medium()), idOf(poster->effect()),
                               poster->Width(), poster->Height(), poster->correction(), poster->quantity() });
+    }
+}
+
+void OrderDataBuilder::addCalendars(OrderData& data, const TzqCalendars& calendars) const
+{
+    for (int i = 0; i < calendars.Count(); ++i) {
+        const TzqCalendar* calendar = calendars.Items(i);
+        if (m_packaging && !calendar->Finished())
+            continue;
+        OrderData::Calendar record;
+        record.position = i;
+        record.typeId = idOf(calendar->calendarType());
+        record.templateId = idOf(calendar->calendarTemplate());
+        record.copies = calendar->copies();
+        for (int p = 0; p < calendar->PageCount(); ++p) {
+            const TzqCalPage* page = calendar->Pages(p);
+            record.pages.append({ pathOf(page->picture()), idOf(page->layout()), idOf(page->effect()),
+                                  page->correction(), lowByte(page->rotation()) });
+        }
+        data.calendars.append(record);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "order/OrderData.h"
 
 class TzqAlbums;
+class TzqCalendars;
 class TzqPhotos;
 class TzqPicture;
 class TzqPosters;
@@ -17,6 +18,7 @@ public:
 
     void addPhotos(OrderData& data, const TzqPhotos& photos) const;
     void addPosters(OrderData& data, const TzqPosters& posters) const;
+    void addCalendars(OrderData& data, const TzqCalendars& calendars) const;
     void addAlbums(OrderData& data, const TzqAlbums& albums) const;
 
 private:

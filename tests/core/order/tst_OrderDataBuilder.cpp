@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 #include "catalogue/TzqAlbums.h"
+#include "catalogue/TzqCalendars.h"
 #include "catalogue/TzqPhotos.h"
 #include "catalogue/TzqPosters.h"
 #include "order/OrderDataBuilder.h"
@@ -21,6 +22,7 @@ private:
     std::unique_ptr<TzqPhotos> m_photos;
     std::unique_ptr<TzqPosters> m_posters;
     std::unique_ptr<TzqAlbums> m_albums;
+    std::unique_ptr<TzqCalendars> m_calendars;
     TzqEffect m_sepia { 1, QStringLiteral("sepia"), 0, 0 };
 
 private Q_SLOTS:
@@ -37,6 +39,7 @@ private Q_SLOTS:
         m_photos = std::make_unique<TzqPhotos>();
         m_posters = std::make_unique<TzqPosters>();
         m_albums = std::make_unique<TzqAlbums>(nullptr, m_pictures.get());
+        m_calendars = std::make_unique<TzqCalendars>();
         TzqPhotoSize* size = addPhotoSize(*m_list, 3, 100);
         TzqPosterMedia* medium = addPosterMedia(*m_list, 7, 5000);
         TzqAlbumType* type = addAlbumType(*m_list, 21, { 2 }, 1);
@@ -49,11 +52,20 @@ private Q_SLOTS:
         TzqAlbumPage* page = done->AddPage(type->pageTypes[0].get());
         QVERIFY(page->PlaceFile(0, m_files[2], 1, true, true, &m_sepia));
         QVERIFY(page->PlaceFile(1, m_files[0], 3, false, false, nullptr));
+        // Calendar 0 is finished, calendar 1 lacks its second page.
+        TzqCalendarType* calendarType = addCalendarType(*m_list, 11, 2, 3000);
+        for (int c = 0; c < 2; ++c) {
+            TzqCalendar* calendar = m_calendars->Add(calendarType, calendarType->templates[0].get(), c + 1);
+            QVERIFY(calendar->SetPagePicture(0, m_pictures->Add(m_files[1]), false, &m_sepia, 2));
+            if (c == 0)
+                QVERIFY(calendar->SetPagePicture(1, m_pictures->Add(m_files[2]), true, nullptr, 0));
+        }
         page->texts(0)->SetAll(QStringLiteral("Nyár"), QStringLiteral("Arial"), true, 2, 0xff, 3, 300, {});
     }
 
     void cleanup()
     {
+        m_calendars.reset();
         m_albums.reset();
         m_posters.reset();
         m_photos.reset();
@@ -66,6 +78,7 @@ private Q_SLOTS:
         const OrderDataBuilder builder(false);
         builder.addPhotos(data, *m_photos);
         builder.addPosters(data, *m_posters);
+        builder.addCalendars(data, *m_calendars);
         builder.addAlbums(data, *m_albums);
         QCOMPARE(data.photos.size(), 1);
         QCOMPARE(data.photos[0].path, m_files[0]);
@@ -75,6 +88,15 @@ private Q_SLOTS:
         QCOMPARE(data.photos[0].copies, 2);
         QCOMPARE(data.posters[0].mediumId, 7);
         QCOMPARE(data.posters[0].widthCm, 45.68);
+        QCOMPARE(data.calendars.size(), 2);
+        QCOMPARE(data.calendars[1].position, 1);
+        QCOMPARE(data.calendars[1].copies, 2);
+        QCOMPARE(data.calendars[1].pages.size(), 2);
+        QCOMPARE(data.calendars[1].pages[0].path, m_files[1]);
+        QCOMPARE(data.calendars[1].pages[0].effectId, 1);
+        QCOMPARE(data.calendars[1].pages[0].rotation, quint8(2));
+        QCOMPARE(data.calendars[1].pages[0].templatePageId, m_list->calendarTypes[0]->pages[0]->id);
+        QVERIFY(data.calendars[1].pages[1].path.isEmpty());
         QCOMPARE(data.albums.size(), 2);
         QCOMPARE(data.albums[0].pages[0].pictures[0].path, QString());
         const OrderData::AlbumPage& page = data.albums[1].pages[0];
@@ -92,8 +114,13 @@ private Q_SLOTS:
         OrderData data;
         const OrderDataBuilder builder(true);
         builder.addPhotos(data, *m_photos);
+        builder.addCalendars(data, *m_calendars);
         builder.addAlbums(data, *m_albums);
         QCOMPARE(data.photos[0].path, QStringLiteral("0.jpg"));
+        QCOMPARE(data.calendars.size(), 1);
+        QCOMPARE(data.calendars[0].position, 0);
+        QCOMPARE(data.calendars[0].pages[1].path, QStringLiteral("2.jpg"));
+        QVERIFY(data.calendars[0].pages[1].correction);
         QCOMPARE(data.albums.size(), 1);
         QCOMPARE(data.albums[0].position, 1);
         QCOMPARE(data.albums[0].copies, 4);

@@ -3,27 +3,29 @@
 #include <QIODevice>
 #include <algorithm>
 
-namespace {
-constexpr qint64 copyChunk = 1 << 20;
-}
-
 bool ByteSink::copyFrom(QIODevice& in, qint64 count)
 {
     if (failed())
         return false;
     if (m_copyBuffer.isEmpty())
-        m_copyBuffer.resize(copyChunk);
+        m_copyBuffer.resize(CopyChunk);
     while (count > 0) {
-        const qint64 read = in.read(m_copyBuffer.data(), std::min(copyChunk, count));
-        if (read < 0)
-            return fail(QStringLiteral("Cannot read the source: %1").arg(in.errorString()));
-        if (read == 0)
-            return fail(QStringLiteral("The source ended %1 bytes early").arg(count));
-        if (!write(m_copyBuffer.constData(), read))
+        const qint64 read = readChunk(in, m_copyBuffer.data(), CopyChunk, count);
+        if (read < 0 || !write(m_copyBuffer.constData(), read))
             return false;
         count -= read;
     }
     return true;
+}
+
+qint64 ByteSink::readChunk(QIODevice& in, char* buffer, qint64 size, qint64 left)
+{
+    const qint64 read = in.read(buffer, std::min(size, left));
+    if (read < 0)
+        fail(QStringLiteral("Cannot read the source: %1").arg(in.errorString()));
+    else if (read == 0)
+        fail(QStringLiteral("The source ended %1 bytes early").arg(left));
+    return read > 0 ? read : -1;
 }
 
 void ByteSink::resetSink()

@@ -36,10 +36,12 @@ private Q_SLOTS:
         writer.open(&target);
         QVERIFY(writer.write(QByteArray("head")));
         QVERIFY(writer.copyFrom(source, size));
+        const QByteArray tail(200000, 't'); // hashed on the helper thread
+        QVERIFY(writer.write(tail));
         QVERIFY(writer.finish());
         target.close();
 
-        const QByteArray expected = "head" + picture;
+        const QByteArray expected = "head" + picture + tail;
         QCOMPARE(writer.bytesIn(), expected.size());
         QCOMPARE(writer.hexDigest(), QCryptographicHash::hash(expected, QCryptographicHash::Md5).toHex());
         QVERIFY(target.open(QIODevice::ReadOnly));
@@ -81,6 +83,28 @@ private Q_SLOTS:
         QVERIFY(!writer.finish());
         QVERIFY(writer.errorString().contains(QStringLiteral("No space left")));
         QCOMPARE(device.data(), QByteArray("0123456789"));
+    }
+
+    void aCopyIntoAFullDeviceStops()
+    {
+        QBuffer source;
+        source.setData(QByteArray(3 * 1024 * 1024, 'p'));
+        source.open(QIODevice::ReadOnly);
+        FullDevice device(1500000);
+        Md5Writer writer;
+        writer.open(&device);
+        QVERIFY(!writer.copyFrom(source, source.size()));
+        QVERIFY(writer.errorString().contains(QStringLiteral("No space left")));
+        QCOMPARE(writer.bytesIn(), device.data().size());
+    }
+
+    void writingWithoutADeviceFails()
+    {
+        Md5Writer writer;
+        QVERIFY(!writer.write("x", 1));
+        writer.open(nullptr);
+        QVERIFY(!writer.write("x", 1));
+        QVERIFY(!writer.finish());
     }
 
     void aFullDiskIsReported()

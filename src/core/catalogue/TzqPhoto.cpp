@@ -86,24 +86,28 @@ void TzqPhoto::SetEffect(TzqEffect* effect)
     m_owner->Changed();
 }
 
+// The aspect is checked before the change event so that the views it
+// refreshes see the new warning.
 void TzqPhoto::SetFit(bool fit)
 {
-    if (fit != m_fit) {
-        m_fit = fit;
+    const bool changed = fit != m_fit;
+    m_fit = fit;
+    checkAspect();
+    if (changed) {
         renderThumbnail();
         m_owner->Changed();
     }
-    checkAspect();
 }
 
 void TzqPhoto::SetSize(TzqPhotoSize* size)
 {
-    if (size != m_size) {
-        m_size = size;
+    const bool changed = size != m_size;
+    m_size = size;
+    checkAspect();
+    if (changed) {
         renderThumbnail();
         m_owner->Changed();
     }
-    checkAspect();
 }
 
 double TzqPhoto::Price() const

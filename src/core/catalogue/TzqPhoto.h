@@ -37,7 +37,8 @@ public:
     bool aspectWarning() const { return m_aspectWarning; }
 
     // Each setter does nothing when the value is unchanged, except that
-    // SetFit and SetSize always check the aspect again.
+    // SetFit and SetSize always check the aspect again (before the change
+    // event).
     void SetQuantity(qint32 quantity);
     void SetCorrection(bool correction);
     void SetEffect(TzqEffect* effect);

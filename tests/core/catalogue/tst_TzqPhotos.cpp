@@ -132,8 +132,11 @@ private Q_SLOTS:
         TzqPhotos photos;
         TzqPhoto* photo = photos.Add(pictures.Add(portrait ? m_portrait : m_landscape), size, true, false, 1, nullptr);
         QVERIFY(!photo->aspectWarning());
+        bool warningSeenByViews = false;
+        photos.OnChange = [&] { warningSeenByViews = photo->aspectWarning(); };
         photo->SetFit(false);
         QCOMPARE(photo->aspectWarning(), filledWarning);
+        QCOMPARE(warningSeenByViews, filledWarning);
         photo->SetFit(true);
         QVERIFY(!photo->aspectWarning());
     }

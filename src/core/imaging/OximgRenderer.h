@@ -41,6 +41,7 @@ public:
     // clockwise at once. Other values are ignored.
     void setRotation(int rotation);
     int rotation() const { return m_rotation; }
+    // The control's size; a change renders at once unless updating.
     void setSize(QSize size);
     QSize size() const { return m_size; }
 

@@ -1,5 +1,13 @@
 #include "order/TzqMainObj.h"
 
+#include "order/CustomerDataFile.h"
+#include "order/OrderDataBuilder.h"
+#include "order/OrderDataFile.h"
+#include "order/OrderLoader.h"
+#include "order/PictureCheck.h"
+#include "order/PicturesDataFile.h"
+#include "platform/DiskSpace.h"
+
 TzqMainObj::TzqMainObj()
     : m_priceList(std::make_unique<TzqPriceList>())
     , m_posters(std::make_unique<TzqPosters>(this))
@@ -263,4 +271,57 @@ void TzqMainObj::ClearOrder()
     m_albums->Clear();
     m_customer->setOrderID(QString());
     changed();
+}
+
+bool TzqMainObj::SaveOrder(const QString& file, bool packaging) const
+{
+    OrderData data;
+    const OrderDataBuilder builder(packaging);
+    builder.addPhotos(data, *m_photos);
+    builder.addPosters(data, *m_posters);
+    builder.addCalendars(data, *m_calendars);
+    builder.addAlbums(data, *m_albums);
+    return OrderDataFile::save(file, data);
+}
+
+bool TzqMainObj::LoadOrder(const QString& file)
+{
+    OrderData data;
+    if (!OrderDataFile::load(file, data))
+        return false;
+    OrderLoader::apply(*this, data);
+    return true;
+}
+
+bool TzqMainObj::WritePicturesData(const QString& folder)
+{
+    PicturesDataFile::Hooks hooks;
+    hooks.isUsed = [this](const TzqPicture* picture) { return IsPictureUsed(picture); };
+    hooks.checkPicture = [this](int index, bool& ok) { return CheckPicture(index, ok); };
+    hooks.onProgress = OnProgress;
+    return PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, CompressPictures, hooks);
+}
+
+bool TzqMainObj::WriteCustomerData(const QString& folder) const
+{
+    return CustomerDataFile::writeToFolder(folder, *m_customer, OrderTotal(), CompressPictures);
+}
+
+bool TzqMainObj::CheckPicture(int index, bool& ok)
+{
+    const TzqPicture* picture = m_pictures->item(index);
+    const PictureCheck::Result result = picture
+        ? PictureCheck::run(*picture, index, OnMediaRequest, LastError, MissingFile)
+        : PictureCheck::Result::Failed;
+    if (result == PictureCheck::Result::Failed)
+        ok = false;
+    return result == PictureCheck::Result::Passed;
+}
+
+bool TzqMainObj::HasFreeSpace(const QString& folder)
+{
+    if (DiskSpace::HasFreeSpace(folder, m_pictures->totalSize()))
+        return true;
+    LastError = NoSpace;
+    return false;
 }

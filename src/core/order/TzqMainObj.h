@@ -106,6 +106,25 @@ public:
     // Empties the four product lists, clears the order id, fires OnChange.
     void ClearOrder();
 
+    // orders.data in the packaging form (packaged names, finished calendars
+    // and albums only) or the saving form (full paths, every product).
+    bool SaveOrder(const QString& file, bool packaging) const;
+    // Reads a saved order into the (empty) order; false, with nothing
+    // added, when the file cannot be read whole.
+    bool LoadOrder(const QString& file);
+    // folder/pictures.data: the used pictures, sorted by volume, each
+    // checked by CheckPicture first; zlib-compressed when CompressPictures.
+    bool WritePicturesData(const QString& folder);
+    // folder/customer.data with the MD5 manifest of the folder's files.
+    bool WriteCustomerData(const QString& folder) const;
+    // The medium and existence check of picture `index`: true passes; false
+    // with `ok` cleared fails (LastError says why); false with `ok` kept asks
+    // again for the same picture.
+    bool CheckPicture(int index, bool& ok);
+    // The pictures' total size is below the volume's free bytes; else
+    // LastError := NoSpace. Passes when the volume cannot be asked.
+    bool HasFreeSpace(const QString& folder);
+
 private:
     bool holdsProducts() const;
     void changed() const;

@@ -1,0 +1,67 @@
+#include "order/OrderLoader.h"
+
+#include "order/TzqMainObj.h"
+
+#include <QFileInfo>
+
+bool OrderLoader::usable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.isFile();
+}
+
+void OrderLoader::applyCalendar(TzqMainObj& order, const OrderData::Calendar& record)
+{
+    TzqCalendar* calendar = order.AddCalendarById(record.typeId, record.templateId, record.copies);
+    if (!calendar)
+        return;
+    for (int p = 0; p < record.pages.size(); ++p) {
+        const OrderData::CalendarPage& page = record.pages[p];
+        if (usable(page.path))
+            order.SetCalendarPicture(calendar, p, page.path, page.correction,
+                                     order.priceList().findEffect(page.effectId), page.rotation);
+    }
+}
+
+void OrderLoader::applyAlbum(TzqMainObj& order, const OrderData::Album& record)
+{
+    TzqAlbum* album = order.AddAlbumById(record.typeId, record.templateId, record.copies);
+    if (!album)
+        return;
+    for (const OrderData::AlbumPage& pageRecord : record.pages) {
+        TzqAlbumPage* page = order.AddAlbumPage(album, pageRecord.pageTypeId);
+        if (!page)
+            continue;
+        for (int f = 0; f < pageRecord.pictures.size(); ++f) {
+            const OrderData::AlbumPicture& frame = pageRecord.pictures[f];
+            if (usable(frame.path))
+                order.SetAlbumPicture(page, f, frame.path, frame.rotation, frame.correction, frame.fit,
+                                      frame.effectId);
+        }
+        for (int t = 0; t < pageRecord.texts.size(); ++t) {
+            const OrderData::AlbumText& text = pageRecord.texts[t];
+            if (!text.text.isEmpty())
+                order.SetAlbumText(page, t, text.text, text.fontName, text.rotated, text.alignment,
+                                   text.colour, text.style, text.size);
+        }
+    }
+}
+
+void OrderLoader::apply(TzqMainObj& order, const OrderData& data)
+{
+    for (const OrderData::Photo& photo : data.photos)
+        if (usable(photo.path))
+            order.AddPhotoById(photo.path, photo.sizeId, photo.effectId, photo.copies, photo.fit,
+                               photo.autoCorrect);
+    for (const OrderData::Poster& record : data.posters) {
+        if (!usable(record.path))
+            continue;
+        if (TzqPoster* poster = order.AddPosterById(record.path, record.mediumId, record.effectId,
+                                                    record.widthCm, record.copies))
+            poster->SetCorrection(record.correction);
+    }
+    for (const OrderData::Calendar& calendar : data.calendars)
+        applyCalendar(order, calendar);
+    for (const OrderData::Album& album : data.albums)
+        applyAlbum(order, album);
+}

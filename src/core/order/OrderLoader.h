@@ -1,0 +1,19 @@
+#pragma once
+
+#include "order/OrderData.h"
+
+class TzqMainObj;
+
+// Puts the products of a saved order into the order. A product whose
+// picture file is gone (or is not given by a full path) is dropped; a
+// calendar or album whose type the price list lacks is dropped with its
+// pages, and the rest of the order still loads. No message is shown.
+class OrderLoader {
+public:
+    static void apply(TzqMainObj& order, const OrderData& data);
+
+private:
+    static bool usable(const QString& path);
+    static void applyCalendar(TzqMainObj& order, const OrderData::Calendar& record);
+    static void applyAlbum(TzqMainObj& order, const OrderData::Album& record);
+};

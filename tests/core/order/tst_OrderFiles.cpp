@@ -1,0 +1,224 @@
+#include "ModelFixture.h"
+#include "TestSupport.h"
+#include "io/ByteReader.h"
+#include "io/Zlib.h"
+#include "order/OrderDataFile.h"
+#include "order/TzqCenterObj.h"
+#include "order/TzqMainObj.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelFixture;
+
+// Saving, loading and the order folder's data files, on a real order.
+class tst_OrderFiles : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QStringList m_files;
+
+    static void fillPriceList(TzqPriceList& list, bool withFirstCalendarType = true)
+    {
+        addPhotoSize(list, 3, 100);
+        addPosterMedia(list, 7, 5000);
+        if (withFirstCalendarType)
+            addCalendarType(list, 11, 2, 3000);
+        addCalendarType(list, 12, 1, 2000);
+        addAlbumType(list, 21, { 2 }, 1);
+        list.addBuiltInEffects(QStringLiteral("none"), QStringLiteral("grayscale"), QStringLiteral("sepia"));
+    }
+
+    // Photo of file 0, poster of file 1, calendar of type 11 (finished),
+    // calendar of type 12 (page empty, unfinished), album with file 2 and 0.
+    void fillOrder(TzqMainObj& order)
+    {
+        QVERIFY(order.AddPhotoById(m_files[0], 3, 1, 2, true, true));
+        TzqPoster* poster = order.AddPosterById(m_files[1], 7, 2, 40, 3);
+        QVERIFY(poster);
+        poster->SetCorrection(true);
+        TzqCalendar* calendar = order.AddCalendarById(11, 1, 2);
+        QVERIFY(order.SetCalendarPicture(calendar, 0, m_files[1], false, order.priceList().findEffect(2), 3));
+        QVERIFY(order.SetCalendarPicture(calendar, 1, m_files[2], true, nullptr, 0));
+        QVERIFY(order.AddCalendarById(12, 1, 1));
+        TzqAlbum* album = order.AddAlbumById(21, 1, 1);
+        TzqAlbumPage* page = order.AddAlbumPage(album, 1);
+        QVERIFY(order.SetAlbumPicture(page, 0, m_files[2], 1, true, false, 1));
+        QVERIFY(order.SetAlbumPicture(page, 1, m_files[0], 0, false, true, 0));
+        QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("Nyári emlék"), QStringLiteral("Arial"), true, 2, 0xff, 1, 12));
+    }
+
+    QString savedFile() const { return m_dir.filePath(QStringLiteral("{A}.zqs")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_files << writePicture(m_dir.filePath(QStringLiteral("fotó %1.jpg").arg(i)), QSize(1200, 800));
+    }
+
+    void savedOrderLoadsBack()
+    {
+        TzqMainObj saved;
+        fillPriceList(saved.priceList());
+        fillOrder(saved);
+        QVERIFY(saved.SaveOrder(savedFile(), false));
+
+        TzqMainObj loaded;
+        fillPriceList(loaded.priceList());
+        QVERIFY(loaded.LoadOrder(savedFile()));
+        QCOMPARE(loaded.photos().Count(), 1);
+        const TzqPhoto* photo = loaded.photos().Items(0);
+        QCOMPARE(photo->picture()->fileName(), m_files[0]);
+        QCOMPARE(photo->quantity(), 2);
+        QVERIFY(photo->fit());
+        QVERIFY(photo->correction());
+        QCOMPARE(photo->effect()->id, 1);
+        const TzqPoster* poster = loaded.posters().Items(0);
+        QCOMPARE(poster->Width(), saved.posters().Items(0)->Width());
+        QCOMPARE(poster->quantity(), 3);
+        QVERIFY(poster->correction());
+        QCOMPARE(loaded.calendars().Count(), 2);
+        const TzqCalPage* calPage = loaded.calendars().Items(0)->Pages(0);
+        QCOMPARE(calPage->picture()->fileName(), m_files[1]);
+        QCOMPARE(calPage->rotation(), 3);
+        QCOMPARE(calPage->effect()->id, 2);
+        QVERIFY(!calPage->correction());
+        QVERIFY(!loaded.calendars().Items(1)->Finished());
+        const TzqAlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        QCOMPARE(page->pictures(0)->picture()->fileName(), m_files[2]);
+        QCOMPARE(page->pictures(0)->rotation(), 1);
+        QVERIFY(page->pictures(1)->fit());
+        QCOMPARE(page->texts(0)->text(), QStringLiteral("Nyári emlék"));
+        QCOMPARE(page->texts(0)->alignment(), quint8(2));
+        QCOMPARE(loaded.pictures().count(), 3);
+        QCOMPARE(loaded.ItemsTotal(), saved.ItemsTotal());
+    }
+
+    void movedPicturesDropTheirProducts()
+    {
+        TzqMainObj saved;
+        fillPriceList(saved.priceList());
+        fillOrder(saved);
+        QVERIFY(saved.SaveOrder(savedFile(), false));
+        const QString moved = m_dir.filePath(QStringLiteral("moved.jpg"));
+        QVERIFY(QFile::rename(m_files[0], moved));
+
+        TzqMainObj loaded;
+        fillPriceList(loaded.priceList());
+        const bool ok = loaded.LoadOrder(savedFile());
+        QFile::rename(moved, m_files[0]);
+        QVERIFY(ok);
+        QCOMPARE(loaded.photos().Count(), 0);
+        QCOMPARE(loaded.posters().Count(), 1);
+        const TzqAlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        QVERIFY(page->pictures(0)->picture());
+        QVERIFY(!page->pictures(1)->picture());
+    }
+
+    void unknownCalendarTypeKeepsTheRest()
+    {
+        TzqMainObj saved;
+        fillPriceList(saved.priceList());
+        fillOrder(saved);
+        TzqCalendar* later = saved.AddCalendarById(12, 1, 5);
+        QVERIFY(saved.SetCalendarPicture(later, 0, m_files[0], true, nullptr, 1));
+        QVERIFY(saved.SaveOrder(savedFile(), false));
+
+        TzqMainObj loaded;
+        fillPriceList(loaded.priceList(), false);
+        QVERIFY(loaded.LoadOrder(savedFile()));
+        QCOMPARE(loaded.calendars().Count(), 2);
+        QCOMPARE(loaded.calendars().Items(1)->copies(), 5);
+        QCOMPARE(loaded.calendars().Items(1)->Pages(0)->picture()->fileName(), m_files[0]);
+        QCOMPARE(loaded.albums().Count(), 1);
+        QCOMPARE(loaded.photos().Count(), 1);
+    }
+
+    void damagedSavedOrderAddsNothing()
+    {
+        TzqMainObj saved;
+        fillPriceList(saved.priceList());
+        fillOrder(saved);
+        QVERIFY(saved.SaveOrder(savedFile(), false));
+        const QByteArray data = Zlib::inflate(TestSupport::readFile(savedFile())).value_or(QByteArray());
+        TestSupport::writeFile(savedFile(), Zlib::deflate(data.left(data.size() - 10)));
+        TzqMainObj loaded;
+        fillPriceList(loaded.priceList());
+        QVERIFY(!loaded.LoadOrder(savedFile()));
+        QVERIFY(loaded.IsEmpty());
+    }
+
+    void packagedFolderHoldsUsedPicturesAndManifest_data()
+    {
+        QTest::addColumn<bool>("compress");
+        QTest::newRow("plain") << false;
+        QTest::newRow("compressed") << true;
+    }
+
+    void packagedFolderHoldsUsedPicturesAndManifest()
+    {
+        QFETCH(bool, compress);
+        // An extra picture only on the unfinished calendar is not packaged.
+        const QString unused = writePicture(m_dir.filePath(QStringLiteral("unused.jpg")), QSize(300, 200));
+        TzqMainObj order;
+        fillPriceList(order.priceList());
+        fillOrder(order);
+        TzqCalendar* open = order.AddCalendarById(11, 1, 1);
+        QVERIFY(order.SetCalendarPicture(open, 0, unused, true, nullptr, 0));
+        order.customer().setOrderID(QStringLiteral("AAA-BBBB-CCC"));
+        order.CompressPictures = compress;
+        int progress = 0;
+        order.OnProgress = [&progress] { ++progress; };
+
+        const QString folder = m_dir.filePath(compress ? QStringLiteral("Z") : QStringLiteral("P"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(order.HasFreeSpace(folder));
+        QVERIFY(order.WritePicturesData(folder));
+        QVERIFY(order.SaveOrder(folder + QStringLiteral("/orders.data"), true));
+        QVERIFY(order.WriteCustomerData(folder));
+        QCOMPARE(progress, order.pictures().count());
+
+        QByteArray pictures = TestSupport::readFile(folder + QStringLiteral("/pictures.data"));
+        if (compress)
+            pictures = Zlib::inflate(pictures).value_or(QByteArray());
+        ByteReader in(pictures);
+        QCOMPARE(in.readInt32(), 3);
+        QCOMPARE(order.UsedPictureCount(), 3);
+
+        OrderData data;
+        QVERIFY(OrderDataFile::load(folder + QStringLiteral("/orders.data"), data));
+        QCOMPARE(data.calendars.size(), 1);
+        QCOMPARE(data.calendars[0].position, 0);
+        QVERIFY(data.photos[0].path.endsWith(QStringLiteral(".jpg")));
+        QVERIFY(!data.photos[0].path.contains(u'/'));
+
+        TzqCenterObj center;
+        QVERIFY(center.CheckFolder(folder));
+        QVERIFY(center.ReadCustomerFile(folder));
+        QCOMPARE(center.customer().orderID(), QStringLiteral("AAA-BBBB-CCC"));
+        QCOMPARE(center.picturesCompressed(), quint8(compress ? 1 : 0));
+        QCOMPARE(center.orderTotal(), order.OrderTotal());
+        QCOMPARE(center.manifest().size(), 2);
+        QCOMPARE(center.manifest()[0].value,
+                 QString::fromLatin1(QCryptographicHash::hash(
+                     TestSupport::readFile(folder + QStringLiteral("/pictures.data")), QCryptographicHash::Md5).toHex()));
+    }
+
+    void missingPictureFailsThePicturesFile()
+    {
+        const QString doomed = writePicture(m_dir.filePath(QStringLiteral("doomed.jpg")), QSize(300, 200));
+        TzqMainObj order;
+        fillPriceList(order.priceList());
+        QVERIFY(order.AddPhotoById(doomed, 3, 0, 1, true, false));
+        QVERIFY(QFile::remove(doomed));
+        QVERIFY(!order.WritePicturesData(m_dir.path()));
+        QCOMPARE(order.LastError, 1003);
+        QCOMPARE(order.MissingFile, doomed);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_OrderFiles)
+#include "tst_OrderFiles.moc"

@@ -124,6 +124,11 @@ public:
     // The pictures' total size is below the volume's free bytes; else
     // LastError := NoSpace. Passes when the volume cannot be asked.
     bool HasFreeSpace(const QString& folder);
+    // The packaging core: a new order id for the customer, the folder
+    // `folder`/order id, then pictures.data, orders.data (packaging form) and
+    // customer.data, with OnProgress before each step. On false LastError
+    // says why; what was written stays.
+    bool Package(const QString& folder);
 
 private:
     bool holdsProducts() const;

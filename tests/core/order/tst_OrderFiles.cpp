@@ -207,6 +207,46 @@ private Q_SLOTS:
                      TestSupport::readFile(folder + QStringLiteral("/pictures.data")), QCryptographicHash::Md5).toHex()));
     }
 
+    void packageMakesAValidOrderFolder()
+    {
+        TzqMainObj order;
+        fillPriceList(order.priceList());
+        fillOrder(order);
+        int progress = 0;
+        order.OnProgress = [&progress] { ++progress; };
+        const QString parent = m_dir.filePath(QStringLiteral("orders/new"));
+        QVERIFY(order.Package(parent));
+        const QString first = order.customer().orderID();
+        QCOMPARE(first.size(), 12);
+        QCOMPARE(progress, 5 + order.pictures().count());
+        TzqCenterObj center;
+        QVERIFY(center.CheckFolder(parent + u'/' + first));
+        QVERIFY(center.ReadCustomerFile(parent + u'/' + first));
+        QCOMPARE(center.customer().orderID(), first);
+
+        QVERIFY(order.Package(parent));
+        QVERIFY(order.customer().orderID() != first);
+        QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void packageFailures()
+    {
+        TzqMainObj order;
+        fillPriceList(order.priceList());
+        fillOrder(order);
+        const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
+        TestSupport::writeFile(blocker, "x");
+        QVERIFY(!order.Package(blocker));
+        QCOMPARE(order.LastError, 1002);
+
+        const QString doomed = writePicture(m_dir.filePath(QStringLiteral("gone.jpg")), QSize(300, 200));
+        QVERIFY(order.AddPhotoById(doomed, 3, 0, 1, true, false));
+        QVERIFY(QFile::remove(doomed));
+        QVERIFY(!order.Package(m_dir.filePath(QStringLiteral("failed"))));
+        QCOMPARE(order.LastError, 1003);
+        QCOMPARE(order.MissingFile, doomed);
+    }
+
     void missingPictureFailsThePicturesFile()
     {
         const QString doomed = writePicture(m_dir.filePath(QStringLiteral("doomed.jpg")), QSize(300, 200));

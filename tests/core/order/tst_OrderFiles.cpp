@@ -5,9 +5,11 @@
 #include "order/OrderDataFile.h"
 #include "order/TzqCenterObj.h"
 #include "order/TzqMainObj.h"
+#include "platform/DiskSpace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +247,25 @@ private Q_SLOTS:
         QVERIFY(!order.Package(m_dir.filePath(QStringLiteral("failed"))));
         QCOMPARE(order.LastError, 1003);
         QCOMPARE(order.MissingFile, doomed);
+    }
+
+    // A sparse picture larger than the volume's free space (no disk used).
+    void packageNeedsFreeSpace()
+    {
+        const QString huge = writePicture(m_dir.filePath(QStringLiteral("huge.jpg")), QSize(300, 200));
+        const auto free = DiskSpace::bytesFree(m_dir.path());
+        QVERIFY(free.has_value());
+        QFile file(huge);
+        QVERIFY(file.resize(*free + 1));
+        TzqMainObj order;
+        fillPriceList(order.priceList());
+        const bool added = order.AddPhotoById(huge, 3, 0, 1, true, false) != nullptr;
+        QVERIFY(added);
+        QVERIFY(!order.Package(m_dir.filePath(QStringLiteral("full"))));
+        QCOMPARE(order.LastError, 1001);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("full"))));
+        order.ClearOrder();
+        QFile::remove(huge);
     }
 
     void missingPictureFailsThePicturesFile()

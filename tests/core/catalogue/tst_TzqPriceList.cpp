@@ -223,6 +223,15 @@ private Q_SLOTS:
         QCOMPARE(loaded.fontNames.size(), 2);
     }
 
+    void negativeCountIsAnEmptyList()
+    {
+        TzqPriceList list;
+        QVERIFY(list.loadFromContainer(listTagContainer(6, -1)));
+        QVERIFY(list.photoSizes.empty());
+        QVERIFY(list.loadFromContainer(listTagContainer(13, -0x7fffffff - 1)));
+        QVERIFY(list.fontNames.isEmpty());
+    }
+
     void longestNameKeptAndTailIgnored()
     {
         const QByteArray name(255, 'n');

@@ -346,7 +346,7 @@ def style_evszakok(size, rng):
 
 
 def style_letisztult(size, rng):
-    image = Image.new("RGBA", size, (252, 252, 250, 255))
+    image = gradient(size, (253, 253, 251), (240, 240, 236)).convert("RGBA")
     width, height = size
     draw = ImageDraw.Draw(image)
     colours = [(230, 90, 70), (245, 180, 60), (60, 140, 170), (40, 60, 80)]

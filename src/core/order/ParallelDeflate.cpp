@@ -198,7 +198,7 @@ bool ParallelDeflate::open(QIODevice* out, int level, int threads)
     if (threads <= 1) {
         m_pool->inlineDeflater = std::make_unique<BlockDeflater>(level);
     } else {
-        m_pool->maxInFlight = 2 * static_cast<size_t>(threads);
+        m_pool->maxInFlight = 4 * static_cast<size_t>(threads) + 2;
         for (int i = 0; i < threads; ++i)
             m_pool->workers.emplace_back([pool = m_pool.get()] { pool->work(); });
     }

@@ -18,8 +18,9 @@ class QIODevice;
 //
 // Threads: open(), write() and finish() are called from one thread, which
 // also does every write to the output device. The workers only compress. At
-// most twice as many blocks as workers are in flight, so memory stays bounded
-// (about 0.5 MiB per worker) whatever the size of the input.
+// most 4 blocks per worker (plus 2) are in flight, enough to keep the workers
+// busy when the writing thread is scheduled late; memory stays bounded (about
+// 1.5 MiB per worker with its deflate state) whatever the size of the input.
 class ParallelDeflate : public ByteSink {
 public:
     static constexpr qint64 BlockSize = 128 * 1024;

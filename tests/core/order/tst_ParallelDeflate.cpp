@@ -170,7 +170,8 @@ private Q_SLOTS:
         QFETCH(int, threads);
         QFETCH(bool, opens);
         QFETCH(bool, writes);
-        const QByteArray input = randomBytes(1000000, 6);
+        // More blocks than can be in flight, so some must be written during write().
+        const QByteArray input = randomBytes(30 * ParallelDeflate::BlockSize, 6);
         if (capacity < 0) // everything but the 4-byte trailer fits
             capacity += compress(input, 0, 1).size();
         FullDevice device(capacity);

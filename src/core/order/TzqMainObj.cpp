@@ -3,6 +3,7 @@
 #include "order/CustomerDataFile.h"
 #include "order/OrderDataBuilder.h"
 #include "order/OrderDataFile.h"
+#include "order/OrderHtmlSummary.h"
 #include "order/OrderId.h"
 #include "order/OrderLoader.h"
 #include "order/PictureCheck.h"
@@ -357,4 +358,9 @@ bool TzqMainObj::Package(const QString& folder)
         return false;
     progress();
     return true;
+}
+
+bool TzqMainObj::WriteSummary(const QString& file, const QString& version) const
+{
+    return OrderHtmlSummary(*this).write(file, version);
 }

@@ -130,6 +130,9 @@ public:
     // says why; what was written stays.
     bool Package(const QString& folder);
 
+    // Writes megrendeles.html of the order; false when it cannot be saved.
+    bool WriteSummary(const QString& file, const QString& version) const;
+
 private:
     bool holdsProducts() const;
     void changed() const;

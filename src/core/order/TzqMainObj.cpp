@@ -4,13 +4,11 @@
 #include "order/OrderDataBuilder.h"
 #include "order/OrderDataFile.h"
 #include "order/OrderHtmlSummary.h"
-#include "order/OrderId.h"
 #include "order/OrderLoader.h"
+#include "order/OrderPackager.h"
 #include "order/PictureCheck.h"
 #include "order/PicturesDataFile.h"
 #include "platform/DiskSpace.h"
-
-#include <QDir>
 
 TzqMainObj::TzqMainObj()
     : m_priceList(std::make_unique<TzqPriceList>())
@@ -332,32 +330,7 @@ bool TzqMainObj::HasFreeSpace(const QString& folder)
 
 bool TzqMainObj::Package(const QString& folder)
 {
-    LastError = 0;
-    MissingFile.clear();
-    const auto progress = [this] {
-        if (OnProgress)
-            OnProgress();
-    };
-    if (!HasFreeSpace(folder))
-        return false;
-    m_customer->setOrderID(NewOrderID());
-    const QString orderFolder = folder + u'/' + m_customer->orderID();
-    if (!QDir().mkpath(orderFolder)) {
-        LastError = FolderNotCreated;
-        return false;
-    }
-    progress();
-    if (!WritePicturesData(orderFolder))
-        return false;
-    progress();
-    if (!SaveOrder(orderFolder + QStringLiteral("/orders.data"), true))
-        return false;
-    progress();
-    progress();
-    if (!WriteCustomerData(orderFolder))
-        return false;
-    progress();
-    return true;
+    return OrderPackager(*this).Package(folder);
 }
 
 bool TzqMainObj::WriteSummary(const QString& file, const QString& version) const

@@ -125,7 +125,7 @@ public:
     // LastError := NoSpace. Passes when the volume cannot be asked.
     bool HasFreeSpace(const QString& folder);
     // The packaging core: a new order id for the customer, the folder
-    // `folder`/order id, then pictures.data, orders.data (packaging form) and
+    // `folder`/order id (an id whose folder exists is drawn again), then pictures.data, orders.data (packaging form) and
     // customer.data, with OnProgress before each step. On false LastError
     // says why; what was written stays.
     bool Package(const QString& folder);

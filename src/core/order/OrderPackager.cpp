@@ -1,0 +1,111 @@
+#include "order/OrderPackager.h"
+
+#include "order/OrderId.h"
+#include "order/TzqMainObj.h"
+#include "order/TzqOrderList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// DriveType of a CD or DVD drive.
+constexpr int OpticalDrive = 5;
+}
+
+OrderPackager::OrderPackager(TzqMainObj& order)
+    : newOrderId([] { return NewOrderID(); }), m_order(order)
+{
+}
+
+bool OrderPackager::Package(const QString& parent)
+{
+    m_order.LastError = 0;
+    m_order.MissingFile.clear();
+    m_folder.clear();
+    if (!m_order.HasFreeSpace(parent))
+        return false;
+    if (!createFolder(parent)) {
+        m_order.LastError = TzqMainObj::FolderNotCreated;
+        return false;
+    }
+    progress();
+    if (!m_order.WritePicturesData(m_folder))
+        return false;
+    progress();
+    if (!m_order.SaveOrder(QDir(m_folder).filePath(QStringLiteral("orders.data")), true))
+        return false;
+    progress();
+    progress();
+    if (!m_order.WriteCustomerData(m_folder))
+        return false;
+    progress();
+    return true;
+}
+
+bool OrderPackager::PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
+                                     TzqOrderList& orderList)
+{
+    if (!Package(parent))
+        return false;
+    // The folder is a complete order without its summary, which is for
+    // people only; it is listed even when the summary cannot be written.
+    m_order.WriteSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version);
+    orderList.setTitle(TzqOrderList::Packed, m_folder, Title(m_order.customer().orderID(), savedName));
+    return true;
+}
+
+QString OrderPackager::Title(const QString& orderId, const QString& savedName)
+{
+    if (savedName.isEmpty())
+        return orderId;
+    return savedName + QStringLiteral(" [") + orderId + QLatin1Char(']');
+}
+
+QString OrderPackager::MediumPrompt(int driveType, const QString& label, const QString& serial)
+{
+    const QString request = driveType == OpticalDrive
+        ? QStringLiteral("helyezze be a következő feliratú lemezt:")
+        : QStringLiteral("csatlakoztassa a következő cserélhető lemezt:");
+    return QStringLiteral("Az összeállítás folytatásához kérem ") + request + QLatin1Char('\n')
+        + label + QStringLiteral(" [") + serial + QLatin1Char(']');
+}
+
+bool OrderPackager::CompressPicturesFor(int zipType, const TzqPictures& pictures, bool current)
+{
+    switch (zipType) {
+    case 0:
+        return true;
+    case 1:
+        return false;
+    case 2:
+        return pictures.HasUncompressedFormat();
+    default:
+        return current;
+    }
+}
+
+bool OrderPackager::createFolder(const QString& parent)
+{
+    QDir parentDir(parent);
+    if (!parentDir.mkpath(QStringLiteral(".")))
+        return false;
+    // Two runs within one second may draw the same id: an existing folder is
+    // another order and is never reused.
+    for (int draw = 0; draw < MaxIdDraws; ++draw) {
+        const QString id = newOrderId();
+        m_order.customer().setOrderID(id);
+        if (QFileInfo::exists(parentDir.filePath(id)))
+            continue;
+        if (!parentDir.mkdir(id))
+            return false;
+        m_folder = QDir::cleanPath(parentDir.absoluteFilePath(id));
+        return true;
+    }
+    return false;
+}
+
+void OrderPackager::progress() const
+{
+    if (m_order.OnProgress)
+        m_order.OnProgress();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TzqMainObj;
+class TzqOrderList;
+class TzqPictures;
+
+// The packaging run's core: turns the order into an order folder named by a
+// new order id under a chosen parent folder. Main thread only; the order's
+// OnProgress and OnMediaRequest are fired from inside the run.
+class OrderPackager {
+public:
+    // How many ids are drawn before an existing folder is taken as a failure
+    // to create one (ids of one second differ in 15 random bits).
+    static constexpr int MaxIdDraws = 64;
+
+    explicit OrderPackager(TzqMainObj& order);
+
+    // Draws a fresh order id; the order id generator unless replaced.
+    std::function<QString()> newOrderId;
+
+    // The order's free space check, new order id into the customer, a new folder
+    // parent/id (never an existing one), pictures.data, orders.data in the
+    // packaging form, customer.data. On false the order's LastError says why;
+    // what was written stays.
+    bool Package(const QString& parent);
+    // Package, then megrendeles.html with `version`, then the folder under
+    // "PACKED" of `orderList` titled after `savedName`. A failed run records
+    // nothing.
+    bool PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
+                          TzqOrderList& orderList);
+
+    // The folder of the last successful Package (or of the run that failed
+    // after creating it).
+    const QString& folder() const { return m_folder; }
+
+    // The title of a packaged order: the bare id, or "name [id]" for an
+    // order saved or loaded under a name.
+    static QString Title(const QString& orderId, const QString& savedName);
+    // The question asking for the medium of a picture: its drive type (5 a
+    // CD or DVD drive), volume label and serial.
+    static QString MediumPrompt(int driveType, const QString& label, const QString& serial);
+    // The compression of pictures.data for setting "ORDER" / "ziptype": 0
+    // always, 1 never, 2 only when some picture is TIF, TIFF or BMP; other
+    // values keep `current`.
+    static bool CompressPicturesFor(int zipType, const TzqPictures& pictures, bool current);
+
+private:
+    bool createFolder(const QString& parent);
+    void progress() const;
+
+    TzqMainObj& m_order;
+    QString m_folder;
+};

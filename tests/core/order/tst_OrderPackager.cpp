@@ -1,0 +1,156 @@
+#include "ModelFixture.h"
+#include "order/OrderPackager.h"
+#include "order/TzqMainObj.h"
+#include "order/TzqOrderList.h"
+
+#include <QDir>
+#include <functional>
+#include <memory>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelFixture;
+
+namespace {
+// Hands out the given ids in turn.
+std::function<QString()> idSequence(const QStringList& ids)
+{
+    auto next = std::make_shared<int>(0);
+    return [ids, next] { return ids.at(qMin((*next)++, ids.size() - 1)); };
+}
+}
+
+class tst_OrderPackager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_picture = writePicture(m_dir->filePath(QStringLiteral("photo.jpg")), QSize(300, 200));
+        m_order = std::make_unique<TzqMainObj>();
+        TzqPhotoSize* size = addPhotoSize(m_order->priceList(), 1, 35);
+        QVERIFY(m_order->AddPhoto(m_picture, size, true, false, 1, nullptr));
+        m_list = std::make_unique<TzqOrderList>(m_dir->filePath(QStringLiteral("orders.list")));
+    }
+
+    void sameIdDrawnTwiceGivesTwoFolders()
+    {
+        const QString parent = m_dir->filePath(QStringLiteral("out"));
+        OrderPackager first(*m_order);
+        first.newOrderId = idSequence({QStringLiteral("000-0000-001")});
+        QVERIFY(first.Package(parent));
+        OrderPackager second(*m_order);
+        second.newOrderId = idSequence({QStringLiteral("000-0000-001"), QStringLiteral("000-0000-002")});
+        QVERIFY(second.Package(parent));
+        QCOMPARE(m_order->customer().orderID(), QStringLiteral("000-0000-002"));
+        QCOMPARE(QFileInfo(second.folder()).fileName(), QStringLiteral("000-0000-002"));
+        QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        QVERIFY(QFile::exists(QDir(first.folder()).filePath(QStringLiteral("pictures.data"))));
+    }
+
+    void everyDrawTakenFailsWith1002()
+    {
+        const QString parent = m_dir->filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(QDir(parent).filePath(QStringLiteral("000-0000-001"))));
+        OrderPackager packager(*m_order);
+        packager.newOrderId = idSequence({QStringLiteral("000-0000-001")});
+        QVERIFY(!packager.Package(parent));
+        QCOMPARE(m_order->LastError, qint32(TzqMainObj::FolderNotCreated));
+        QVERIFY(QDir(QDir(parent).filePath(QStringLiteral("000-0000-001"))).isEmpty());
+    }
+
+    void progressEvents()
+    {
+        int events = 0;
+        m_order->OnProgress = [&events] { ++events; };
+        QVERIFY(OrderPackager(*m_order).Package(m_dir->filePath(QStringLiteral("out"))));
+        QCOMPARE(events, 5 + m_order->pictures().count());
+    }
+
+    void recordsUnderPacked_data()
+    {
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("unsaved") << QString() << QStringLiteral("000-0000-003");
+        QTest::newRow("saved") << QStringLiteral("Nyaralás") << QStringLiteral("Nyaralás [000-0000-003]");
+    }
+
+    void recordsUnderPacked()
+    {
+        QFETCH(QString, savedName);
+        QFETCH(QString, title);
+        OrderPackager packager(*m_order);
+        packager.newOrderId = idSequence({QStringLiteral("000-0000-003")});
+        QVERIFY(packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), savedName,
+                                          *m_list));
+        QCOMPARE(m_list->title(TzqOrderList::Packed, packager.folder()), title);
+        QVERIFY(QFile::exists(QDir(packager.folder()).filePath(QStringLiteral("megrendeles.html"))));
+    }
+
+    void failedRunRecordsNothing()
+    {
+        QVERIFY(QFile::remove(m_picture));
+        OrderPackager packager(*m_order);
+        QVERIFY(!packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), QString(),
+                                           *m_list));
+        QCOMPARE(m_order->LastError, qint32(TzqMainObj::PictureMissing));
+        QCOMPARE(m_order->MissingFile, m_picture);
+        QVERIFY(m_list->entries(TzqOrderList::Packed).isEmpty());
+    }
+
+    void mediumPrompt_data()
+    {
+        QTest::addColumn<int>("driveType");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("optical") << 5
+                                 << QStringLiteral("Az összeállítás folytatásához kérem helyezze be a következő "
+                                                   "feliratú lemezt:\nNYARALAS [1A2B-3C4D]");
+        QTest::newRow("removable") << 2
+                                   << QStringLiteral("Az összeállítás folytatásához kérem csatlakoztassa a következő "
+                                                     "cserélhető lemezt:\nNYARALAS [1A2B-3C4D]");
+    }
+
+    void mediumPrompt()
+    {
+        QFETCH(int, driveType);
+        QFETCH(QString, text);
+        QCOMPARE(OrderPackager::MediumPrompt(driveType, QStringLiteral("NYARALAS"), QStringLiteral("1A2B-3C4D")), text);
+    }
+
+    void compressPictures_data()
+    {
+        QTest::addColumn<int>("zipType");
+        QTest::addColumn<bool>("withBitmap");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<bool>("compress");
+        QTest::newRow("always") << 0 << false << false << true;
+        QTest::newRow("never") << 1 << true << true << false;
+        QTest::newRow("auto, only JPEG") << 2 << false << true << false;
+        QTest::newRow("auto, with BMP") << 2 << true << false << true;
+        QTest::newRow("other keeps") << 7 << false << true << true;
+    }
+
+    void compressPictures()
+    {
+        QFETCH(int, zipType);
+        QFETCH(bool, withBitmap);
+        QFETCH(bool, current);
+        QFETCH(bool, compress);
+        if (withBitmap) {
+            const QString bitmap = writePicture(m_dir->filePath(QStringLiteral("scan.bmp")), QSize(20, 20), "BMP");
+            QVERIFY(m_order->AddPhoto(bitmap, m_order->priceList().photoSizes.front().get(), true, false, 1, nullptr));
+        }
+        QCOMPARE(OrderPackager::CompressPicturesFor(zipType, m_order->pictures(), current), compress);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TzqMainObj> m_order;
+    std::unique_ptr<TzqOrderList> m_list;
+    QString m_picture;
+};
+
+QTEST_GUILESS_MAIN(tst_OrderPackager)
+#include "tst_OrderPackager.moc"

@@ -1,7 +1,292 @@
 #include "LabCommands.h"
 #include "LabOutput.h"
+#include "LabSource.h"
+#include "OrderFolderCheck.h"
+#include "OrderJson.h"
+#include "PicturesDataReader.h"
 
-int runOrderCommand(const QStringList&)
+#include "catalogue/CatalogueLoader.h"
+#include "config/TOxINI.h"
+#include "order/OrderDataFile.h"
+#include "order/OrderPackager.h"
+#include "order/TzqCenterObj.h"
+#include "order/TzqMainObj.h"
+#include "order/TzqOrderList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStandardPaths>
+
+namespace {
+const QString Synopsis = QStringLiteral(
+    "order dump PATH | order verify FOLDER | order extract FOLDER -o DIR | "
+    "order price SAVED.zqs --app-dir DIR [--transport ID] | "
+    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME]");
+
+const QString Version = QStringLiteral("3.1.3");
+
+QString folderFile(const QString& folder, const char* name)
 {
-    return LabOutput::fail(QStringLiteral("not available yet"));
+    return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+// Whether pictures.data of the folder is one zlib stream: as customer.data
+// says, or as the file looks when customer.data cannot be read.
+bool picturesCompressed(const QString& folder)
+{
+    TzqCenterObj center;
+    if (center.ReadCustomerFile(folder))
+        return center.picturesCompressed() != 0;
+    return PicturesDataReader::looksCompressed(folderFile(folder, "pictures.data"));
+}
+
+// A packaged name used as a file name: no folder part, no "." or "..".
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+int dumpFolder(const QString& folder)
+{
+    TzqCenterObj center;
+    if (!center.CheckFolder(folder) || !center.ReadCustomerFile(folder))
+        return LabOutput::fail(QStringLiteral("%1: not a valid order folder (%2)").arg(folder).arg(center.errorCode()));
+    OrderData order;
+    if (!OrderDataFile::load(folderFile(folder, "orders.data"), order))
+        return LabOutput::fail(QStringLiteral("%1: orders.data cannot be read").arg(folder));
+    PicturesDataReader reader;
+    QJsonArray pictures;
+    if (!reader.open(folderFile(folder, "pictures.data"), center.picturesCompressed() != 0))
+        return LabOutput::fail(reader.error());
+    for (qint32 i = 0; i < reader.count(); ++i) {
+        PicturesDataReader::Entry entry;
+        if (!reader.readHeader(entry) || !reader.readBody(entry, {}))
+            return LabOutput::fail(reader.error());
+        pictures.append(QJsonObject{{QStringLiteral("packaged_name"), entry.packagedName},
+                                    {QStringLiteral("size"), entry.size},
+                                    {QStringLiteral("file_name"), entry.fileName}});
+    }
+    QJsonArray manifest;
+    for (const CustomerDataFile::ManifestEntry& entry : center.manifest())
+        manifest.append(QJsonObject{{QStringLiteral("name"), entry.name}, {QStringLiteral("value"), entry.value}});
+    LabOutput::printJson(QJsonObject{
+        {QStringLiteral("kind"), QStringLiteral("folder")},
+        {QStringLiteral("orders"), OrderJson::fromOrderData(order)},
+        {QStringLiteral("customer"), OrderJson::fromCustomer(center.customer())},
+        {QStringLiteral("version"), center.version()},
+        {QStringLiteral("pictures_compressed"), center.picturesCompressed() != 0},
+        {QStringLiteral("order_total"), center.orderTotal()},
+        {QStringLiteral("manifest"), manifest},
+        {QStringLiteral("pictures"), pictures}});
+    return 0;
+}
+
+int dump(const QStringList& args)
+{
+    if (args.size() != 1)
+        return LabOutput::usage(Synopsis);
+    const QString path = args.first();
+    if (QFileInfo(path).isDir())
+        return dumpFolder(path);
+    OrderData order;
+    if (!OrderDataFile::load(path, order))
+        return LabOutput::fail(QStringLiteral("%1: not a readable saved order").arg(path));
+    LabOutput::printJson(QJsonObject{{QStringLiteral("kind"), QStringLiteral("saved")},
+                                     {QStringLiteral("orders"), OrderJson::fromOrderData(order)}});
+    return 0;
+}
+
+int verify(const QStringList& args)
+{
+    if (args.size() != 1)
+        return LabOutput::usage(Synopsis);
+    OrderFolderCheck check(args.first());
+    const bool valid = check.run();
+    LabOutput::printJson(check.result());
+    return valid ? 0 : 1;
+}
+
+int extract(QStringList args)
+{
+    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
+    if (args.size() != 1 || output.isEmpty())
+        return LabOutput::usage(Synopsis);
+    const QString folder = args.first();
+    PicturesDataReader reader;
+    if (!reader.open(folderFile(folder, "pictures.data"), picturesCompressed(folder)))
+        return LabOutput::fail(reader.error());
+    if (!QDir().mkpath(output))
+        return LabOutput::fail(QStringLiteral("%1: cannot create the folder").arg(output));
+    QJsonArray written;
+    for (qint32 i = 0; i < reader.count(); ++i) {
+        PicturesDataReader::Entry entry;
+        if (!reader.readHeader(entry))
+            return LabOutput::fail(reader.error());
+        if (!isPlainFileName(entry.packagedName))
+            return LabOutput::fail(QStringLiteral("refused packaged name \"%1\"").arg(entry.packagedName));
+        QFile file(QDir(output).filePath(entry.packagedName));
+        if (!file.open(QIODevice::WriteOnly))
+            return LabOutput::fail(QStringLiteral("%1: cannot write").arg(file.fileName()));
+        if (!reader.readBody(entry, [&file](const QByteArray& block) { return file.write(block) == block.size(); }))
+            return LabOutput::fail(reader.error());
+        written.append(QJsonObject{{QStringLiteral("packaged_name"), entry.packagedName},
+                                   {QStringLiteral("file_name"), entry.fileName},
+                                   {QStringLiteral("size"), entry.size},
+                                   {QStringLiteral("path"), file.fileName()}});
+    }
+    LabOutput::printJson(written);
+    return 0;
+}
+
+// Loads the catalogue of `appDir` as the program does, then the saved order.
+bool loadOrder(TzqMainObj& order, const QString& appDir, const QString& saved, QString& error)
+{
+    if (!QFileInfo(appDir).isDir()) {
+        error = QStringLiteral("%1: not a folder").arg(appDir);
+        return false;
+    }
+    if (!CatalogueLoader::load(order.priceList(), QDir(appDir).filePath(QStringLiteral("lumora.zq3")), appDir, {})) {
+        error = QStringLiteral("%1: no readable price list").arg(appDir);
+        return false;
+    }
+    if (!order.LoadOrder(saved)) {
+        error = QStringLiteral("%1: not a readable saved order").arg(saved);
+        return false;
+    }
+    return true;
+}
+
+QJsonArray groupLines(const TzqGroup& group)
+{
+    QJsonArray lines;
+    for (int i = 0; i < group.Count(); ++i) {
+        const TzqGroupValue* value = group.Values(i);
+        lines.append(QJsonObject{{QStringLiteral("name"), value->name},
+                                 {QStringLiteral("quantity"), value->quantity},
+                                 {QStringLiteral("price"), value->price}});
+    }
+    return lines;
+}
+
+int price(QStringList args)
+{
+    const QString appDir = LabOutput::takeOption(args, QStringLiteral("--app-dir"));
+    const QString transport = LabOutput::takeOption(args, QStringLiteral("--transport"));
+    if (args.size() != 1 || appDir.isEmpty())
+        return LabOutput::usage(Synopsis);
+    TzqMainObj order;
+    QString error;
+    if (!loadOrder(order, appDir, args.first(), error))
+        return LabOutput::fail(error);
+    if (!transport.isEmpty()) {
+        bool ok = false;
+        const int id = transport.toInt(&ok);
+        if (!ok)
+            return LabOutput::fail(QStringLiteral("%1: not a transport id").arg(transport));
+        order.customer().setTransportIndex(id);
+    }
+    LabOutput::printJson(QJsonObject{
+        {QStringLiteral("groups"),
+         QJsonObject{{QStringLiteral("photos"), groupLines(order.photos().group())},
+                     {QStringLiteral("posters"), groupLines(order.posters().group())},
+                     {QStringLiteral("calendars"), groupLines(order.calendars().group())},
+                     {QStringLiteral("albums"), groupLines(order.albums().group())}}},
+        {QStringLiteral("items_total"), order.ItemsTotal()},
+        {QStringLiteral("order_total"), order.OrderTotal()},
+        {QStringLiteral("transport_price"), order.TransportPrice()},
+        {QStringLiteral("grand_total"), order.GrandTotal()},
+        {QStringLiteral("currency"), order.priceList().currency}});
+    return 0;
+}
+
+// The program's partner number: "Lumora 3/partner.ini", section
+// "Lumora 3", key "PartnerID", in the configuration folders; 0 when absent.
+qint32 partnerId()
+{
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
+                                                QStringLiteral("Lumora 3/partner.ini"));
+    if (file.isEmpty())
+        return 0;
+    TOxINI ini;
+    ini.loadIniFile(file);
+    return ini.readInteger(QStringLiteral("Lumora 3"), QStringLiteral("PartnerID"), 0);
+}
+
+QString orderListPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Lumora 3/orders.list");
+}
+
+QString packagingError(const TzqMainObj& order)
+{
+    switch (order.LastError) {
+    case TzqMainObj::NoSpace:
+        return QStringLiteral("Not enough free space");
+    case TzqMainObj::FolderNotCreated:
+        return QStringLiteral("Can not create output directory");
+    case TzqMainObj::PictureMissing:
+        return QStringLiteral("File not found\n") + order.MissingFile;
+    case TzqMainObj::Cancelled:
+        return QStringLiteral("Aborted by user");
+    default:
+        return QStringLiteral("Undefined error");
+    }
+}
+
+int package(QStringList args)
+{
+    const QString appDir = LabOutput::takeOption(args, QStringLiteral("--app-dir"));
+    const QString customerFile = LabOutput::takeOption(args, QStringLiteral("--customer"));
+    const QString parent = LabOutput::takeOption(args, QStringLiteral("--out"));
+    const QString zipType = LabOutput::takeOption(args, QStringLiteral("--ziptype"), QStringLiteral("0"));
+    const QString name = LabOutput::takeOption(args, QStringLiteral("--name"));
+    if (args.size() != 1 || appDir.isEmpty() || customerFile.isEmpty() || parent.isEmpty())
+        return LabOutput::usage(Synopsis);
+    bool zipTypeOk = false;
+    const int zipTypeValue = zipType.toInt(&zipTypeOk);
+    if (!zipTypeOk)
+        return LabOutput::fail(QStringLiteral("%1: not a ziptype").arg(zipType));
+    QJsonObject customer;
+    QString error;
+    if (!LabSource::readObject(customerFile, customer, error))
+        return LabOutput::fail(error);
+    TzqMainObj order;
+    if (!loadOrder(order, appDir, args.first(), error))
+        return LabOutput::fail(error);
+    OrderJson::toCustomer(customer, order.customer());
+    order.customer().setPartnerId(partnerId());
+    order.CompressPictures = OrderPackager::CompressPicturesFor(zipTypeValue, order.pictures(), order.CompressPictures);
+    // No one can insert a medium here: every request is answered Cancel.
+    order.OnMediaRequest = [](int) { return 2; };
+
+    const QString listPath = orderListPath();
+    QDir().mkpath(QFileInfo(listPath).path());
+    TzqOrderList orderList(listPath);
+    OrderPackager packager(order);
+    if (!packager.PackageAndRecord(parent, Version, name, orderList))
+        return LabOutput::fail(QStringLiteral("%1 %2").arg(order.LastError).arg(packagingError(order)));
+    LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), packager.folder()},
+                                     {QStringLiteral("order_id"), order.customer().orderID()}});
+    return 0;
+}
+}
+
+int runOrderCommand(const QStringList& args)
+{
+    const QString action = args.value(0);
+    if (action == QStringLiteral("dump"))
+        return dump(args.mid(1));
+    if (action == QStringLiteral("verify"))
+        return verify(args.mid(1));
+    if (action == QStringLiteral("extract"))
+        return extract(args.mid(1));
+    if (action == QStringLiteral("price"))
+        return price(args.mid(1));
+    if (action == QStringLiteral("package"))
+        return package(args.mid(1));
+    return LabOutput::usage(Synopsis);
 }

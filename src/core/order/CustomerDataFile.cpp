@@ -138,11 +138,15 @@ bool CustomerDataFile::save(const QString& file, const TzqCustomer& customer, do
     }
 }
 
-QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QString& folder)
+QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QString& folder,
+                                                                       const QString& picturesDigest)
 {
+    const QString pictures = QStringLiteral("pictures.data");
     QList<ManifestEntry> manifest;
-    for (const QString& name : { QStringLiteral("pictures.data"), QStringLiteral("orders.data") }) {
-        const QString digest = Digest::ofFile(Digest::Md5, folder + u'/' + name);
+    for (const QString& name : { pictures, QStringLiteral("orders.data") }) {
+        const QString digest = name == pictures && !picturesDigest.isEmpty()
+            ? picturesDigest
+            : Digest::ofFile(Digest::Md5, folder + u'/' + name);
         if (!digest.isEmpty())
             manifest.append(ManifestEntry { name, digest.left(32) });
     }
@@ -150,10 +154,11 @@ QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QS
 }
 
 bool CustomerDataFile::writeToFolder(const QString& folder, const TzqCustomer& customer,
-                                     double orderTotal, bool picturesCompressed)
+                                     double orderTotal, bool picturesCompressed,
+                                     const QString& picturesDigest)
 {
     return save(folder + QStringLiteral("/customer.data"), customer, orderTotal,
-                picturesCompressed, folderManifest(folder));
+                picturesCompressed, folderManifest(folder, picturesDigest));
 }
 
 void CustomerDataFile::readAddress(ByteReader& in, TzqCustomerData& address)

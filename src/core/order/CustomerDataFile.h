@@ -43,10 +43,13 @@ public:
 
     // The manifest of an order folder: "pictures.data" and "orders.data" with
     // the MD5 of each file, each entry only when its file could be read.
-    static QList<ManifestEntry> folderManifest(const QString& folder);
+    // A non-empty `picturesDigest` (taken while pictures.data was written) is
+    // used instead of reading that file again.
+    static QList<ManifestEntry> folderManifest(const QString& folder, const QString& picturesDigest = {});
     // The packaging step: folderManifest, then save into folder/customer.data.
     static bool writeToFolder(const QString& folder, const TzqCustomer& customer,
-                              double orderTotal, bool picturesCompressed);
+                              double orderTotal, bool picturesCompressed,
+                              const QString& picturesDigest = {});
 
     enum class ReadResult { Ok, NotACustomerFile, LengthMismatch, Damaged };
     // Reads an uncompressed container into `customer` and `summary`. Every

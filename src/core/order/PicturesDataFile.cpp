@@ -5,6 +5,7 @@
 #include "order/ParallelDeflate.h"
 #include "order/TzqPictures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <limits>
 
@@ -56,20 +57,31 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, TzqPictures& pictures, const
     return true;
 }
 
-bool PicturesDataFile::write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks)
+bool PicturesDataFile::write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks,
+                             QByteArray* md5Hex)
 {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     if (compress) {
+        QCryptographicHash digest(QCryptographicHash::Md5);
         ParallelDeflate deflate;
+        deflate.setOutputDigest(&digest);
         if (!deflate.open(&out, 9))
             return false;
         const bool written = writeEntries(deflate, pictures, hooks);
-        return deflate.finish() && written;
+        if (!deflate.finish() || !written)
+            return false;
+        if (md5Hex)
+            *md5Hex = digest.result().toHex();
+        return true;
     }
     Md5Writer plain;
     plain.open(&out);
     const bool written = writeEntries(plain, pictures, hooks);
-    return plain.finish() && written;
+    if (!plain.finish() || !written)
+        return false;
+    if (md5Hex)
+        *md5Hex = plain.hexDigest();
+    return true;
 }

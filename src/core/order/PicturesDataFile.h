@@ -30,8 +30,11 @@ public:
 
     // Sorts `pictures` by volume, then writes `file`. False when a check
     // fails, a file cannot be read whole, a picture exceeds the Int32 byte
-    // count, or writing fails; what was written stays on disk.
-    static bool write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks);
+    // count, or writing fails; what was written stays on disk. On success
+    // `md5Hex`, when given, receives the MD5 of the stored file's bytes,
+    // taken while writing so the manifest needs no second read.
+    static bool write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks,
+                      QByteArray* md5Hex = nullptr);
 
 private:
     static bool writeEntries(ByteSink& sink, TzqPictures& pictures, const Hooks& hooks);

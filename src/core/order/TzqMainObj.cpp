@@ -301,12 +301,20 @@ bool TzqMainObj::WritePicturesData(const QString& folder)
     hooks.isUsed = [this](const TzqPicture* picture) { return IsPictureUsed(picture); };
     hooks.checkPicture = [this](int index, bool& ok) { return CheckPicture(index, ok); };
     hooks.onProgress = OnProgress;
-    return PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, CompressPictures, hooks);
+    m_picturesDigest.clear();
+    QByteArray digest;
+    if (!PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, CompressPictures, hooks,
+                                 &digest))
+        return false;
+    m_picturesDigestFolder = folder;
+    m_picturesDigest = QString::fromLatin1(digest);
+    return true;
 }
 
 bool TzqMainObj::WriteCustomerData(const QString& folder) const
 {
-    return CustomerDataFile::writeToFolder(folder, *m_customer, OrderTotal(), CompressPictures);
+    const QString digest = folder == m_picturesDigestFolder ? m_picturesDigest : QString();
+    return CustomerDataFile::writeToFolder(folder, *m_customer, OrderTotal(), CompressPictures, digest);
 }
 
 bool TzqMainObj::CheckPicture(int index, bool& ok)

@@ -144,4 +144,7 @@ private:
     std::unique_ptr<TzqCalendars> m_calendars;
     std::unique_ptr<TzqAlbums> m_albums;
     std::unique_ptr<TzqCustomer> m_customer;
+    // MD5 of the pictures.data written last, and the folder it went to.
+    QString m_picturesDigestFolder;
+    QString m_picturesDigest;
 };

@@ -4,6 +4,7 @@
 #include "order/PicturesDataFile.h"
 #include "order/TzqPictures.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -104,8 +105,10 @@ private Q_SLOTS:
     void writesUsedPictures()
     {
         QFETCH(bool, compress);
-        QVERIFY(PicturesDataFile::write(outFile(), m_pictures, compress, hooks()));
+        QByteArray digest;
+        QVERIFY(PicturesDataFile::write(outFile(), m_pictures, compress, hooks(), &digest));
         QByteArray data = TestSupport::readFile(outFile());
+        QCOMPARE(digest, QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
         if (compress) {
             QProcess python;
             python.start(QStringLiteral("/usr/bin/python3"),

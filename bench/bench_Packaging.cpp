@@ -258,8 +258,7 @@ bool packPictures(const QStringList& files, const QString& path, bool compress, 
 
 QByteArray md5OfFile(const QString& path);
 
-// The order's own writer, then the MD5 of the file read back, as packaging
-// does it today for the manifest.
+// The order's own writer, with the manifest MD5 taken while writing.
 qint64 packWithOrderWriter(const QStringList& files, const QString& path, bool compress)
 {
     TzqPictures pictures;
@@ -270,7 +269,8 @@ qint64 packWithOrderWriter(const QStringList& files, const QString& path, bool c
     PicturesDataFile::Hooks hooks;
     hooks.isUsed = [](const TzqPicture*) { return true; };
     hooks.checkPicture = [](int, bool&) { return true; };
-    if (!PicturesDataFile::write(path, pictures, compress, hooks) || md5OfFile(path).isEmpty())
+    QByteArray digest;
+    if (!PicturesDataFile::write(path, pictures, compress, hooks, &digest) || digest.isEmpty())
         return -1;
     return QFileInfo(path).size();
 }
@@ -399,7 +399,7 @@ void measureSet(const Run& run, const QString& label, const QStringList& files)
         return packPictures(files, packed, true, run.threads, packedMd5) ? QFileInfo(packed).size() : -1;
     });
     for (const bool compress : { false, true }) {
-        measure(QStringLiteral("PicturesDataFile::write z%1 + MD5 re-read").arg(compress ? 0 : 1), pictureBytes, [&] {
+        measure(QStringLiteral("PicturesDataFile::write z%1 + MD5").arg(compress ? 0 : 1), pictureBytes, [&] {
             const qint64 size = packWithOrderWriter(files, other, compress);
             QFile::remove(other);
             return size;

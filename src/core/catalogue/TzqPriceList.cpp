@@ -279,12 +279,15 @@ bool TzqPriceList::LoadCalendarTemplate(const QString& fileName)
     return container && loadCalendarTemplate(*container);
 }
 
-bool TzqPriceList::loadAlbumTemplate(const QByteArray& container)
+namespace {
+// Parses one design and appends it to the type `findType` names; a design of
+// an unknown type is ignored with success, a damaged one fails.
+template <typename Design, typename FindType>
+bool attachDesign(Design (*parse)(const QByteArray&), const QByteArray& container, FindType findType)
 {
     try {
-        auto design = std::make_unique<TzqAlbumTemplate>(AlbumTemplateFile::parse(container));
-        TzqAlbumType* type = findAlbumType(design->albumTypeId);
-        if (type) {
+        auto design = std::make_unique<Design>(parse(container));
+        if (auto* type = findType(*design)) {
             design->owner = type;
             type->templates.push_back(std::move(design));
         }
@@ -293,20 +296,18 @@ bool TzqPriceList::loadAlbumTemplate(const QByteArray& container)
         return false;
     }
 }
+}
+
+bool TzqPriceList::loadAlbumTemplate(const QByteArray& container)
+{
+    return attachDesign(&AlbumTemplateFile::parse, container,
+                        [this](const TzqAlbumTemplate& d) { return findAlbumType(d.albumTypeId); });
+}
 
 bool TzqPriceList::loadCalendarTemplate(const QByteArray& container)
 {
-    try {
-        auto design = std::make_unique<TzqCalendarTemplate>(CalendarTemplateFile::parse(container));
-        TzqCalendarType* type = findCalendarType(design->calendarTypeId);
-        if (type) {
-            design->owner = type;
-            type->templates.push_back(std::move(design));
-        }
-        return true;
-    } catch (const FormatError&) {
-        return false;
-    }
+    return attachDesign(&CalendarTemplateFile::parse, container,
+                        [this](const TzqCalendarTemplate& d) { return findCalendarType(d.calendarTypeId); });
 }
 
 QStringList TzqPriceList::designFiles(const QString& folder, const QString& pattern)

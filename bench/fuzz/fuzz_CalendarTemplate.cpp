@@ -1,41 +1,20 @@
 // libFuzzer target: the calendar design reader over hostile containers and
-// compressed files. A design that parses must compose back to a container
-// that parses to the same bytes, and its JSON form must build those bytes.
-#include "catalogue/CalendarTemplateFile.h"
+// compressed files.
+#include "DesignFuzzCheck.h"
 #include "catalogue/CatalogueFile.h"
-#include "catalogue/DesignJson.h"
-#include "catalogue/TzqPriceList.h"
-#include "io/FormatError.h"
+#include "catalogue/CalendarTemplateFile.h"
 #include "io/Zlib.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 void loadAndCheck(const QByteArray& container)
 {
-    TzqPriceList list;
-    list.calendarTypes.push_back(std::make_unique<TzqCalendarType>());
-    list.calendarTypes.back()->id = 1;
-    const bool loaded = list.loadCalendarTemplate(container);
-    QByteArray written;
-    try {
-        written = CalendarTemplateFile::compose(CalendarTemplateFile::parse(container));
-    } catch (const FormatError&) {
-        if (loaded)
-            std::abort();
-        return;
-    }
-    if (!loaded || CalendarTemplateFile::compose(CalendarTemplateFile::parse(written)) != written)
-        std::abort();
-    QByteArray fromJson;
-    try {
-        fromJson = DesignJson::containerFromJson(DesignJson::containerToJson(written), {});
-    } catch (const FormatError&) {
-        return; // texts JSON cannot carry (undefined code points)
-    }
-    if (fromJson != written)
-        std::abort();
+    checkDesign<CalendarTemplateFile>(container, [](TzqPriceList& list, const QByteArray& bytes) {
+        list.calendarTypes.push_back(std::make_unique<TzqCalendarType>());
+        list.calendarTypes.back()->id = 1;
+        return list.loadCalendarTemplate(bytes);
+    });
 }
 }
 

@@ -1,0 +1,29 @@
+#include "shell/GuiEnvironment.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <unistd.h>
+
+namespace GuiEnvironment {
+
+namespace {
+
+void setDefault(const char* name, const char* value)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        qputenv(name, value);
+}
+
+}
+
+void prepare()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0)
+        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
+    setDefault("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "transfer/FtpEndpoint.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real FTP server (pyftpdlib under /usr/bin/python3) on 127.0.0.1 and a
+// free port, serving a temporary root folder to one user with full rights.
+// Its DEBUG log lists every command it received ("<- USER lumora"), so tests
+// can prove what a client sent. Stopped by the destructor.
+class FtpServer {
+public:
+    struct Options {
+        QString user = QStringLiteral("lumora");
+        QString password = QStringLiteral("s3cret-Pa55");
+        // Once: drop both connections after this many bytes of a STOR.
+        qint64 cutStoreAfter = -1;
+        // "CMD" or "CMD:K": drop the control connection at the K-th CMD.
+        QString dropOn;
+        // "CMD" or "CMD:K": never answer the K-th CMD.
+        QString hangOn;
+        bool refuseLogon = false;
+        // Accepts connections and never sends a byte (not even a greeting).
+        bool silent = false;
+    };
+
+    FtpServer();
+    explicit FtpServer(const Options& options);
+    ~FtpServer();
+    FtpServer(const FtpServer&) = delete;
+    FtpServer& operator=(const FtpServer&) = delete;
+
+    // False when the server did not come up; errorText() tells why.
+    bool isRunning() const { return m_port > 0; }
+    QString errorText() const { return m_error; }
+    int port() const { return m_port; }
+    const Options& options() const { return m_options; }
+
+    // Host, port and the user's logon of this server.
+    FtpEndpoint endpoint(bool passive = true) const;
+    // The folder the user sees as "/".
+    QString root() const;
+    QString pathOf(const QString& remote) const;
+    QString logText() const;
+    // The command lines received, in order ("USER lumora", "REST 100", ...).
+    QStringList commands() const;
+    // How many received command lines start with `verb` (e.g. "USER").
+    qsizetype countCommand(const QString& verb) const;
+
+private:
+    void start();
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};

@@ -1,0 +1,144 @@
+"""Local FTP server for the tests: pyftpdlib on 127.0.0.1.
+
+Binds a free port and prints it as the first line of standard output once
+the server accepts connections. Every command received is written to the
+log file (DEBUG level; passwords are masked by pyftpdlib).
+
+Fault options, each for one kind of test:
+  --cut-store-after N   once per server: after N bytes of a STOR reached the
+                        file, drop the data and control connections without
+                        a reply (a broken line in mid-transfer)
+  --drop-on CMD[:K]     drop the control connection without a reply when
+                        command CMD arrives for the K-th time (default 1)
+  --hang-on CMD[:K]     never answer command CMD (K-th time, default 1)
+  --refuse-logon        every logon is refused with 530
+  --silent              accept connections and never send a byte
+"""
+
+import argparse
+import logging
+import socket
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def parse_trigger(text):
+    if not text:
+        return None
+    name, _, count = text.partition(":")
+    return [name.upper(), int(count) if count else 1]
+
+
+class Faults:
+    cut_store_after = -1
+    drop_on = None
+    hang_on = None
+
+
+def reached(trigger, cmd):
+    """Counts `cmd` against the trigger; true exactly once, on the K-th."""
+    if trigger is None or trigger[0] != cmd:
+        return False
+    trigger[1] -= 1
+    return trigger[1] == 0
+
+
+class CuttingDTPHandler(DTPHandler):
+    def handle_read(self):
+        if Faults.cut_store_after < 0 or not self.receive:
+            return DTPHandler.handle_read(self)
+        try:
+            chunk = self.recv(self.ac_in_buffer_size)
+        except socket.error:
+            return DTPHandler.handle_error(self)
+        if not chunk:
+            self.transfer_finished = True
+            return
+        room = Faults.cut_store_after - self.tot_bytes_received
+        self.tot_bytes_received += len(chunk)
+        self.file_obj.write(chunk[:max(room, 0)])
+        if len(chunk) >= room:
+            Faults.cut_store_after = -1
+            self.file_obj.flush()
+            self._resp = None
+            logging.getLogger("pyftpdlib").debug("cut: data connection dropped")
+            self.cmd_channel.close()
+
+    handle_read_event = handle_read
+
+
+class FaultyHandler(FTPHandler):
+    dtp_handler = CuttingDTPHandler
+    auth_failed_timeout = 0.01
+
+    def pre_process_command(self, line, cmd, arg):
+        if reached(Faults.drop_on, cmd):
+            self.logline("<- %s" % line)
+            self.logline("drop: control connection closed")
+            self.close()
+            return
+        if reached(Faults.hang_on, cmd):
+            self.logline("<- %s" % line)
+            self.logline("hang: no reply")
+            return
+        FTPHandler.pre_process_command(self, line, cmd, arg)
+
+
+class RefusingAuthorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        from pyftpdlib.authorizers import AuthenticationFailed
+        raise AuthenticationFailed("Logon refused.")
+
+
+def run_silent():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    print(listener.getsockname()[1], flush=True)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password-file", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cut-store-after", type=int, default=-1)
+    parser.add_argument("--drop-on")
+    parser.add_argument("--hang-on")
+    parser.add_argument("--refuse-logon", action="store_true")
+    parser.add_argument("--silent", action="store_true")
+    args = parser.parse_args()
+
+    if args.silent:
+        run_silent()
+        return
+
+    logging.basicConfig(filename=args.log, level=logging.DEBUG,
+                        format="%(message)s")
+    Faults.cut_store_after = args.cut_store_after
+    Faults.drop_on = parse_trigger(args.drop_on)
+    Faults.hang_on = parse_trigger(args.hang_on)
+
+    with open(args.password_file, encoding="utf-8") as source:
+        password = source.read()
+    authorizer = RefusingAuthorizer() if args.refuse_logon else DummyAuthorizer()
+    authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
+
+    handler = FaultyHandler
+    handler.authorizer = authorizer
+    handler.banner = "Lumora test server ready."
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print(server.address[1], flush=True)
+    server.serve_forever(timeout=0.05)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,396 @@
+#include "transfer/FtpClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+// How long one wait for socket activity may last; abort requests and
+// timeouts are looked at between two waits.
+constexpr int PollMs = 50;
+constexpr long TransferBufferBytes = 512 * 1024;
+constexpr int HighestPort = 65535;
+
+void initCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A DNS name or an IP literal: nothing that could carry a user, a path or a
+// second address into the URL. IPv6 literals come back in brackets.
+bool urlHost(const QString& host, QByteArray& result)
+{
+    if (host.contains(QLatin1Char(':'))) {
+        for (const QChar c : host) {
+            if (!(c.isDigit() || c == QLatin1Char(':') || c == QLatin1Char('.')
+                    || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
+                return false;
+        }
+        result = '[' + host.toLatin1() + ']';
+        return true;
+    }
+    result = QUrl::toAce(host);
+    if (result.isEmpty())
+        return false;
+    for (const char c : std::as_const(result)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+}
+
+struct FtpClient::Outcome {
+    CURLcode code = CURLE_FAILED_INIT;
+    long reply = 0;
+    bool alive = false;
+};
+
+// C entry points for libcurl; they never let an exception through.
+struct FtpClientCallbacks {
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    static size_t readLocal(char* buffer, size_t size, size_t count, void* file)
+    {
+        const qint64 got = static_cast<QFile*>(file)->read(buffer, static_cast<qint64>(size * count));
+        return got < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(got);
+    }
+
+    static size_t writeLocal(char* data, size_t size, size_t count, void* file)
+    {
+        const auto bytes = static_cast<qint64>(size * count);
+        return static_cast<QSaveFile*>(file)->write(data, bytes) == bytes ? size * count : 0;
+    }
+
+    static int progress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
+    {
+        auto* client = static_cast<FtpClient*>(self);
+        return client->progress(client->m_uploading ? upNow : downNow) ? 0 : 1;
+    }
+};
+
+void FtpClient::EasyDeleter::operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+void FtpClient::MultiDeleter::operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+void FtpClient::ListDeleter::operator()(curl_slist* list) const { curl_slist_free_all(list); }
+
+FtpClient::FtpClient()
+{
+    initCurl();
+    m_easy.reset(curl_easy_init());
+    m_multi.reset(curl_multi_init());
+}
+
+FtpClient::~FtpClient()
+{
+    quit();
+    // The multi handle goes first: it may still hold the easy handle's
+    // connection.
+    m_multi.reset();
+}
+
+void FtpClient::setEndpoint(const FtpEndpoint& endpoint)
+{
+    m_endpoint = endpoint;
+}
+
+void FtpClient::setReplyTimeout(int seconds)
+{
+    m_replyTimeout = qMax(1, seconds);
+}
+
+bool FtpClient::connectAndLogon()
+{
+    quit();
+    m_directory = QStringLiteral("/");
+    if (!prepare(m_directory))
+        return false;
+    curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_easy.get(), CURLOPT_FRESH_CONNECT, 1L);
+    const Outcome outcome = perform();
+    if (!finish(outcome, QStringLiteral("logon"))) {
+        m_multi.reset(curl_multi_init());
+        m_connected = false;
+        return false;
+    }
+    const char* entry = nullptr;
+    curl_easy_getinfo(m_easy.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
+    if (entry != nullptr && entry[0] == '/')
+        m_directory = QDir::cleanPath(QString::fromUtf8(entry));
+    return m_connected;
+}
+
+bool FtpClient::makeDirectory(const QString& folder)
+{
+    QString path;
+    return resolve(folder, path) && command(QStringLiteral("MKD ") + path);
+}
+
+bool FtpClient::changeDirectory(const QString& folder)
+{
+    QString path;
+    if (!resolve(folder, path) || !command(QStringLiteral("CWD ") + path))
+        return false;
+    m_directory = path;
+    return true;
+}
+
+bool FtpClient::binary()
+{
+    return command(QStringLiteral("TYPE I"));
+}
+
+qint64 FtpClient::size(const QString& remote)
+{
+    QString path;
+    if (!requireSession(QStringLiteral("SIZE")) || !resolve(remote, path) || !prepare(path))
+        return 0;
+    curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
+    if (!finish(perform(), QStringLiteral("SIZE ") + remote))
+        return 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length < 0) {
+        setError(QStringLiteral("SIZE ") + remote + QStringLiteral(": refused"));
+        return 0;
+    }
+    return length;
+}
+
+bool FtpClient::store(const QString& local, const QString& remote, qint64 resumeAt)
+{
+    QString path;
+    if (!requireSession(QStringLiteral("STOR")) || !resolve(remote, path))
+        return false;
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(QStringLiteral("cannot read ") + local + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    if (resumeAt < 0 || resumeAt > file.size() || !file.seek(resumeAt)) {
+        setError(QStringLiteral("resume position %1 is outside %2").arg(resumeAt).arg(local));
+        return false;
+    }
+    if (!prepare(path))
+        return false;
+    CURL* easy = m_easy.get();
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpClientCallbacks::readLocal);
+    curl_easy_setopt(easy, CURLOPT_READDATA, &file);
+    curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size() - resumeAt));
+    // libcurl never sends REST before STOR by itself.
+    if (resumeAt > 0)
+        setQuote(CURLOPT_PREQUOTE, "REST " + QByteArray::number(resumeAt));
+    return transfer(resumeAt, true, QStringLiteral("STOR ") + remote);
+}
+
+bool FtpClient::retrieve(const QString& remote, const QString& local)
+{
+    QString path;
+    if (!requireSession(QStringLiteral("RETR")) || !resolve(remote, path))
+        return false;
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(QStringLiteral("cannot write ") + local + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    if (!prepare(path))
+        return false;
+    curl_easy_setopt(m_easy.get(), CURLOPT_WRITEFUNCTION, &FtpClientCallbacks::writeLocal);
+    curl_easy_setopt(m_easy.get(), CURLOPT_WRITEDATA, &file);
+    if (!transfer(0, false, QStringLiteral("RETR ") + remote)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(QStringLiteral("cannot write ") + local + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void FtpClient::quit()
+{
+    if (m_connected && prepare(QStringLiteral("/"))) {
+        // A request that forbids reuse ends the session: libcurl sends QUIT
+        // and waits for its reply within this handle's reply timeout.
+        curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(m_easy.get(), CURLOPT_FORBID_REUSE, 1L);
+        perform();
+    }
+    m_connected = false;
+    m_multi.reset(curl_multi_init());
+}
+
+bool FtpClient::requireSession(const QString& what)
+{
+    if (m_connected)
+        return true;
+    setError(what + QStringLiteral(": not connected"));
+    return false;
+}
+
+bool FtpClient::command(const QString& line)
+{
+    if (!requireSession(line) || !prepare(QStringLiteral("/")))
+        return false;
+    curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
+    // "*": a refusal is reported through the reply code and keeps the
+    // control connection.
+    setQuote(CURLOPT_QUOTE, '*' + line.toUtf8());
+    const Outcome outcome = perform();
+    if (!finish(outcome, line))
+        return false;
+    if (outcome.reply / 100 == 2)
+        return true;
+    setError(line + QStringLiteral(": refused (%1)").arg(outcome.reply));
+    return false;
+}
+
+bool FtpClient::transfer(qint64 progressBase, bool uploading, const QString& what)
+{
+    CURL* easy = m_easy.get();
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &FtpClientCallbacks::progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    m_progressBase = progressBase;
+    m_uploading = uploading;
+    const Outcome outcome = perform();
+    m_progressBase = 0;
+    return finish(outcome, what);
+}
+
+bool FtpClient::resolve(const QString& remote, QString& absolute)
+{
+    if (remote.isEmpty() || hasControlCharacter(remote)) {
+        setError(QStringLiteral("invalid remote name"));
+        return false;
+    }
+    const QString path = remote.startsWith(QLatin1Char('/')) ? remote : m_directory + QLatin1Char('/') + remote;
+    absolute = QDir::cleanPath(path);
+    return true;
+}
+
+bool FtpClient::prepare(const QString& path)
+{
+    QByteArray host;
+    if (!urlHost(m_endpoint.host, host)) {
+        setError(QStringLiteral("invalid host name"));
+        return false;
+    }
+    if (m_endpoint.port < 1 || m_endpoint.port > HighestPort) {
+        setError(QStringLiteral("invalid port %1").arg(m_endpoint.port));
+        return false;
+    }
+    // "%2F" makes the path absolute; with the no-CWD method libcurl then
+    // sends it as it stands and never changes folder by itself.
+    const QByteArray url = "ftp://" + host + ':' + QByteArray::number(m_endpoint.port) + "/%2F"
+        + QUrl::toPercentEncoding(path.mid(1), "/");
+    CURL* easy = m_easy.get();
+    curl_easy_reset(easy);
+    m_quote.reset();
+    m_errorBuffer[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(easy, CURLOPT_USERNAME, m_endpoint.user.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, m_endpoint.password.toUtf8().constData());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(easy, CURLOPT_FTPPORT, m_endpoint.passive ? nullptr : "-");
+    const long timeout = m_replyTimeout;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(easy, CURLOPT_ACCEPTTIMEOUT_MS, timeout * 1000);
+    // A data connection that moves no byte for a reply timeout is dead.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, TransferBufferBytes);
+    // SIZE through NOBODY writes header-like lines as body data.
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &FtpClientCallbacks::discard);
+    return true;
+}
+
+FtpClient::Outcome FtpClient::perform()
+{
+    CURLM* multi = m_multi.get();
+    CURL* easy = m_easy.get();
+    Outcome outcome;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return outcome;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (running > 0)
+            curl_multi_poll(multi, nullptr, 0, PollMs, nullptr);
+    }
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            outcome.code = message->data.result;
+    }
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.reply);
+    // Only valid while the handle is still in the multi handle, whose
+    // connection cache holds the session.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket);
+    outcome.alive = socket != CURL_SOCKET_BAD;
+    curl_multi_remove_handle(multi, easy);
+    return outcome;
+}
+
+bool FtpClient::finish(const Outcome& outcome, const QString& what)
+{
+    m_connected = outcome.alive;
+    if (outcome.code == CURLE_OK)
+        return true;
+    QString text = what + QStringLiteral(": ") + QString::fromUtf8(curl_easy_strerror(outcome.code));
+    if (m_errorBuffer[0] != '\0')
+        text += QStringLiteral(" (") + QString::fromUtf8(m_errorBuffer) + QLatin1Char(')');
+    setError(text);
+    return false;
+}
+
+void FtpClient::setQuote(int option, const QByteArray& command)
+{
+    m_quote.reset(curl_slist_append(nullptr, command.constData()));
+    curl_easy_setopt(m_easy.get(), static_cast<CURLoption>(option), m_quote.get());
+}
+
+void FtpClient::setError(const QString& text)
+{
+    m_lastError = text;
+    if (!m_endpoint.password.isEmpty())
+        m_lastError.replace(m_endpoint.password, QStringLiteral("***"));
+}
+
+bool FtpClient::progress(qint64 count)
+{
+    if (!onProgress)
+        return true;
+    bool abort = false;
+    try {
+        onProgress(m_progressBase + count, abort);
+    } catch (...) {
+        abort = true;
+    }
+    return !abort;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "transfer/FtpEndpoint.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+typedef void CURL;
+typedef void CURLM;
+struct curl_slist;
+
+// Synchronous FTP client over libcurl: every call returns when the server
+// has answered, the reply timeout has passed or the transfer was aborted.
+// One control connection (one logon) serves every command of a session,
+// from connectAndLogon() to quit() or a broken connection; no call logs on
+// again by itself. TLS is used when the server offers it (certificates are
+// verified), plain FTP otherwise; MODE Z is never used.
+//
+// Remote names are resolved against the client's current folder (the
+// logon folder until changeDirectory() succeeds) and sent as absolute
+// paths, so a command never depends on the server's own idea of it. Names
+// with control characters are refused before anything is sent.
+//
+// Not thread-safe: one client belongs to one thread at a time.
+class FtpClient {
+public:
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // Used by the next connectAndLogon().
+    void setEndpoint(const FtpEndpoint& endpoint);
+    // Seconds to wait for each reply of the server, also the time a data
+    // transfer may stall without a byte moving and the connect timeout.
+    // 15 by default.
+    void setReplyTimeout(int seconds);
+
+    // Ends a session still open, then connects and logs on afresh.
+    bool connectAndLogon();
+    bool isConnected() const { return m_connected; }
+
+    // False on a refusal (the session stays usable) and on a broken
+    // connection (isConnected() is false afterwards).
+    bool makeDirectory(const QString& folder);
+    bool changeDirectory(const QString& folder);
+    // Size of the remote file in bytes; 0 when the server refuses or the
+    // connection breaks.
+    qint64 size(const QString& remote);
+    // TYPE I. Every transfer of this client is binary in any case.
+    bool binary();
+    // Sends `local` from byte `resumeAt` on: REST resumeAt (when above 0),
+    // then STOR. Progress counts the position in the local file, so a
+    // resumed store starts reporting at resumeAt.
+    bool store(const QString& local, const QString& remote, qint64 resumeAt);
+    // RETR into `local`, which is replaced only when the whole file arrived.
+    // Progress counts the bytes received.
+    bool retrieve(const QString& remote, const QString& local);
+    // QUIT and close; safe to call when not connected.
+    void quit();
+
+    // Called on the client's thread during store() and retrieve() with the
+    // byte count so far; setting `abort` stops the transfer (the session
+    // ends with it).
+    std::function<void(qint64 bytes, bool& abort)> onProgress;
+
+    // The reason of the last failure; never holds the password.
+    QString lastError() const { return m_lastError; }
+    // The current remote folder, absolute.
+    QString currentDirectory() const { return m_directory; }
+
+private:
+    friend struct FtpClientCallbacks;
+    struct Outcome;
+    struct EasyDeleter {
+        void operator()(CURL* easy) const;
+    };
+    struct MultiDeleter {
+        void operator()(CURLM* multi) const;
+    };
+    struct ListDeleter {
+        void operator()(curl_slist* list) const;
+    };
+
+    bool requireSession(const QString& what);
+    // One command through the control connection; true on a 2xx reply.
+    bool command(const QString& line);
+    bool transfer(qint64 progressBase, bool uploading, const QString& what);
+    bool resolve(const QString& remote, QString& absolute);
+    // Resets the easy handle and sets what every request of the session
+    // shares, for the absolute remote `path`.
+    bool prepare(const QString& path);
+    Outcome perform();
+    bool finish(const Outcome& outcome, const QString& what);
+    void setQuote(int option, const QByteArray& command);
+    void setError(const QString& text);
+    bool progress(qint64 count);
+
+    std::unique_ptr<void, EasyDeleter> m_easy;
+    std::unique_ptr<void, MultiDeleter> m_multi;
+    std::unique_ptr<curl_slist, ListDeleter> m_quote;
+    FtpEndpoint m_endpoint;
+    int m_replyTimeout = 15;
+    bool m_connected = false;
+    QString m_directory;
+    QString m_lastError;
+    // Progress of the running transfer: offset added to the library's count,
+    // and whether it counts sent or received bytes.
+    qint64 m_progressBase = 0;
+    bool m_uploading = false;
+    char m_errorBuffer[256] = {};
+};

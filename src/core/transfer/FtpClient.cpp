@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 // How long one wait for socket activity may last; abort requests and
@@ -13,6 +15,9 @@ namespace {
 constexpr int PollMs = 50;
 constexpr long TransferBufferBytes = 512 * 1024;
 constexpr int HighestPort = 65535;
+// After a failed transfer: how long the server's close of the control
+// connection may take to arrive.
+constexpr int CloseNoticeMs = 100;
 
 void initCurl()
 {
@@ -123,8 +128,7 @@ bool FtpClient::connectAndLogon()
     curl_easy_setopt(m_easy.get(), CURLOPT_FRESH_CONNECT, 1L);
     const Outcome outcome = perform();
     if (!finish(outcome, QStringLiteral("logon"))) {
-        m_multi.reset(curl_multi_init());
-        m_connected = false;
+        dropSession();
         return false;
     }
     const char* entry = nullptr;
@@ -225,23 +229,43 @@ bool FtpClient::retrieve(const QString& remote, const QString& local)
 
 void FtpClient::quit()
 {
-    if (m_connected && prepare(QStringLiteral("/"))) {
+    if (m_connected && controlIsOpen(0) && prepare(QStringLiteral("/"))) {
         // A request that forbids reuse ends the session: libcurl sends QUIT
         // and waits for its reply within this handle's reply timeout.
         curl_easy_setopt(m_easy.get(), CURLOPT_NOBODY, 1L);
         curl_easy_setopt(m_easy.get(), CURLOPT_FORBID_REUSE, 1L);
         perform();
     }
-    m_connected = false;
-    m_multi.reset(curl_multi_init());
+    dropSession();
 }
 
 bool FtpClient::requireSession(const QString& what)
 {
-    if (m_connected)
+    if (m_connected && controlIsOpen(0))
         return true;
+    // libcurl would silently log on again over a new connection.
+    dropSession();
     setError(what + QStringLiteral(": not connected"));
     return false;
+}
+
+bool FtpClient::controlIsOpen(int waitMs) const
+{
+    if (m_socket < 0)
+        return false;
+    pollfd watch { m_socket, POLLIN, 0 };
+    if (poll(&watch, 1, waitMs) == 0)
+        return true;
+    // Between commands the server has nothing to say: readable means closed,
+    // failed, or a closing notice such as 421.
+    return false;
+}
+
+void FtpClient::dropSession()
+{
+    m_connected = false;
+    m_socket = -1;
+    m_multi.reset(curl_multi_init());
 }
 
 bool FtpClient::command(const QString& line)
@@ -271,7 +295,11 @@ bool FtpClient::transfer(qint64 progressBase, bool uploading, const QString& wha
     m_uploading = uploading;
     const Outcome outcome = perform();
     m_progressBase = 0;
-    return finish(outcome, what);
+    if (finish(outcome, what))
+        return true;
+    if (m_connected && !controlIsOpen(CloseNoticeMs))
+        dropSession();
+    return false;
 }
 
 bool FtpClient::resolve(const QString& remote, QString& absolute)
@@ -353,6 +381,7 @@ FtpClient::Outcome FtpClient::perform()
     curl_socket_t socket = CURL_SOCKET_BAD;
     curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket);
     outcome.alive = socket != CURL_SOCKET_BAD;
+    m_socket = outcome.alive ? socket : -1;
     curl_multi_remove_handle(multi, easy);
     return outcome;
 }

@@ -84,7 +84,11 @@ private:
         void operator()(curl_slist* list) const;
     };
 
+    // True when a session is open and its control connection is still up;
+    // otherwise the session is dropped.
     bool requireSession(const QString& what);
+    bool controlIsOpen(int waitMs) const;
+    void dropSession();
     // One command through the control connection; true on a 2xx reply.
     bool command(const QString& line);
     bool transfer(qint64 progressBase, bool uploading, const QString& what);
@@ -104,6 +108,8 @@ private:
     FtpEndpoint m_endpoint;
     int m_replyTimeout = 15;
     bool m_connected = false;
+    // The control connection's socket, watched between commands.
+    int m_socket = -1;
     QString m_directory;
     QString m_lastError;
     // Progress of the running transfer: offset added to the library's count,

@@ -539,6 +539,7 @@ QString TOxGrid::cellText(const TOxGridColumnKey& key, int row) const
     case Kind::Text:
     case Kind::ComboBox:
     case Kind::Tree:
+    case Kind::Increment:
         break;
     }
     return value.toString();

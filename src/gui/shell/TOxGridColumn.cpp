@@ -11,7 +11,7 @@
 TOxGridColumn::TOxGridColumn(Kind kind, const QString& name)
     : m_kind(kind), m_name(name)
 {
-    if (kind == Kind::Number || kind == Kind::Progress)
+    if (kind == Kind::Number || kind == Kind::Progress || kind == Kind::Increment)
         alignment = Qt::AlignRight | Qt::AlignVCenter;
     if (kind == Kind::CheckBox || kind == Kind::Image || kind == Kind::Graphic)
         alignment = Qt::AlignCenter;
@@ -40,6 +40,7 @@ QString TOxGridColumn::displayText(const QVariant& value) const
     case Kind::Text:
     case Kind::ComboBox:
     case Kind::Tree:
+    case Kind::Increment:
         break;
     }
     return value.toString();
@@ -95,6 +96,7 @@ bool TOxGridColumn::valueFromText(const QString& text, QVariant& value) const
         return true;
     }
     case Kind::Graphic:
+    case Kind::Increment:
         return false;
     case Kind::ComboBox:
         if (!acceptsInput && !items.contains(text))
@@ -118,6 +120,8 @@ QVariant TOxGridColumn::emptyValue() const
         return false;
     case Kind::Image:
         return -1;
+    case Kind::Increment:
+        return 0;
     case Kind::Graphic:
         return QPixmap();
     case Kind::Text:

@@ -19,7 +19,8 @@ public:
         Graphic,   // a picture of its own per cell
         ComboBox,  // one of the column's item texts (free text when it accepts input)
         Progress,  // 0..100
-        Tree       // a string, with the expand/collapse mark of header rows
+        Tree,      // a string, with the expand/collapse mark of header rows
+        Increment  // the running number of the row (flat index + 1), not stored
     };
     enum class SortKind { None, Alphabetic, Numeric, Boolean };
     enum class FooterKind { None, Caption, Sum };

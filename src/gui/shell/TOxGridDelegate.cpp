@@ -79,6 +79,7 @@ void TOxGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     case TOxGridColumn::Kind::Number:
     case TOxGridColumn::Kind::ComboBox:
     case TOxGridColumn::Kind::Tree:
+    case TOxGridColumn::Kind::Increment:
         paintText(*painter, column.cellButton ? option.rect.adjusted(0, 0, -buttonRect(option.rect).width(), 0)
                                               : option.rect,
                   column, column.displayText(value), font, textColour);

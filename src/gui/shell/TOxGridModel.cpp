@@ -262,6 +262,8 @@ QVariant TOxGridModel::value(int column, int row) const
     const Row* node = rowAt(row);
     if (node == nullptr || column < 0 || column >= columnCountTotal())
         return QVariant();
+    if (m_columns[static_cast<size_t>(column)]->kind() == TOxGridColumn::Kind::Increment)
+        return row + 1;
     return cellValue(node, column);
 }
 

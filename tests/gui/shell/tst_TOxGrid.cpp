@@ -51,6 +51,7 @@ private Q_SLOTS:
     void severalSelectedRows();
     void singleSelectionKeepsOneRow();
     void rowObjectsFindTheirRows();
+    void incrementColumnNumbersTheRows();
 };
 
 void tst_TOxGrid::cellsHoldTheirColumnsKind_data()
@@ -509,6 +510,19 @@ void tst_TOxGrid::rowObjectsFindTheirRows()
     QCOMPARE(grid.findRowByObject(&second), 0);
     QCOMPARE(grid.findRowByObject(&first), -1);
     QCOMPARE(grid.findRowByObject(nullptr), -1);
+}
+
+void tst_TOxGrid::incrementColumnNumbersTheRows()
+{
+    TOxGrid grid;
+    grid.addColumn(Kind::Increment, s("id"));
+    grid.addColumn(Kind::Text, s("name"));
+    grid.setRowCount(3);
+    grid.setCellText(s("id"), 0, s("9"));
+    grid.deleteRow(0);
+    QCOMPARE(grid.cellText(s("id"), 0), s("1"));
+    QCOMPARE(grid.cellDisplayText(s("id"), 1), s("2"));
+    QCOMPARE(grid.cellText(s("id"), 2), QString());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_TOxGrid)

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 
 TOxGridView::TOxGridView(TOxGrid& grid)
     : QTreeView(&grid), m_grid(grid)
@@ -54,6 +55,19 @@ void TOxGridView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
     Q_EMIT painted();
+}
+
+// The indent before a tree cell takes the cell's colour, so that a coloured
+// row (and a coloured selection) spans the whole row.
+void TOxGridView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    if (m_grid.onCellColouring) {
+        const bool selected = selectionModel()->isSelected(index);
+        const QColor colour = m_grid.onCellColouring(index.column(), m_grid.model()->rowOfIndex(index), selected);
+        if (colour.isValid())
+            painter->fillRect(rect, colour);
+    }
+    QTreeView::drawBranches(painter, rect, index);
 }
 
 void TOxGridView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,0 +1,95 @@
+#include "order/OrderStatusList.h"
+
+#include "catalogue/SerialDate.h"
+#include "catalogue/TzqCuponObj.h"
+#include "config/Language.h"
+#include "order/TzqMainObj.h"
+
+namespace {
+
+QString statusText(const Language& language, const char* key, const char* defaultText)
+{
+    return language.text(QStringLiteral("status"), QString::fromLatin1(key), QString::fromLatin1(defaultText));
+}
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+bool needsTransportAddress(const TzqMainObj& order)
+{
+    const TzqTransport* transport = order.priceList().findTransport(order.customer().transportIndex());
+    return transport && transport->needsAddress;
+}
+
+void addCouponLine(QList<OrderStatusList::Line>& lines, const TzqMainObj& order, const Language& language,
+                   const QDateTime& now)
+{
+    const QString code = order.customer().couponCode();
+    TzqCuponObj coupon;
+    if (code.isEmpty() || CheckCupon(coupon, code) != 0 || !OrderStatusList::couponUsable(coupon, now))
+        return;
+    QString text;
+    if (coupon.percent) {
+        text = statusText(language, "019", "Your cupon is ok. Its bonus percent is: %f");
+        text.replace(QStringLiteral("%f"), twoDecimals(coupon.value));
+    } else {
+        text = statusText(language, "020", "Your cupon is ok. Its bonus is: %f %s");
+        text.replace(QStringLiteral("%f"), twoDecimals(coupon.value));
+        text.replace(QStringLiteral("%s"), order.priceList().currency);
+    }
+    lines.append({ OrderStatusList::Notice, text });
+}
+
+void addOrderLines(QList<OrderStatusList::Line>& lines, const TzqMainObj& order, const Language& language,
+                   const QDateTime& now)
+{
+    const TzqCustomer& customer = order.customer();
+    using L = OrderStatusList;
+    if (customer.transportIndex() == -1)
+        lines.append({ L::Missing, statusText(language, "014", "Choose a transport mode!") });
+    else if (needsTransportAddress(order) && !customer.transportAddress().IsComplete())
+        lines.append({ L::Missing, statusText(language, "007", "Fill transport datas!") });
+    if (!customer.PersonalComplete())
+        lines.append({ L::Missing, statusText(language, "006", "Fill personal datas!") });
+    if (customer.needBill() && !customer.billAddress().IsComplete())
+        lines.append({ L::Missing, statusText(language, "008", "Fill bill datas!") });
+    if (order.calendars().FinishedCount() < order.calendars().Count())
+        lines.append({ L::Warning, statusText(language, "009", "You have not finished calendars!") });
+    if (order.albums().FinishedCount() < order.albums().Count())
+        lines.append({ L::Warning, statusText(language, "010", "You have not finished albums!") });
+    if (order.ItemsTotal() < order.priceList().minimumOrderPrice)
+        lines.append({ L::Warning, statusText(language, "013", "Minimum order price!") });
+    addCouponLine(lines, order, language, now);
+}
+
+}
+
+OrderStatusList OrderStatusList::build(const TzqMainObj& order, const Language& language, bool isOnline,
+                                       const QDateTime& now)
+{
+    OrderStatusList status;
+    const QDateTime expiry = SerialDate::toDateTime(order.priceList().expiryDate);
+    if (!expiry.isValid() || now.date() > expiry.date())
+        status.lines.append({ Warning, statusText(language, "004", "Price list is expired!") });
+    if (!isOnline)
+        status.lines.append({ Notice, statusText(language, "005", "You are offline!") });
+    if (order.IsEmpty())
+        status.lines.append({ Missing, statusText(language, "003", "Empty order!") });
+    else
+        addOrderLines(status.lines, order, language, now);
+
+    if (order.HasOrderableItems() && order.customer().ReadyToOrder(&order.priceList()))
+        status.footer = { Ok, statusText(language, "001", "Order is OK") };
+    else
+        status.footer = { Missing, statusText(language, "002", "Order is not OK") };
+    return status;
+}
+
+bool OrderStatusList::couponUsable(const TzqCuponObj& coupon, const QDateTime& now)
+{
+    if (coupon.useLimited)
+        return coupon.useNumber == 1;
+    return SerialDate::fromDateTime(now) <= coupon.expiry;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Language;
+struct TzqCuponObj;
+class TzqMainObj;
+
+// The order form's status list: what still stands between the customer and
+// an order, each line with an icon index of the status image list
+// (0 ok, 1 missing data, 2 warning, 3 notice).
+class OrderStatusList {
+public:
+    enum Icon { Ok = 0, Missing = 1, Warning = 2, Notice = 3 };
+
+    struct Line {
+        int icon = Missing;
+        QString text;
+    };
+
+    QList<Line> lines;
+    // "Order is OK" when the order can be sent, else "Order is not OK".
+    Line footer;
+
+    // `now`: the local date and time the expiry dates are compared with.
+    static OrderStatusList build(const TzqMainObj& order, const Language& language, bool isOnline,
+                                 const QDateTime& now);
+    // A valid coupon that is still usable: a use-limited coupon only with
+    // use number 1, another one until its expiry.
+    static bool couponUsable(const TzqCuponObj& coupon, const QDateTime& now);
+};

@@ -1,0 +1,130 @@
+#include "ModelFixture.h"
+#include "config/Language.h"
+#include "order/OrderBasketView.h"
+#include "order/TzqMainObj.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using namespace ModelFixture;
+
+namespace {
+
+QStringList flatten(const QList<OrderBasketView::Row>& rows, const QString& indent = QString())
+{
+    QStringList lines;
+    for (const OrderBasketView::Row& row : rows) {
+        lines << indent + row.name + QLatin1Char('|') + row.count + QLatin1Char('|') + QString::number(row.price);
+        lines << flatten(row.children, indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+void addTransport(TzqPriceList& list, qint32 id, double fee)
+{
+    auto fees = std::make_unique<TzqTransfer>();
+    fees->id = id;
+    fees->firstLimit = 1e9;
+    fees->firstFee = fee;
+    list.transfers.push_back(std::move(fees));
+    auto transport = std::make_unique<TzqTransport>();
+    transport->owner = &list;
+    transport->id = id;
+    transport->name = QStringLiteral("courier");
+    transport->transferId = id;
+    list.transports.push_back(std::move(transport));
+}
+
+}
+
+class tst_OrderBasketView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_picture = writePicture(m_dir.filePath(QStringLiteral("a.jpg")), QSize(300, 200));
+        QVERIFY(!m_picture.isEmpty());
+    }
+
+    void emptyOrder()
+    {
+        TzqMainObj order;
+        order.priceList().currency = QStringLiteral("Ft");
+        const OrderBasketView view = OrderBasketView::build(order, Language());
+        QVERIFY(view.rows.isEmpty());
+        QCOMPARE(view.footer, QStringLiteral("0 Ft"));
+        QCOMPARE(OrderBasketView::caption(order, QStringLiteral("noname")), QStringLiteral("Lumora"));
+    }
+
+    void kindsInOrderWithTheirLines()
+    {
+        TzqMainObj order;
+        TzqPriceList& list = order.priceList();
+        list.currency = QStringLiteral("Ft");
+        TzqPhotoSize* small = addPhotoSize(list, 1, 50);
+        TzqPhotoSize* large = addPhotoSize(list, 2, 200);
+        TzqCalendarType* calendarType = addCalendarType(list, 1, 1, 3000);
+        addTransport(list, 7, 990);
+        QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 2));
+        QVERIFY(order.SetCalendarPicture(order.calendars().Items(0), 0, m_picture, false, nullptr, 0));
+        QVERIFY(order.AddPhoto(m_picture, small, true, false, 3, nullptr));
+        QVERIFY(order.AddPhoto(m_picture, large, true, false, 1, nullptr));
+        QVERIFY(order.AddPhoto(m_picture, small, true, false, 2, nullptr));
+        order.customer().setTransportIndex(7);
+
+        const OrderBasketView view = OrderBasketView::build(order, Language());
+        QCOMPARE(flatten(view.rows), (QStringList {
+                                         u"Photo|6pcs|450"_s,
+                                         u"  size 1|5pcs|250"_s,
+                                         u"  size 2|1pcs|200"_s,
+                                         u"Calendar|2pcs|6000"_s,
+                                         u"  calendar 1|2pcs|6000"_s,
+                                         u"Transfer||990"_s,
+                                         u"  courier||990"_s,
+                                     }));
+        QCOMPARE(view.footer, QStringLiteral("7440 Ft"));
+        QCOMPARE(OrderBasketView::caption(order, QStringLiteral("Nyaralás")), QStringLiteral("Lumora - Nyaralás"));
+    }
+
+    void oneAlbumRowPerAlbum()
+    {
+        TzqMainObj order;
+        TzqAlbumType* type = addAlbumType(order.priceList(), 1, { 1 });
+        type->name = QStringLiteral("Fotókönyv");
+        QVERIFY(order.AddAlbum(type, type->templates[0].get(), 1));
+        QVERIFY(order.AddAlbum(type, type->templates[0].get(), 3));
+        const QStringList lines = flatten(OrderBasketView::build(order, Language()).rows);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Album|4pcs|")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("  Fotókönyv|1pcs|")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("  Fotókönyv|3pcs|")));
+    }
+
+    void piecesTextFromTheLanguageFile()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("hu.lang"));
+        QFile lang(file);
+        QVERIFY(lang.open(QIODevice::WriteOnly));
+        lang.write("[standards]\n002= db\n[products]\n002=Poszter\n");
+        lang.close();
+        Language language;
+        QVERIFY(language.load(file));
+        TzqMainObj order;
+        QVERIFY(order.AddPoster(m_picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
+        const OrderBasketView view = OrderBasketView::build(order, language);
+        QCOMPARE(view.rows.size(), 1);
+        QCOMPARE(view.rows[0].name, QStringLiteral("Poszter"));
+        // Values are trimmed by the INI reader, so the text follows the count directly.
+        QCOMPARE(view.rows[0].count, QStringLiteral("2db"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_picture;
+};
+
+QTEST_GUILESS_MAIN(tst_OrderBasketView)
+#include "tst_OrderBasketView.moc"

@@ -1,0 +1,199 @@
+#include "platform/SingleInstanceGuard.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+class tst_SingleInstanceGuard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_name = m_dir->filePath(QStringLiteral("guard"));
+    }
+
+    void payloadRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("parameters");
+        QTest::addColumn<QByteArray>("text");
+
+        QTest::newRow("one path is bare") << QStringList { u"/home/anna/Képek/a.jpg"_s }
+                                          << QByteArray("/home/anna/K\xC3\xA9pek/a.jpg");
+        QTest::newRow("three paths, one per line")
+            << QStringList { u"/p/a.jpg"_s, u"/p/b c.jpg"_s, u"/p/d.tif"_s }
+            << QByteArray("/p/a.jpg\r\n/p/b c.jpg\r\n/p/d.tif\r\n");
+        QTest::newRow("two paths") << QStringList { u"/a"_s, u"/b"_s } << QByteArray("/a\r\n/b\r\n");
+        QTest::newRow("none") << QStringList() << QByteArray();
+    }
+
+    void payloadRoundTrip()
+    {
+        QFETCH(QStringList, parameters);
+        QFETCH(QByteArray, text);
+        const SingleInstanceGuard::Payload payload = SingleInstanceGuard::makePayload(parameters);
+        QCOMPARE(payload.count, parameters.size());
+        QCOMPARE(payload.text, text);
+        QStringList received;
+        SingleInstanceGuard::Receive(payload, [&](const QString& path) { received << path; });
+        QCOMPARE(received, parameters);
+    }
+
+    void encodedForm()
+    {
+        const QByteArray bytes = SingleInstanceGuard::encode(SingleInstanceGuard::makePayload({ u"/a"_s, u"/b"_s }));
+        QCOMPARE(bytes, QByteArray("\x02\x00\x00\x00\x09\x00\x00\x00/a\r\n/b\r\n\x00", 17));
+    }
+
+    void receiveSplitsAnyLineEnd()
+    {
+        QStringList received;
+        SingleInstanceGuard::Receive({ 3, QByteArray("/a\n/b\r/c") }, [&](const QString& p) { received << p; });
+        QCOMPARE(received, (QStringList { u"/a"_s, u"/b"_s, u"/c"_s }));
+        received.clear();
+        SingleInstanceGuard::Receive({ 1, QByteArray("/a\r\n/b\0junk", 11) }, [&](const QString& p) { received << p; });
+        QCOMPARE(received, QStringList { QStringLiteral("/a\r\n/b") });
+    }
+
+    void contractViolations()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::Receive({ 1, "/a" }, {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::OwnParameters({ u"/a"_s }, {}));
+        try {
+            SingleInstanceGuard::Receive({ 1, "/a" }, {});
+        } catch (const std::invalid_argument& error) {
+            QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("OnParameter cannot be nil"));
+        }
+        SingleInstanceGuard guard(m_name);
+        QVERIFY(!guard.AlreadyRunning({}));
+        try {
+            guard.AlreadyRunning({});
+            QFAIL("a second call must be refused");
+        } catch (const std::logic_error& error) {
+            QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Do not call AlreadyRunning more than once!"));
+        }
+    }
+
+    void ownParametersInOrder()
+    {
+        QStringList received;
+        SingleInstanceGuard::OwnParameters({ u"/x"_s, u"/y"_s }, [&](const QString& p) { received << p; });
+        QCOMPARE(received, (QStringList { u"/x"_s, u"/y"_s }));
+    }
+
+    void secondWithoutParametersEndsAtOnce()
+    {
+        SingleInstanceGuard first(m_name);
+        QVERIFY(!first.AlreadyRunning({}));
+        int payloads = 0;
+        first.setOnPayload([&](const SingleInstanceGuard::Payload&) { ++payloads; });
+        SingleInstanceGuard second(m_name);
+        QVERIFY(second.AlreadyRunning({}));
+        QTest::qWait(0);
+        QCOMPARE(payloads, 0);
+    }
+
+    void secondHandsOverAndFirstTakesThem_data()
+    {
+        QTest::addColumn<QStringList>("parameters");
+        QTest::addColumn<bool>("handlerLate");
+        QTest::newRow("one path") << QStringList { u"/p/a.jpg"_s } << false;
+        QTest::newRow("three paths") << QStringList { u"/p/a.jpg"_s, u"/p/b.jpg"_s, u"/p/c.jpg"_s } << false;
+        QTest::newRow("before the handler exists") << QStringList { u"/p/a.jpg"_s, u"/p/b.jpg"_s } << true;
+    }
+
+    void secondHandsOverAndFirstTakesThem()
+    {
+        QFETCH(QStringList, parameters);
+        QFETCH(bool, handlerLate);
+        SingleInstanceGuard first(m_name);
+        QVERIFY(!first.AlreadyRunning({}));
+        QList<SingleInstanceGuard::Payload> payloads;
+        const auto collect = [&](const SingleInstanceGuard::Payload& payload) { payloads << payload; };
+        if (!handlerLate)
+            first.setOnPayload(collect);
+
+        std::atomic<bool> secondResult { false };
+        QThread* sender = QThread::create([&] {
+            SingleInstanceGuard second(m_name);
+            secondResult = second.AlreadyRunning(parameters);
+        });
+        QSignalSpy finished(sender, &QThread::finished);
+        sender->start();
+        if (handlerLate) {
+            QTest::qWait(300);
+            QVERIFY(payloads.isEmpty());
+            QCOMPARE(finished.count(), 0);
+            first.setOnPayload(collect);
+        }
+        QVERIFY(finished.count() > 0 || finished.wait(15000));
+        delete sender;
+        QVERIFY(secondResult);
+        QCOMPARE(payloads.size(), 1);
+        QCOMPARE(payloads[0].count, parameters.size());
+        QStringList received;
+        SingleInstanceGuard::Receive(payloads[0], [&](const QString& p) { received << p; });
+        QCOMPARE(received, parameters);
+    }
+
+    void leftOverSocketFileIsTakenOver()
+    {
+        QFile stale(m_name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        SingleInstanceGuard first(m_name);
+        QVERIFY(!first.AlreadyRunning({}));
+        SingleInstanceGuard second(m_name);
+        QVERIFY(second.AlreadyRunning({}));
+    }
+
+    void nameIsFreedWhenTheFirstEnds()
+    {
+        {
+            SingleInstanceGuard first(m_name);
+            QVERIFY(!first.AlreadyRunning({}));
+        }
+        SingleInstanceGuard next(m_name);
+        QVERIFY(!next.AlreadyRunning({}));
+    }
+
+    void oversizedMessageIsRefused()
+    {
+        SingleInstanceGuard first(m_name);
+        QVERIFY(!first.AlreadyRunning({}));
+        int payloads = 0;
+        first.setOnPayload([&](const SingleInstanceGuard::Payload&) { ++payloads; });
+        QLocalSocket socket;
+        socket.connectToServer(m_name);
+        QVERIFY(socket.waitForConnected(1000));
+        QSignalSpy closed(&socket, &QLocalSocket::disconnected);
+        socket.write(QByteArray("\x01\x00\x00\x00\xFF\xFF\xFF\x7F", 8));
+        QVERIFY(closed.wait(5000));
+        QCOMPARE(payloads, 0);
+    }
+
+    void defaultNameLivesInTheRuntimeFolder()
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_dir->path().toUtf8());
+        const QString name = SingleInstanceGuard::defaultServerName();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY(name.startsWith(m_dir->path() + QLatin1Char('/') + SingleInstanceGuard::Identifier));
+        QCOMPARE(SingleInstanceGuard::Identifier.size(), 38);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_name;
+};
+
+QTEST_GUILESS_MAIN(tst_SingleInstanceGuard)
+#include "tst_SingleInstanceGuard.moc"

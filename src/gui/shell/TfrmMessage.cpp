@@ -1,0 +1,199 @@
+#include "shell/TfrmMessage.h"
+
+#include "config/Language.h"
+#include "shell/WinColor.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+constexpr int DialogColour = 14014643;
+constexpr int PanelColour = 12773117;
+constexpr int TextLeft = 50;
+constexpr int TextTop = 15;
+constexpr int IconLeft = 9;
+constexpr int IconSize = 32;
+constexpr int PanelHeight = 33;
+constexpr int ButtonTop = 7;
+constexpr int ButtonWidth = 74;
+constexpr int ButtonHeight = 21;
+constexpr int ButtonStep = 96;
+constexpr int MinimumWidthForGroups = 214;
+constexpr int HeightBelowText = 59;
+constexpr int WidthBesideText = 100;
+
+QStyle::StandardPixmap standardPixmap(TfrmMessage::Icon icon)
+{
+    switch (icon) {
+    case TfrmMessage::Icon::Error: return QStyle::SP_MessageBoxCritical;
+    case TfrmMessage::Icon::Question: return QStyle::SP_MessageBoxQuestion;
+    case TfrmMessage::Icon::Warning: return QStyle::SP_MessageBoxWarning;
+    case TfrmMessage::Icon::Information: break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+QScreen* screenOf(QWidget* owner)
+{
+    if (owner && owner->screen())
+        return owner->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+}
+
+TfrmMessage::TfrmMessage(QWidget* owner, const Language& language, const QString& title,
+                         const QString& text, Icon icon, Buttons buttons)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowStaysOnTopHint)
+    , m_escapeResult(escapeResult(buttons))
+{
+    setWindowTitle(title);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, winColor(DialogColour));
+    setPalette(colours);
+
+    const QList<ButtonSpec> specs = buttonSpecs(language, buttons);
+    const QSize textSize = layoutText(text);
+    int clientWidth = textSize.width() + WidthBesideText;
+    if (specs.size() > 1)
+        clientWidth = std::max(clientWidth, MinimumWidthForGroups);
+    const int clientHeight = TextTop + textSize.height() + HeightBelowText;
+    setFixedSize(clientWidth, clientHeight);
+
+    lText->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
+                                          QRect(QPoint(TextLeft, TextTop), textSize)));
+    createIcon(icon);
+    createButtons(specs, clientWidth);
+    centreOver(owner);
+}
+
+int TfrmMessage::ask(QWidget* owner, const Language& language, const QString& title,
+                     const QString& text, Icon icon, Buttons buttons)
+{
+    TfrmMessage dialog(owner, language, title, text, icon, buttons);
+    return dialog.exec();
+}
+
+void TfrmMessage::reject()
+{
+    done(m_escapeResult);
+}
+
+void TfrmMessage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        (m_buttons.contains(focused) ? focused : m_buttons.first())->click();
+        return;
+    }
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfrmMessage::closeEvent(QCloseEvent* event)
+{
+    // The window has no close button: a close request (window manager,
+    // Alt+F4) is refused; only the buttons and Escape answer.
+    event->ignore();
+}
+
+QList<TfrmMessage::ButtonSpec> TfrmMessage::buttonSpecs(const Language& language, Buttons buttons)
+{
+    const QString yes = language.text(QStringLiteral("standards"), QStringLiteral("006"), QStringLiteral("Yes"));
+    const QString no = language.text(QStringLiteral("standards"), QStringLiteral("007"), QStringLiteral("No"));
+    const QString cancel = language.text(QStringLiteral("standards"), QStringLiteral("005"), QStringLiteral("Cancel"));
+    switch (buttons) {
+    case Buttons::Ok: return { { QStringLiteral("OK"), ResultOk } };
+    case Buttons::OkCancel: return { { QStringLiteral("OK"), ResultOk }, { QStringLiteral("Mégse"), ResultCancel } };
+    case Buttons::YesNoCancel: return { { yes, ResultYes }, { no, ResultNo }, { cancel, ResultCancel } };
+    case Buttons::YesNo: break;
+    }
+    return { { yes, ResultYes }, { no, ResultNo } };
+}
+
+int TfrmMessage::escapeResult(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return ResultOk;
+    case Buttons::YesNo: return ResultNo;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: break;
+    }
+    return ResultCancel;
+}
+
+void TfrmMessage::createIcon(Icon icon)
+{
+    auto* iIcon = new QLabel(this);
+    iIcon->setObjectName(QStringLiteral("iIcon"));
+    iIcon->setPixmap(style()->standardIcon(standardPixmap(icon), nullptr, this).pixmap(IconSize, IconSize));
+    iIcon->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
+                                          QRect(IconLeft, TextTop, IconSize, IconSize)));
+}
+
+QSize TfrmMessage::layoutText(const QString& text)
+{
+    lText = new QLabel(this);
+    lText->setObjectName(QStringLiteral("lText"));
+    lText->setTextFormat(Qt::PlainText);
+    lText->setWordWrap(true);
+    lText->setText(text);
+    const int wrapWidth = screenOf(parentWidget())->geometry().width() / 2;
+    const QRect measured = QFontMetrics(font()).boundingRect(
+        QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+    return measured.size();
+}
+
+void TfrmMessage::createButtons(const QList<ButtonSpec>& specs, int clientWidth)
+{
+    pButton = new QWidget(this);
+    pButton->setObjectName(QStringLiteral("pButton"));
+    pButton->setAutoFillBackground(true);
+    QPalette colours = pButton->palette();
+    colours.setColor(QPalette::Window, winColor(PanelColour));
+    pButton->setPalette(colours);
+    pButton->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
+
+    const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(specs.size()) - 1);
+    int left = (clientWidth - groupWidth) / 2;
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.caption, pButton);
+        button->setAutoDefault(false);
+        button->setGeometry(QStyle::visualRect(layoutDirection(), pButton->rect(),
+                                               QRect(left, ButtonTop, ButtonWidth, ButtonHeight)));
+        const int result = spec.result;
+        connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
+        m_buttons.append(button);
+        left += ButtonStep;
+    }
+    m_buttons.first()->setFocus();
+}
+
+void TfrmMessage::centreOver(QWidget* owner)
+{
+    const QRect area = owner ? owner->window()->frameGeometry()
+                             : screenOf(nullptr)->availableGeometry();
+    move(area.center() - rect().center());
+}

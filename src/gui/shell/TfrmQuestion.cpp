@@ -1,0 +1,65 @@
+#include "shell/TfrmQuestion.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmQuestion::TfrmQuestion(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setFixedSize(330, 94);
+
+    lQuestion = new QLabel(this);
+    lQuestion->setObjectName(QStringLiteral("lQuestion"));
+    lQuestion->setTextFormat(Qt::PlainText);
+    QFont bold = lQuestion->font();
+    bold.setBold(true);
+    lQuestion->setFont(bold);
+    lQuestion->setGeometry(8, 8, 314, 18);
+
+    eValue = new QLineEdit(this);
+    eValue->setObjectName(QStringLiteral("eValue"));
+    eValue->setGeometry(8, 30, 314, 22);
+
+    bOK = new QPushButton(QStringLiteral("Rendben"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setGeometry(166, 62, 75, 25);
+    bCancel = new QPushButton(QStringLiteral("Mégse"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    bCancel->setGeometry(247, 62, 75, 25);
+    connect(bOK, &QAbstractButton::clicked, this, [this] { done(ResultOk); });
+    connect(bCancel, &QAbstractButton::clicked, this, [this] { done(ResultCancel); });
+
+    eValue->setFocus();
+}
+
+void TfrmQuestion::setPrompt(const QString& prompt)
+{
+    lQuestion->setText(prompt);
+}
+
+void TfrmQuestion::setValue(const QString& value)
+{
+    eValue->setText(value);
+}
+
+QString TfrmQuestion::value() const
+{
+    return eValue->text();
+}
+
+void TfrmQuestion::reject()
+{
+    done(ResultCancel);
+}
+
+void TfrmQuestion::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        bOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

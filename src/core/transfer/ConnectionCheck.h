@@ -1,0 +1,25 @@
+#pragma once
+
+#include "transfer/FtpEndpoint.h"
+
+#include <QString>
+
+class TOxINI;
+class TzqUpdate;
+
+// The upload server test of the settings dialog: logs on to the "upload"
+// endpoint with the stored connection settings (passive mode, proxy) and
+// changes to the endpoint's folder. Created on the thread that owns the
+// settings store; run() touches neither and may run on any thread.
+class ConnectionCheck {
+public:
+    ConnectionCheck(const TzqUpdate& upload, const TOxINI& settings);
+
+    // True only when the change of folder succeeded; QUIT is sent in every
+    // case. Blocks for at most a few reply timeouts.
+    bool run() const;
+
+private:
+    FtpEndpoint m_endpoint;
+    QString m_folder;
+};

@@ -10,3 +10,5 @@ int runDesignCommand(const QStringList& args);
 int runLangCommand(const QStringList& args);
 int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
+// "order upload": the words after "upload".
+int runOrderUpload(QStringList args);

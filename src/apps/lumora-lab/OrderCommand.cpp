@@ -23,7 +23,8 @@ namespace {
 const QString Synopsis = QStringLiteral(
     "order dump PATH | order verify FOLDER | order extract FOLDER -o DIR | "
     "order price SAVED.zqs --app-dir DIR [--transport ID] | "
-    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME]");
+    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME] | "
+    "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
 
 const QString Version = QStringLiteral("3.1.3");
 
@@ -288,5 +289,7 @@ int runOrderCommand(const QStringList& args)
         return price(args.mid(1));
     if (action == QStringLiteral("package"))
         return package(args.mid(1));
+    if (action == QStringLiteral("upload"))
+        return runOrderUpload(args.mid(1));
     return LabOutput::usage(Synopsis);
 }

@@ -1,0 +1,130 @@
+#include "LabCommands.h"
+#include "LabOutput.h"
+
+#include "order/TzqOrderList.h"
+#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadRequest.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+const QString Synopsis = QStringLiteral(
+    "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
+
+QString stateName(TVexoFTPObj::UploadState state)
+{
+    switch (state) {
+    case TVexoFTPObj::UploadState::Waiting:
+        return QStringLiteral("Waiting");
+    case TVexoFTPObj::UploadState::Uploaded:
+        return QStringLiteral("Uploaded");
+    case TVexoFTPObj::UploadState::Failed:
+        return QStringLiteral("Failed");
+    case TVexoFTPObj::UploadState::Uploading:
+        return QStringLiteral("Uploading");
+    case TVexoFTPObj::UploadState::CheckFailed:
+        return QStringLiteral("CheckFailed");
+    }
+    return {};
+}
+
+// The first line of the file, without its line break.
+bool readPassword(const QString& path, QString& password)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray line = file.readLine(4096);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    password = QString::fromUtf8(line);
+    return true;
+}
+
+bool parseNumber(const QString& text, int minimum, int maximum, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= minimum && value <= maximum;
+}
+
+// Records the order as uploaded in this user's orders.list when it was
+// packaged here.
+void markUploaded(const QString& folder)
+{
+    const QString listPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Lumora 3/orders.list");
+    TzqOrderList list(listPath);
+    if (QFileInfo::exists(listPath) && list.contains(TzqOrderList::Packed, folder))
+        list.markUploaded(folder);
+}
+
+void printProgress(int percent)
+{
+    std::fprintf(stderr, "progress: %d%%\n", percent);
+    std::fflush(stderr);
+}
+}
+
+// Sends one packaged order through the same queue and worker as orderdesk;
+// progress lines go to standard error, the final state as JSON to standard
+// output. Exit 0 only when the order was uploaded.
+int runOrderUpload(QStringList args)
+{
+    const QString host = LabOutput::takeOption(args, QStringLiteral("--host"));
+    const QString portText = LabOutput::takeOption(args, QStringLiteral("--port"), QStringLiteral("21"));
+    const QString user = LabOutput::takeOption(args, QStringLiteral("--user"));
+    const QString passwordFile = LabOutput::takeOption(args, QStringLiteral("--password-file"));
+    const QString attemptsText = LabOutput::takeOption(args, QStringLiteral("--attempts"), QStringLiteral("3"));
+    const bool active = LabOutput::takeFlag(args, QStringLiteral("--active"));
+    if (args.size() != 1 || host.isEmpty() || user.isEmpty() || passwordFile.isEmpty())
+        return LabOutput::usage(Synopsis);
+    int port = 0;
+    int attempts = 0;
+    if (!parseNumber(portText, 1, 65535, port))
+        return LabOutput::fail(QStringLiteral("%1: not a port").arg(portText));
+    if (!parseNumber(attemptsText, 0, 1000, attempts))
+        return LabOutput::fail(QStringLiteral("%1: not a number of attempts").arg(attemptsText));
+    TVexoFTPSettings settings;
+    if (!readPassword(passwordFile, settings.Password))
+        return LabOutput::fail(QStringLiteral("%1: cannot read the password file").arg(passwordFile));
+    settings.Host = host;
+    settings.Port = port;
+    settings.User = user;
+    settings.Passive = !active;
+
+    const QString folder = QDir::cleanPath(QFileInfo(args.first()).absoluteFilePath());
+    UploadRequest request;
+    if (!request.Open(folder))
+        return LabOutput::fail(QStringLiteral("%1: not a valid order (%2)").arg(folder).arg(request.errorCode()));
+
+    TVexoFTPList queue;
+    queue.setSettings(settings);
+    queue.setRetryLimit(attempts);
+    int shownPercent = -1;
+    QObject::connect(&queue, &TVexoFTPList::refreshRequested, &queue, [&queue, &shownPercent] {
+        const int percent = queue.AveragePercent();
+        if (percent != shownPercent)
+            printProgress(shownPercent = percent);
+    });
+    QObject::connect(&queue, &TVexoFTPList::orderUploaded, &queue, markUploaded);
+    QEventLoop loop;
+    QObject::connect(&queue, &TVexoFTPList::workerFinished, &loop, &QEventLoop::quit);
+    request.AddTo(queue);
+    // The end of the worker arrives as a queued signal: always waited for.
+    loop.exec();
+
+    const TVexoFTPList::Entry entry = queue.Entries().first();
+    const TVexoFTPObj::UploadState state = entry->State;
+    LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), folder},
+                                     {QStringLiteral("order_id"), entry->OrderId},
+                                     {QStringLiteral("state"), stateName(state)},
+                                     {QStringLiteral("failures"), entry->Failures.load()},
+                                     {QStringLiteral("percent"), TVexoFTPList::OrderPercent(*entry)}});
+    return state == TVexoFTPObj::UploadState::Uploaded ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "transfer/TVexoFTPObj.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class FtpClient;
+struct FtpEndpoint;
+struct TVexoFTPSettings;
+class TVexoFTPList;
+
+// The upload worker: sends the waiting orders of its queue one at a time,
+// each into the remote folder named by its order id, verifies every file by
+// its size on the server, resumes partly sent files, retries failed
+// attempts and finally creates the completion folder.
+//
+// Execute runs on the worker's own thread and owns the FTP client there.
+// Terminate may be called from any thread. The signals are emitted on the
+// worker thread; the queue forwards them to the interface thread.
+class TVexoFTP : public QObject {
+    Q_OBJECT
+public:
+    // `working` is the queue's flag, cleared when Execute ends.
+    TVexoFTP(TVexoFTPList& queue, std::atomic<bool>& working);
+    ~TVexoFTP() override;
+
+    void Terminate() { m_terminated = true; }
+    bool Terminated() const { return m_terminated.load(); }
+
+    // The client's logon for the settings: through the proxy when UseProxy.
+    static FtpEndpoint Endpoint(const TVexoFTPSettings& settings);
+
+public Q_SLOTS:
+    void Execute();
+
+Q_SIGNALS:
+    void refresh();
+    void uploaded(const QString& folder);
+    void progress(qint64 bytes);
+    void finished();
+
+private:
+    void ProcessOrder(TVexoFTPObj& entry);
+    void Attempt(TVexoFTPObj& entry);
+    void AfterCause(TVexoFTPObj& entry);
+    bool OpenOrderFolder(TVexoFTPObj& entry);
+    bool SendFiles(TVexoFTPObj& entry);
+    bool SendFile(TVexoFTPObj& entry, const QString& line);
+    void CompleteOrder(TVexoFTPObj& entry);
+    // Ends the attempt with `cause` when the connection is gone.
+    bool LostConnection();
+    void OnProgress(qint64 bytes, bool& abort);
+    // Sleeps `ms` unless told to terminate meanwhile.
+    void Pause(int ms);
+    void Finish();
+
+    TVexoFTPList& m_queue;
+    std::atomic<bool>& m_working;
+    std::atomic<bool> m_terminated { false };
+    std::unique_ptr<FtpClient> m_client;
+    std::shared_ptr<TVexoFTPObj> m_entry;
+    // Why the current attempt ended; empty while it goes on. Internal only.
+    QString m_cause;
+    QElapsedTimer m_lastRefresh;
+};

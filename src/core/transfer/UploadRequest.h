@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SecretProtector;
+class TOxINI;
+class TVexoFTPList;
+class TzqUpdate;
+
+// The hand-off of a packaged order folder to the upload queue: the folder
+// is checked as a packaged order, its order id read from customer.data and
+// the list of files to send built with their sizes.
+class UploadRequest {
+public:
+    // The folder and its customer.data, orders.data and pictures.data exist
+    // and customer.data is readable with an order id that can name a remote
+    // folder. False with errorCode() (TzqCenterObj's codes) otherwise.
+    bool Open(const QString& folder);
+
+    qint32 errorCode() const { return m_errorCode; }
+    const QString& folder() const { return m_folder; }
+    const QString& orderId() const { return m_orderId; }
+    // "name=size" lines in sending order: customer.data, megrendeles.html
+    // (only when it holds something), orders.data, pictures.data.
+    const QStringList& files() const { return m_files; }
+
+    // Queues the opened order.
+    void AddTo(TVexoFTPList& queue) const;
+
+    // The queue's connection settings from the "upload" endpoint (its remote
+    // path is not used: orders go to the account's root) and the
+    // "CONNECTION" settings, and its retry limit from "UPDATE".
+    static void ConfigureUpload(TVexoFTPList& queue, const TzqUpdate& endpoint, const TOxINI& settings,
+                                const SecretProtector& protector);
+
+private:
+    qint32 m_errorCode = 0;
+    QString m_folder;
+    QString m_orderId;
+    QStringList m_files;
+};

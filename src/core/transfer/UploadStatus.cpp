@@ -1,0 +1,64 @@
+#include "transfer/UploadStatus.h"
+
+#include "config/Language.h"
+#include "io/Rounding.h"
+
+#include <algorithm>
+
+namespace {
+const QString Section = QStringLiteral("frmUpload");
+
+QString text(const Language& language, const char* key, const char* fallback)
+{
+    return language.text(Section, QLatin1String(key), QLatin1String(fallback));
+}
+}
+
+UploadStatus UploadStatus::Of(const TVexoFTPList& queue, const Language& language)
+{
+    const bool working = queue.Working();
+    return Of(queue.Entries(), working, queue.SecondsToEnd(), language);
+}
+
+UploadStatus UploadStatus::Of(const QList<TVexoFTPList::Entry>& entries, bool working, int secondsToEnd,
+                              const Language& language)
+{
+    UploadStatus status;
+    qint64 sum = 0;
+    bool unfinished = false;
+    bool waiting = false;
+    for (const TVexoFTPList::Entry& entry : entries) {
+        const int percent = TVexoFTPList::OrderPercent(*entry);
+        const TVexoFTPObj::UploadState state = entry->State;
+        status.rows.append({ entry->OrderId, percent });
+        sum += percent;
+        unfinished = unfinished || state != TVexoFTPObj::UploadState::Uploaded;
+        waiting = waiting || state == TVexoFTPObj::UploadState::Waiting;
+    }
+    status.timeText = TimeText(language, secondsToEnd);
+    if (working) {
+        const qint64 average = entries.isEmpty() ? 0 : RoundHalfEven(double(sum) / double(entries.size()));
+        status.caption = text(language, "109.012", "Upload") + QStringLiteral(": ") + QString::number(average)
+            + QLatin1Char('%');
+    } else if (unfinished) {
+        status.caption = text(language, "109.014", "Upload is failed");
+    } else {
+        status.caption = text(language, "109.013", "Upload is complete");
+        status.complete = !entries.isEmpty();
+    }
+    status.cancelVisible = working;
+    status.restartVisible = !working && (entries.isEmpty() || waiting);
+    status.closeVisible = !working;
+    status.clearVisible = !working;
+    return status;
+}
+
+QString UploadStatus::TimeText(const Language& language, int seconds)
+{
+    const int hours = seconds / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    const int secondsPart = hours == 0 && minutes == 0 ? seconds : 0;
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(QString::number(hours), text(language, "109.009", "hour"), QString::number(minutes),
+             text(language, "109.010", "minute"), QString::number(secondsPart), text(language, "109.011", "sec."));
+}

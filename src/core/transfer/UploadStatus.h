@@ -1,0 +1,36 @@
+#pragma once
+
+#include "transfer/TVexoFTPList.h"
+
+#include <QList>
+#include <QString>
+
+class Language;
+
+// What the upload window shows of the queue at one moment: a row per entry,
+// the caption, the time to the end and which buttons apply. Built on the
+// interface thread; the entries' figures may move while it is built.
+class UploadStatus {
+public:
+    struct Row {
+        QString orderId;
+        int percent = 0;
+    };
+
+    static UploadStatus Of(const TVexoFTPList& queue, const Language& language);
+    static UploadStatus Of(const QList<TVexoFTPList::Entry>& entries, bool working, int secondsToEnd,
+                           const Language& language);
+
+    // "<h> hour <m> minute <s> sec.": seconds are shown only below a minute.
+    static QString TimeText(const Language& language, int seconds);
+
+    QList<Row> rows;
+    QString caption;
+    QString timeText;
+    bool cancelVisible = false;
+    bool restartVisible = false;
+    bool closeVisible = false;
+    bool clearVisible = false;
+    // No worker runs and every entry (at least one) is Uploaded.
+    bool complete = false;
+};

@@ -1,0 +1,118 @@
+#include "FtpServer.h"
+#include "TestSupport.h"
+#include "UploadFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString OrderId = QStringLiteral("AB3-4CDE-F5G");
+}
+
+class tst_LabUpload : public QObject {
+    Q_OBJECT
+
+    QStringList uploadArgs(const FtpServer& server, const QString& folder, const QString& passwordFile)
+    {
+        return { QStringLiteral("order"), QStringLiteral("upload"), folder,
+                 QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                 QStringLiteral("--port"), QString::number(server.port()),
+                 QStringLiteral("--user"), server.options().user,
+                 QStringLiteral("--password-file"), passwordFile };
+    }
+
+private Q_SLOTS:
+    void uploadsTheOrder_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("passive") << false;
+        QTest::newRow("active") << true;
+    }
+
+    void uploadsTheOrder()
+    {
+        QFETCH(bool, active);
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        QTemporaryDir dir;
+        const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId, 300000);
+        const QString passwordFile = dir.filePath(QStringLiteral("password"));
+        TestSupport::writeFile(passwordFile, server.options().password.toUtf8() + "\n");
+        QStringList args = uploadArgs(server, folder, passwordFile);
+        if (active)
+            args << QStringLiteral("--active");
+
+        const TestSupport::LabResult result = TestSupport::runLab(args);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(json.value(QStringLiteral("state")).toString(), QStringLiteral("Uploaded"));
+        QCOMPARE(json.value(QStringLiteral("order_id")).toString(), OrderId);
+        QCOMPARE(json.value(QStringLiteral("percent")).toInt(), 100);
+        QVERIFY(result.err.contains("progress: "));
+        QVERIFY(!result.err.contains(server.options().password.toUtf8()));
+        const QString remote = server.pathOf(QStringLiteral("/") + OrderId);
+        QCOMPARE(TestSupport::readFile(remote + QStringLiteral("/pictures.data")),
+                 TestSupport::readFile(folder + QStringLiteral("/pictures.data")));
+        QVERIFY(QFileInfo(remote + QStringLiteral("/KESZ")).isDir());
+        const qsizetype activeCommands = server.countCommand(QStringLiteral("PORT")) + server.countCommand(QStringLiteral("EPRT"));
+        const qsizetype passiveCommands = server.countCommand(QStringLiteral("PASV")) + server.countCommand(QStringLiteral("EPSV"));
+        QCOMPARE(activeCommands > 0, active);
+        QCOMPARE(passiveCommands > 0, !active);
+    }
+
+    void refusedLogonEndsFailed()
+    {
+        FtpServer::Options options;
+        options.refuseLogon = true;
+        FtpServer server(options);
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        QTemporaryDir dir;
+        const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId);
+        const QString passwordFile = dir.filePath(QStringLiteral("password"));
+        TestSupport::writeFile(passwordFile, "wrong");
+        const TestSupport::LabResult result =
+            TestSupport::runLab(uploadArgs(server, folder, passwordFile) << QStringLiteral("--attempts") << QStringLiteral("0"));
+        QCOMPARE(result.exitCode, 1);
+        const QJsonObject json = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(json.value(QStringLiteral("state")).toString(), QStringLiteral("Failed"));
+        QCOMPARE(json.value(QStringLiteral("failures")).toInt(), 1);
+        QCOMPARE(server.countCommand(QStringLiteral("USER")), 1);
+    }
+
+    void refusesBadInput_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not an order folder") << QStringLiteral("folder");
+        QTest::newRow("no password file") << QStringLiteral("password");
+        QTest::newRow("bad port") << QStringLiteral("port");
+    }
+
+    void refusesBadInput()
+    {
+        QFETCH(QString, problem);
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        QTemporaryDir dir;
+        QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId);
+        QString passwordFile = dir.filePath(QStringLiteral("password"));
+        TestSupport::writeFile(passwordFile, server.options().password.toUtf8());
+        if (problem == QStringLiteral("folder"))
+            folder = dir.path();
+        if (problem == QStringLiteral("password"))
+            passwordFile += QStringLiteral("-missing");
+        QStringList args = uploadArgs(server, folder, passwordFile);
+        if (problem == QStringLiteral("port"))
+            args[args.indexOf(QStringLiteral("--port")) + 1] = QStringLiteral("99999");
+        const TestSupport::LabResult result = TestSupport::runLab(args);
+        QVERIFY(result.exitCode != 0);
+        QVERIFY(!result.err.isEmpty());
+        QCOMPARE(server.countCommand(QStringLiteral("USER")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LabUpload)
+#include "tst_LabUpload.moc"

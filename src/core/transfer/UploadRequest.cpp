@@ -12,6 +12,22 @@ QString fileLine(const char* name, qint64 size)
 }
 }
 
+UploadRequest::Outcome UploadRequest::UploadOrder(TVexoFTPList& queue, const QString& folder,
+                                                  const TzqUpdate& endpoint, const TOxINI& settings,
+                                                  const SecretProtector& protector)
+{
+    if (queue.IsOrderQueued(folder)) {
+        queue.RestartQueue();
+        return Outcome::Restarted;
+    }
+    UploadRequest request;
+    if (!request.Open(folder))
+        return Outcome::Invalid;
+    ConfigureUpload(queue, endpoint, settings, protector);
+    request.AddTo(queue);
+    return Outcome::Queued;
+}
+
 bool UploadRequest::Open(const QString& folder)
 {
     m_folder = folder;

@@ -13,6 +13,15 @@ class TzqUpdate;
 // the list of files to send built with their sizes.
 class UploadRequest {
 public:
+    enum class Outcome { Restarted, Queued, Invalid };
+
+    // The main window's upload of a packaged order folder: a folder already
+    // queued restarts the queue; otherwise the folder is opened, the queue
+    // configured and the order added. Invalid: nothing was queued (the
+    // window shows "errors"/"008").
+    static Outcome UploadOrder(TVexoFTPList& queue, const QString& folder, const TzqUpdate& endpoint,
+                               const TOxINI& settings, const SecretProtector& protector);
+
     // The folder and its customer.data, orders.data and pictures.data exist
     // and customer.data is readable with an order id that can name a remote
     // folder. False with errorCode() (TzqCenterObj's codes) otherwise.

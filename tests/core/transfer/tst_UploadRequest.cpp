@@ -12,6 +12,7 @@
 #include "transfer/UploadRequest.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +92,37 @@ private Q_SLOTS:
         QVERIFY(!request.Open(folder));
         QTEST(int(request.errorCode()), "code");
         QVERIFY(request.files().isEmpty());
+    }
+
+    void uploadOrder()
+    {
+        QTemporaryDir dir;
+        const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("o"), OrderId);
+        const SecretProtector protector(dir.filePath(QStringLiteral("secret.key")));
+        TOxINI ini;
+        TzqUpdate endpoint = uploadEndpoint();
+        // Nothing listens there: every attempt fails at once.
+        endpoint.host = QStringLiteral("127.0.0.1");
+        endpoint.port = 1;
+        ini.writeBool(QStringLiteral("UPDATE"), QStringLiteral("attemptftp"), false);
+        TVexoFTPList queue;
+        QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+
+        QCOMPARE(UploadRequest::UploadOrder(queue, dir.path(), endpoint, ini, protector),
+                 UploadRequest::Outcome::Invalid);
+        QVERIFY(queue.Entries().isEmpty());
+        QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector), UploadRequest::Outcome::Queued);
+        QCOMPARE(queue.Settings().Host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(queue.RetryLimit(), 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(queue.Entries().first()->State.load(), TVexoFTPObj::UploadState::Failed);
+
+        // A queued folder restarts the queue instead of a second entry.
+        QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector),
+                 UploadRequest::Outcome::Restarted);
+        QCOMPARE(queue.Entries().size(), 1);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(queue.Entries().first()->Failures.load(), 1);
     }
 
     void configureUpload_data()

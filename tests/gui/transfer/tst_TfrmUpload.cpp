@@ -1,0 +1,211 @@
+#include "FtpServer.h"
+#include "GuiTestMain.h"
+#include "UploadFixture.h"
+
+#include "config/Language.h"
+#include "shell/TOxGrid.h"
+#include "transfer/TVexoFTPList.h"
+#include "transfer/TfrmUpload.h"
+#include "transfer/UploadRequest.h"
+#include "uikit/TOxGDPButton.h"
+#include "uikit/TOxGDPCheckBox.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using UploadState = TVexoFTPObj::UploadState;
+
+namespace {
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// A queue whose worker keeps failing to connect and sleeps long between
+// tries: it stays Working until stopped, and touches only its first entry.
+void keepWorking(TVexoFTPList& queue)
+{
+    TVexoFTPSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = closedPort();
+    queue.setSettings(settings);
+    queue.setRetryLimit(1000);
+    queue.setRetryDelayMs(600000);
+}
+
+void addOrder(TVexoFTPList& queue, const QString& id)
+{
+    queue.AddOrder(id, QStringLiteral("/orders/") + id, { QStringLiteral("pictures.data=100") });
+}
+
+template <class T> T* child(QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+void stopAndWait(TVexoFTPList& queue)
+{
+    QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+    queue.StopWorker();
+    QVERIFY(!queue.Working() || finished.wait(10000));
+}
+}
+
+class tst_TfrmUpload : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workingQueueShowsAverageAndCancel()
+    {
+        const Language language;
+        TVexoFTPList queue;
+        keepWorking(queue);
+        int powerOffs = 0;
+        TfrmUpload window(queue, language, [&powerOffs] { ++powerOffs; });
+        QCOMPARE(window.windowTitle(), QStringLiteral("Lumora"));
+        addOrder(queue, QStringLiteral("CCC-0000-000"));
+        addOrder(queue, QStringLiteral("AAA-0000-000"));
+        addOrder(queue, QStringLiteral("BBB-0000-000"));
+        QVERIFY(window.isVisible());
+        const QList<TVexoFTPList::Entry> entries = queue.Entries();
+        entries[1]->State = UploadState::Uploaded;
+        entries[2]->DoneBytes = 50;
+        window.RefreshUploadWindow();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload: 50%"));
+        auto* grid = child<TOxGrid>(window, "ngState");
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->cellText(QStringLiteral("ordername"), 0), QStringLiteral("CCC-0000-000"));
+        QCOMPARE(grid->cellNumber(QStringLiteral("progress"), 1), 100.0);
+        QCOMPARE(grid->cellNumber(QStringLiteral("progress"), 2), 50.0);
+        auto* cancel = child<TOxGDPButton>(window, "bCancel");
+        QVERIFY(cancel->isVisible());
+        QVERIFY(!child<TOxGDPButton>(window, "bClose")->isVisible());
+        QVERIFY(!child<TOxGDPButton>(window, "bReStart")->isVisible());
+        QVERIFY(!child<TOxGDPButton>(window, "bClear")->isVisible());
+
+        // No closing while the upload runs.
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+
+        QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload is failed"));
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(child<TOxGDPButton>(window, "bClose")->isVisible());
+        QVERIFY(child<TOxGDPButton>(window, "bReStart")->isVisible());
+        QCOMPARE(powerOffs, 0);
+    }
+
+    void closeDropsUploadedOrders()
+    {
+        const Language language;
+        TVexoFTPList queue;
+        keepWorking(queue);
+        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
+        addOrder(queue, QStringLiteral("AAA-0000-000"));
+        addOrder(queue, QStringLiteral("BBB-0000-000"));
+        stopAndWait(queue);
+        queue.Entries()[0]->State = UploadState::Uploaded;
+        queue.Entries()[1]->State = UploadState::CheckFailed;
+        window.RefreshUploadWindow();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload is failed"));
+        QVERIFY(!child<TOxGDPButton>(window, "bReStart")->isVisible());
+
+        QTest::mouseClick(child<TOxGDPButton>(window, "bClose"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(queue.Entries().size(), 1);
+        QCOMPARE(queue.Entries()[0]->OrderId, QStringLiteral("BBB-0000-000"));
+    }
+
+    void clearListRemovesEveryOrder()
+    {
+        const Language language;
+        TVexoFTPList queue;
+        keepWorking(queue);
+        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
+        addOrder(queue, QStringLiteral("AAA-0000-000"));
+        addOrder(queue, QStringLiteral("BBB-0000-000"));
+        stopAndWait(queue);
+        queue.Entries()[0]->State = UploadState::Failed;
+        window.RefreshUploadWindow();
+        QTest::mouseClick(child<TOxGDPButton>(window, "bClear"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QVERIFY(queue.Entries().isEmpty());
+        QCOMPARE(child<TOxGrid>(window, "ngState")->rowCount(), 0);
+    }
+
+    void restartStartsTheWorker()
+    {
+        const Language language;
+        TVexoFTPList queue;
+        keepWorking(queue);
+        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
+        addOrder(queue, QStringLiteral("AAA-0000-000"));
+        stopAndWait(queue);
+        queue.Entries()[0]->State = UploadState::Failed;
+        window.RefreshUploadWindow();
+        QVERIFY(!child<TOxGDPButton>(window, "bReStart")->isVisible());
+        queue.Entries()[0]->State = UploadState::Waiting;
+        window.RefreshUploadWindow();
+        QTest::mouseClick(child<TOxGDPButton>(window, "bReStart"), Qt::LeftButton);
+        QVERIFY(queue.Working());
+        QVERIFY(child<TOxGDPButton>(window, "bCancel")->isVisible());
+        stopAndWait(queue);
+    }
+
+    void shutdown_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("secondFails");
+        QTest::addColumn<int>("powerOffs");
+        QTest::newRow("all uploaded, shutdown checked") << true << false << 1;
+        QTest::newRow("all uploaded, shutdown unchecked") << false << false << 0;
+        QTest::newRow("one order unfinished") << true << true << 0;
+    }
+
+    // Real uploads; the refreshes the worker sends decide.
+    void shutdown()
+    {
+        QFETCH(bool, checked);
+        QFETCH(bool, secondFails);
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        QTemporaryDir dir;
+        const QString first = UploadFixture::writeOrder(dir.path(), QStringLiteral("a"), QStringLiteral("AAA-AAAA-AAA"));
+        const QString second = UploadFixture::writeOrder(dir.path(), QStringLiteral("b"), QStringLiteral("BBB-BBBB-BBB"));
+        const Language language;
+        TVexoFTPList queue;
+        TVexoFTPSettings settings;
+        settings.Host = QStringLiteral("127.0.0.1");
+        settings.Port = server.port();
+        settings.User = server.options().user;
+        settings.Password = server.options().password;
+        queue.setSettings(settings);
+        queue.setRetryDelayMs(50);
+        int powerOffs = 0;
+        TfrmUpload window(queue, language, [&powerOffs] { ++powerOffs; });
+        child<TOxGDPCheckBox>(window, "cbShutdown")->setChecked(checked);
+
+        QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+        UploadRequest request;
+        QVERIFY(request.Open(first));
+        request.AddTo(queue);
+        QVERIFY(request.Open(second));
+        if (secondFails)
+            QVERIFY(QFile::remove(second + QStringLiteral("/orders.data")));
+        request.AddTo(queue);
+        QVERIFY(finished.wait(60000));
+        window.RefreshUploadWindow();
+
+        QCOMPARE(window.windowTitle(), secondFails ? QStringLiteral("Upload is failed") : QStringLiteral("Upload is complete"));
+        QTEST(powerOffs, "powerOffs");
+    }
+};
+
+LUMORA_GUI_TEST_MAIN(tst_TfrmUpload)
+#include "tst_TfrmUpload.moc"

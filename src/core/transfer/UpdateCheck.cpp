@@ -1,0 +1,245 @@
+#include "transfer/UpdateCheck.h"
+
+#include "catalogue/TzqPriceList.h"
+#include "config/Language.h"
+#include "config/TOxINI.h"
+#include "io/Rounding.h"
+#include "transfer/FtpLogon.h"
+#include "transfer/UpdateDigest.h"
+#include "transfer/UpdateTemplateList.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString PriceListRecord = QStringLiteral("pricelist");
+const QString HelpRecord = QStringLiteral("help");
+const QString CalendarRecord = QStringLiteral("calendar");
+const QString AlbumRecord = QStringLiteral("album");
+// Published at the root of the "pricelist" server.
+const QString SoftwareRemote = QStringLiteral("/software.ini");
+const QString SoftwareName = QStringLiteral("software.ini");
+const QString CalendarListName = QStringLiteral("calendar.ini");
+const QString AlbumListName = QStringLiteral("album.ini");
+const QString DigestSuffix = QStringLiteral(".md5");
+
+}
+
+UpdateCheck::UpdateCheck(const QString& appDir, const TzqPriceList& priceList, const TOxINI& settings,
+    const Language& language)
+    : m_appDir(appDir)
+    , m_priceList(priceList)
+    , m_settings(settings)
+    , m_language(language)
+    , m_installer(appDir)
+{
+    m_client.onProgress = [this](qint64 bytes, bool&) { transferProgress(bytes); };
+}
+
+void UpdateCheck::CheckForUpdates()
+{
+    m_updateMask = 0;
+    m_currentRow = -1;
+    const bool connected = connectTo(PriceListRecord);
+    activity();
+    checkItem(connected, SoftwareRemote, m_installer.tempFile(SoftwareName + DigestSuffix),
+        m_installer.tempFile(SoftwareName), m_installer.tempFile(SoftwareName), SoftwareBit);
+    activity();
+    checkItem(connected, recordPath(PriceListRecord), m_installer.tempFile(QStringLiteral("lumora.zq3.md5")),
+        m_appDir + QStringLiteral("/lumora.zq3"), QString(), PriceListBit);
+    m_client.quit();
+    activity();
+    checkItem(connectTo(HelpRecord), recordPath(HelpRecord), m_installer.tempFile(QStringLiteral("lumora.chm.md5")),
+        m_appDir + QStringLiteral("/lumora.chm"), QString(), HelpBit);
+    m_client.quit();
+    activity();
+    checkList(CalendarRecord, CalendarListName, CalendarBit);
+    activity();
+    checkList(AlbumRecord, AlbumListName, AlbumBit);
+    activity();
+    buildRows();
+}
+
+void UpdateCheck::DownloadUpdates()
+{
+    const bool orderEmpty = !onNewOrder || onNewOrder();
+    for (int index = 0; index < static_cast<int>(m_rows.size()); ++index)
+        if (m_rows[static_cast<size_t>(index)].checked)
+            downloadRow(index);
+    m_currentRow = -1;
+    // Order items point into the loaded catalogue: it is replaced only when
+    // the order is empty; otherwise the downloaded price list waits in
+    // "UpdateTemp" for the next run.
+    if (orderEmpty) {
+        m_installer.installPriceList();
+        if (onReloadCatalogue)
+            onReloadCatalogue();
+    }
+    m_installer.installHelp();
+    m_rows.clear();
+    UpdateRow done;
+    done.caption = text(QStringLiteral("108.015"), QStringLiteral("Update is ok!"));
+    done.progress = 100;
+    m_rows.push_back(done);
+}
+
+bool UpdateCheck::softwareIsOld(const QString& softwareIni, qint32 mediaId)
+{
+    TOxINI software;
+    software.loadIniFile(softwareIni);
+    return software.readInteger(QStringLiteral("SOFTWARE"), QStringLiteral("version"), 100) > ProgramVersion
+        && mediaId == 0;
+}
+
+QString UpdateCheck::directoryPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString UpdateCheck::fileNamePart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.mid(slash + 1);
+}
+
+bool UpdateCheck::connectTo(const QString& recordName)
+{
+    const TzqUpdate* record = m_priceList.FindUpdate(recordName);
+    if (!record)
+        return false;
+    m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
+    return m_client.connectAndLogon();
+}
+
+QString UpdateCheck::recordPath(const QString& recordName) const
+{
+    const TzqUpdate* record = m_priceList.FindUpdate(recordName);
+    return record ? record->remotePath : QString();
+}
+
+void UpdateCheck::checkItem(bool connected, const QString& remote, const QString& digestFile,
+    const QString& compared, const QString& copy, int bit)
+{
+    bool ok = connected && m_client.retrieve(remote + DigestSuffix, digestFile);
+    if (ok) {
+        m_updateMask |= bit;
+        const std::optional<bool> matches = UpdateDigest::FileMatchesDigest(compared, digestFile);
+        if (!matches)
+            ok = false;
+        else if (*matches)
+            m_updateMask &= ~bit;
+        else if (!copy.isEmpty())
+            ok = m_client.retrieve(remote, copy);
+    }
+    if (!ok) {
+        QFile::remove(digestFile);
+        m_updateMask &= ~bit;
+    }
+}
+
+void UpdateCheck::checkList(const QString& recordName, const QString& localName, int bit)
+{
+    const QString copy = m_installer.tempFile(localName);
+    checkItem(connectTo(recordName), recordPath(recordName), copy + DigestSuffix, copy, copy, bit);
+    m_client.quit();
+}
+
+void UpdateCheck::buildRows()
+{
+    m_rows.clear();
+    const QString software = m_installer.tempFile(SoftwareName);
+    if ((m_updateMask & SoftwareBit) && QFileInfo::exists(software) && softwareIsOld(software, m_mediaId)) {
+        UpdateRow row;
+        row.caption = text(QStringLiteral("108.008"), QStringLiteral("Software is old! Please download from site!"));
+        m_rows.push_back(row);
+    }
+    appendPriceListRow();
+    if (m_updateMask & HelpBit) {
+        UpdateRow row;
+        row.checked = true;
+        row.allowEdit = true;
+        row.ftpConn = HelpRecord;
+        row.fileName = fileNamePart(recordPath(HelpRecord));
+        row.caption = text(QStringLiteral("108.010"), QStringLiteral("New helpfile is available!"));
+        m_rows.push_back(row);
+    }
+    const auto templates = [this](const QString& listName, UpdateTemplateList::Kind kind, int bit) {
+        const QString list = m_installer.tempFile(listName);
+        if (!QFileInfo::exists(list))
+            return;
+        m_updateMask &= ~bit;
+        if (UpdateTemplateList::appendNewTemplates(list, kind, m_priceList, m_language, m_rows))
+            m_updateMask |= bit;
+    };
+    templates(CalendarListName, UpdateTemplateList::Kind::Calendar, CalendarBit);
+    templates(AlbumListName, UpdateTemplateList::Kind::Album, AlbumBit);
+}
+
+void UpdateCheck::appendPriceListRow()
+{
+    UpdateRow row;
+    if (m_updateMask & PriceListBit) {
+        row.checked = true;
+        row.ftpConn = PriceListRecord;
+        row.fileName = fileNamePart(recordPath(PriceListRecord));
+        row.caption = text(QStringLiteral("108.012"), QStringLiteral("New pricelist! Recommed to download"));
+    } else {
+        row.progress = 100;
+        row.caption = text(QStringLiteral("108.011"), QStringLiteral("Pricelist is up to date."));
+    }
+    m_rows.push_back(row);
+}
+
+void UpdateCheck::downloadRow(int index)
+{
+    UpdateRow& row = m_rows[static_cast<size_t>(index)];
+    // The name comes from the server: anything but a plain file name could
+    // write outside "UpdateTemp" or the design folders.
+    if (!UpdateInstaller::isPlainFileName(row.fileName))
+        return;
+    m_currentRow = index;
+    m_receivedBytes = 0;
+    if (onRowStarted)
+        onRowStarted(index);
+    const QString local = m_installer.tempFile(row.fileName);
+    const QString remote = directoryPart(recordPath(row.ftpConn)) + row.fileName;
+    bool ok = connectTo(row.ftpConn) && m_client.binary();
+    m_totalBytes = ok ? m_client.size(remote) : 0;
+    ok = ok && m_client.retrieve(remote, local);
+    m_client.quit();
+    if (ok)
+        m_installer.installDesign(row.fileName);
+    row.progress = 100;
+    m_receivedBytes = 0;
+    m_totalBytes = 0;
+    if (onRowChanged)
+        onRowChanged(index);
+}
+
+void UpdateCheck::transferProgress(qint64 bytes)
+{
+    activity();
+    if (m_currentRow < 0)
+        return;
+    m_receivedBytes = bytes;
+    int progress = 0;
+    if (m_receivedBytes > 0 && m_totalBytes > 0)
+        progress = static_cast<int>(std::min<qint64>(100,
+            RoundHalfEven(static_cast<double>(m_receivedBytes) / static_cast<double>(m_totalBytes) * 100.0)));
+    m_rows[static_cast<size_t>(m_currentRow)].progress = progress;
+    if (onRowChanged)
+        onRowChanged(m_currentRow);
+}
+
+void UpdateCheck::activity()
+{
+    if (onActivity)
+        onActivity();
+}
+
+QString UpdateCheck::text(const QString& key, const QString& defaultText) const
+{
+    return m_language.text(QStringLiteral("frmUpdate"), key, defaultText);
+}

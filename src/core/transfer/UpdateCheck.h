@@ -1,0 +1,105 @@
+#pragma once
+
+#include "transfer/FtpClient.h"
+#include "transfer/UpdateInstaller.h"
+#include "transfer/UpdateRow.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Language;
+class TOxINI;
+class TzqPriceList;
+
+// The update check and download of the update window, without the window:
+// compares the installed price list, help file and designs with the digests
+// the lab publishes on its FTP servers, lists what is new as rows, downloads
+// the checked rows into "UpdateTemp" and installs them. Runs on the caller's
+// thread; the FTP client blocks until the server answers or the reply
+// timeout passes, and `onActivity` / `onRowChanged` are called often enough
+// (between steps and on every progress report) for a window to stay painted.
+class UpdateCheck {
+public:
+    enum Bit : int { SoftwareBit = 1, PriceListBit = 2, HelpBit = 4, CalendarBit = 8, AlbumBit = 16 };
+    // The release number of this program as "software.ini" writes it.
+    static constexpr int ProgramVersion = 313;
+
+    // The price list, settings and language are the caller's and outlive
+    // this object; the price list may be reloaded in place by
+    // onReloadCatalogue.
+    UpdateCheck(const QString& appDir, const TzqPriceList& priceList, const TOxINI& settings,
+        const Language& language);
+
+    FtpClient& client() { return m_client; }
+    const UpdateInstaller& installer() const { return m_installer; }
+    // Non-zero on an installation from a partner's medium: an outdated
+    // program is never reported.
+    void setMediaId(qint32 mediaId) { m_mediaId = mediaId; }
+
+    // Fetches the digests (and the changed lists) into "UpdateTemp", which
+    // must exist, and rebuilds the rows. An item whose check fails in any way
+    // counts as nothing new.
+    void CheckForUpdates();
+    // Downloads every checked row with a plain file name (rows naming
+    // anything else are skipped), installs the designs, then, when the order
+    // is empty, the price list and the catalogue reload, then the help file;
+    // the rows end as the single "Update is ok!" row.
+    void DownloadUpdates();
+
+    int updateMask() const { return m_updateMask; }
+    std::vector<UpdateRow>& rows() { return m_rows; }
+    const std::vector<UpdateRow>& rows() const { return m_rows; }
+    int currentRow() const { return m_currentRow; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    qint64 receivedBytes() const { return m_receivedBytes; }
+
+    // True when "SOFTWARE"/"version" of the file (100 when missing) is above
+    // ProgramVersion and `mediaId` is 0.
+    static bool softwareIsOld(const QString& softwareIni, qint32 mediaId);
+    // A record path up to and including its last "/"; empty without one.
+    static QString directoryPart(const QString& path);
+    // A record path after its last "/"; empty without one.
+    static QString fileNamePart(const QString& path);
+
+    // Between the steps and on every progress report.
+    std::function<void()> onActivity;
+    // A download starts in this row (the window selects it).
+    std::function<void(int row)> onRowStarted;
+    // The progress of this row changed.
+    std::function<void(int row)> onRowChanged;
+    // Before downloading: offers to save a non-empty order and empties it;
+    // returns whether the order is empty now. Unset means empty.
+    std::function<bool()> onNewOrder;
+    // Reloads the price list and designs after an install.
+    std::function<void()> onReloadCatalogue;
+
+private:
+    bool connectTo(const QString& recordName);
+    QString recordPath(const QString& recordName) const;
+    // Fetches remote + ".md5" to `digestFile` and sets `bit` unless
+    // `compared` matches it; when it does not match and `copy` is given,
+    // fetches `remote` to `copy`. Any failure clears `bit`.
+    void checkItem(bool connected, const QString& remote, const QString& digestFile, const QString& compared,
+        const QString& copy, int bit);
+    void checkList(const QString& recordName, const QString& localName, int bit);
+    void buildRows();
+    void appendPriceListRow();
+    void downloadRow(int index);
+    void transferProgress(qint64 bytes);
+    void activity();
+    QString text(const QString& key, const QString& defaultText) const;
+
+    QString m_appDir;
+    const TzqPriceList& m_priceList;
+    const TOxINI& m_settings;
+    const Language& m_language;
+    UpdateInstaller m_installer;
+    FtpClient m_client;
+    qint32 m_mediaId = 0;
+    int m_updateMask = 0;
+    std::vector<UpdateRow> m_rows;
+    int m_currentRow = -1;
+    qint64 m_totalBytes = 0;
+    qint64 m_receivedBytes = 0;
+};

@@ -1,0 +1,351 @@
+#include "transfer/UpdateCheck.h"
+
+#include "TestSupport.h"
+#include "UpdateLab.h"
+#include "catalogue/AlbumTemplateFile.h"
+#include "catalogue/CatalogueFile.h"
+#include "catalogue/CatalogueLoader.h"
+#include "catalogue/PriceListWriter.h"
+#include "catalogue/TzqPriceList.h"
+#include "config/Language.h"
+#include "config/TOxINI.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The file names the server was asked for, in order (failed requests too).
+QStringList retrievals(const FtpServer& server)
+{
+    QStringList names;
+    for (const QString& line : server.commands())
+        if (line.startsWith(QStringLiteral("RETR ")))
+            names << line.mid(line.lastIndexOf(QLatin1Char('/')) + 1).remove(QStringLiteral("RETR "));
+    return names;
+}
+
+QStringList captions(const UpdateCheck& check)
+{
+    QStringList list;
+    for (const UpdateRow& row : check.rows())
+        list << row.caption;
+    return list;
+}
+
+const QString PriceListUpToDate = QStringLiteral("Pricelist is up to date.");
+const QString NewPriceList = QStringLiteral("New pricelist! Recommed to download");
+const QString SoftwareOld = QStringLiteral("Software is old! Please download from site!");
+const QString AlbumListRemote = QStringLiteral("/lumora/albums/album.ini");
+
+}
+
+class tst_UpdateCheck : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void priceListUpToDate();
+    void upperCaseDigestOffered();
+    void noServerOffersNothing();
+    void templateLists_data();
+    void templateLists();
+    void softwareVersion_data();
+    void softwareVersion();
+    void recordPathWithoutSlash();
+    void newDesignInstalledAndReloaded();
+    void hostileFileNameRefused_data();
+    void hostileFileNameRefused();
+    void priceListDownload_data();
+    void priceListDownload();
+};
+
+void tst_UpdateCheck::initTestCase()
+{
+    QVERIFY2(QFile::exists(demoDir() + QStringLiteral("/lumora.zq3")), "the demo catalogue is built");
+}
+
+void tst_UpdateCheck::priceListUpToDate()
+{
+    UpdateLab lab;
+    QVERIFY2(lab.server.isRunning(), qPrintable(lab.server.errorText()));
+    lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"),
+        md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))));
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+
+    QCOMPARE(check.updateMask(), 0);
+    QCOMPARE(captions(check), QStringList { PriceListUpToDate });
+    QCOMPARE(check.rows().front().progress, 100);
+    QVERIFY(!check.rows().front().checked);
+    QVERIFY(!check.rows().front().allowEdit);
+    // Failed items leave no digest file behind.
+    QCOMPARE(filesBelow(lab.appFile(QStringLiteral("UpdateTemp"))), QStringList { QStringLiteral("lumora.zq3.md5") });
+}
+
+void tst_UpdateCheck::upperCaseDigestOffered()
+{
+    UpdateLab lab;
+    lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"),
+        md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))).toUpper());
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+
+    QCOMPARE(check.updateMask(), int(UpdateCheck::PriceListBit));
+    QCOMPARE(captions(check), QStringList { NewPriceList });
+    const UpdateRow& row = check.rows().front();
+    QVERIFY(row.checked);
+    QVERIFY(!row.allowEdit);
+    QCOMPARE(row.fileName, QStringLiteral("lumora.zq3"));
+    QCOMPARE(row.ftpConn, QStringLiteral("pricelist"));
+    QCOMPARE(row.progress, 0);
+}
+
+void tst_UpdateCheck::noServerOffersNothing()
+{
+    UpdateLab lab;
+    for (const auto& record : lab.priceList.updates)
+        record->port = 1; // nothing listens there
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+
+    QCOMPARE(check.updateMask(), 0);
+    QCOMPARE(captions(check), QStringList { PriceListUpToDate });
+}
+
+void tst_UpdateCheck::templateLists_data()
+{
+    QTest::addColumn<bool>("typeKnown");
+    QTest::addColumn<int>("mask");
+
+    QTest::newRow("all current") << true << 0;
+    QTest::newRow("type missing from the price list") << false << int(UpdateCheck::AlbumBit);
+}
+
+void tst_UpdateCheck::templateLists()
+{
+    QFETCH(bool, typeKnown);
+    QFETCH(int, mask);
+
+    UpdateLab lab;
+    const TzqAlbumType& type = lab.firstAlbumType();
+    const TzqAlbumTemplate& design = *type.templates.front();
+    const QByteArray list = "[COMMON]\r\ntemplates=1\r\n[TEMPLATE1]\r\nalbumid="
+        + QByteArray::number(typeKnown ? type.id : 9999) + "\r\nid=" + QByteArray::number(design.id)
+        + "\r\nversion=" + design.text1.toLatin1() + "\r\nname=Leaves\r\nfilename=leaves.zqat\r\n";
+    lab.publishWithDigest(AlbumListRemote, list);
+    lab.publishWithDigest(QStringLiteral("/lumora/calendars/calendar.ini"), "[COMMON]\r\ntemplates=0\r\n");
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+
+    QCOMPARE(check.updateMask(), mask);
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("UpdateTemp/album.ini"))), list);
+    QStringList expected { PriceListUpToDate };
+    if (mask)
+        expected << QStringLiteral("Album design: Leaves [") + design.text1 + QLatin1Char(']');
+    QCOMPARE(captions(check), expected);
+
+    // A second check finds the list unchanged and does not fetch it again;
+    // the rows still come from it.
+    const qsizetype fetches = retrievals(lab.server).size();
+    check.CheckForUpdates();
+    QCOMPARE(captions(check), expected);
+    QVERIFY(!retrievals(lab.server).mid(fetches).contains(QStringLiteral("album.ini")));
+    QVERIFY(retrievals(lab.server).mid(fetches).contains(QStringLiteral("album.ini.md5")));
+}
+
+void tst_UpdateCheck::softwareVersion_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<qint32>("mediaId");
+    QTest::addColumn<bool>("old");
+
+    QTest::newRow("this release") << QByteArray("313") << 0 << false;
+    QTest::newRow("newer release") << QByteArray("314") << 0 << true;
+    QTest::newRow("newer release, partner medium") << QByteArray("314") << 77 << false;
+    QTest::newRow("no version") << QByteArray() << 0 << false;
+}
+
+void tst_UpdateCheck::softwareVersion()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(qint32, mediaId);
+    QFETCH(bool, old);
+
+    UpdateLab lab;
+    const QByteArray software = version.isEmpty() ? QByteArray("[SOFTWARE]\r\n")
+                                                  : "[SOFTWARE]\r\nversion=" + version + "\r\n";
+    lab.publishWithDigest(QStringLiteral("/software.ini"), software);
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    check.setMediaId(mediaId);
+
+    check.CheckForUpdates();
+
+    QCOMPARE(check.updateMask(), int(UpdateCheck::SoftwareBit));
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("UpdateTemp/software.ini"))), software);
+    QCOMPARE(captions(check).contains(SoftwareOld), old);
+    if (old) {
+        QVERIFY(!check.rows().front().checked);
+        QVERIFY(!check.rows().front().allowEdit);
+    }
+}
+
+void tst_UpdateCheck::recordPathWithoutSlash()
+{
+    UpdateLab lab;
+    lab.priceList.FindUpdate(QStringLiteral("pricelist"))->remotePath = QStringLiteral("lumora.zq3");
+    lab.publishWithDigest(QStringLiteral("/lumora.zq3"), "a newer price list");
+    const QByteArray installed = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+    QCOMPARE(check.updateMask(), int(UpdateCheck::PriceListBit));
+    QCOMPARE(check.rows().front().fileName, QString());
+    check.DownloadUpdates();
+
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed);
+    QVERIFY(retrievals(lab.server).contains(QStringLiteral("lumora.zq3.md5")));
+    QVERIFY(!retrievals(lab.server).contains(QStringLiteral("lumora.zq3")));
+}
+
+void tst_UpdateCheck::newDesignInstalledAndReloaded()
+{
+    UpdateLab lab;
+    TzqAlbumType& type = lab.firstAlbumType();
+    TzqAlbumTemplate design = *type.templates.front();
+    design.id = 99;
+    design.text1 = QStringLiteral("7.1");
+    QDir().mkpath(lab.server.pathOf(QStringLiteral("/lumora/albums")));
+    QVERIFY(CatalogueFile::write(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")),
+        AlbumTemplateFile::compose(design)));
+    const QByteArray designBytes = TestSupport::readFile(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")));
+    lab.publishWithDigest(AlbumListRemote,
+        "[COMMON]\ntemplates=1\n[TEMPLATE1]\nalbumid=" + QByteArray::number(type.id)
+            + "\nid=99\nversion=7.1\nname=Fresh\nfilename=fresh.zqat\n");
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    check.onReloadCatalogue = [&lab] { lab.reload(); };
+    QList<int> started;
+    check.onRowStarted = [&started, &check](int row) {
+        started << row;
+        QCOMPARE(check.currentRow(), row);
+    };
+
+    check.CheckForUpdates();
+    QCOMPARE(check.updateMask(), int(UpdateCheck::AlbumBit));
+    QCOMPARE(captions(check), (QStringList { PriceListUpToDate, QStringLiteral("Album design: Fresh [7.1]") }));
+    check.DownloadUpdates();
+
+    QCOMPARE(started, QList<int> { 1 });
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("albums/fresh.zqat"))), designBytes);
+    QVERIFY(!QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/fresh.zqat"))));
+    QCOMPARE(lab.reloads, 1);
+    QVERIFY(lab.firstAlbumType().findTemplate(99)->id == 99);
+    QCOMPARE(lab.firstAlbumType().findTemplate(99)->text1, QStringLiteral("7.1"));
+    QCOMPARE(captions(check), QStringList { QStringLiteral("Update is ok!") });
+    QCOMPARE(check.rows().front().progress, 100);
+    QCOMPARE(check.currentRow(), -1);
+
+    // The reloaded catalogue holds the design in the listed version.
+    check.CheckForUpdates();
+    QCOMPARE(check.updateMask(), 0);
+}
+
+void tst_UpdateCheck::hostileFileNameRefused_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("parent folder") << QStringLiteral("../x.zqat");
+    QTest::newRow("sub-folder") << QStringLiteral("a/b.zqat");
+    QTest::newRow("absolute") << QStringLiteral("/tmp/x.zqat");
+}
+
+void tst_UpdateCheck::hostileFileNameRefused()
+{
+    QFETCH(QString, fileName);
+
+    UpdateLab lab;
+    lab.publish(QStringLiteral("/lumora/x.zqat"), "hostile");
+    lab.publish(QStringLiteral("/lumora/albums/a/b.zqat"), "hostile");
+    lab.publishWithDigest(AlbumListRemote,
+        "[COMMON]\ntemplates=2\n[TEMPLATE1]\nalbumid=9999\nid=1\nfilename=" + fileName.toLatin1()
+            + "\n[TEMPLATE2]\nalbumid=9999\nid=2\nfilename=good.zqat\n");
+    lab.publish(QStringLiteral("/lumora/albums/good.zqat"), "good");
+    const QStringList before = filesBelow(lab.appDir.path());
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    check.CheckForUpdates();
+    QCOMPARE(check.rows().size(), size_t(3));
+    check.DownloadUpdates();
+
+    // Only the plain name was fetched and installed.
+    QStringList expected = before;
+    expected << QStringLiteral("UpdateTemp/album.ini") << QStringLiteral("UpdateTemp/album.ini.md5")
+             << QStringLiteral("albums/good.zqat");
+    expected.sort();
+    QCOMPARE(filesBelow(lab.appDir.path()), expected);
+    const QStringList fetched = retrievals(lab.server);
+    QVERIFY(fetched.contains(QStringLiteral("good.zqat")));
+    QVERIFY(!fetched.contains(QStringLiteral("x.zqat")));
+    QVERIFY(!fetched.contains(QStringLiteral("b.zqat")));
+}
+
+void tst_UpdateCheck::priceListDownload_data()
+{
+    QTest::addColumn<bool>("published");
+    QTest::addColumn<bool>("orderEmpty");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("order empty") << true << true << true;
+    QTest::newRow("order kept") << true << false << false;
+    QTest::newRow("file missing on the server") << false << true << false;
+}
+
+void tst_UpdateCheck::priceListDownload()
+{
+    QFETCH(bool, published);
+    QFETCH(bool, orderEmpty);
+    QFETCH(bool, installed);
+
+    UpdateLab lab;
+    const QByteArray oldBytes = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
+    const QString currency = lab.priceList.currency;
+    lab.priceList.currency = QStringLiteral("EUR");
+    const QString remote = QStringLiteral("/lumora/lumora.zq3");
+    QDir().mkpath(lab.server.pathOf(QStringLiteral("/lumora")));
+    QVERIFY(PriceListWriter::save(lab.priceList, lab.server.pathOf(remote)));
+    lab.priceList.currency = currency;
+    const QByteArray newBytes = TestSupport::readFile(lab.server.pathOf(remote));
+    lab.publish(remote + QStringLiteral(".md5"), md5Line(newBytes));
+    if (!published)
+        QFile::remove(lab.server.pathOf(remote));
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    int asked = 0;
+    check.onNewOrder = [&asked, orderEmpty] {
+        ++asked;
+        return orderEmpty;
+    };
+    check.onReloadCatalogue = [&lab] { lab.reload(); };
+
+    check.CheckForUpdates();
+    QCOMPARE(captions(check), QStringList { NewPriceList });
+    check.DownloadUpdates();
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed ? newBytes : oldBytes);
+    QCOMPARE(lab.reloads, orderEmpty ? 1 : 0);
+    QCOMPARE(lab.priceList.currency == QStringLiteral("EUR"), installed);
+    // A kept order leaves the download waiting; a failed one leaves nothing.
+    QCOMPARE(QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/lumora.zq3"))), published && !orderEmpty);
+    QCOMPARE(check.rows().front().progress, 100);
+}
+
+QTEST_GUILESS_MAIN(tst_UpdateCheck)
+#include "tst_UpdateCheck.moc"

@@ -1,0 +1,96 @@
+#pragma once
+
+// A program folder made from the built demo catalogue and a lab FTP server
+// that the catalogue's endpoint records point at, for the update tests.
+
+#include "FtpServer.h"
+#include "TestSupport.h"
+#include "catalogue/CatalogueLoader.h"
+#include "catalogue/TzqPriceList.h"
+#include "config/Language.h"
+#include "config/TOxINI.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+inline QString demoDir()
+{
+    return QStringLiteral(LUMORA_BINARY_DIR "/demo");
+}
+
+inline QByteArray md5Line(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + "  file\r\n";
+}
+
+inline void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+}
+
+// Every file below `folder`, relative, sorted.
+inline QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A program folder made from the demo catalogue, its catalogue loaded, and
+// a lab server its endpoint records point at.
+class UpdateLab {
+public:
+    UpdateLab()
+    {
+        QFile::copy(demoDir() + QStringLiteral("/lumora.zq3"), appFile(QStringLiteral("lumora.zq3")));
+        copyFolder(demoDir() + QStringLiteral("/albums"), appFile(QStringLiteral("albums")));
+        copyFolder(demoDir() + QStringLiteral("/calendars"), appFile(QStringLiteral("calendars")));
+        QDir().mkpath(appFile(QStringLiteral("UpdateTemp")));
+        reload();
+    }
+
+    QString appFile(const QString& relative) const { return appDir.filePath(relative); }
+
+    void publish(const QString& remote, const QByteArray& bytes) const
+    {
+        TestSupport::writeFile(server.pathOf(remote), bytes);
+    }
+
+    void publishWithDigest(const QString& remote, const QByteArray& bytes) const
+    {
+        publish(remote, bytes);
+        publish(remote + QStringLiteral(".md5"), md5Line(bytes));
+    }
+
+    // What ReloadCatalogue does to the price list, then the records pointed
+    // at the test server again.
+    void reload()
+    {
+        CatalogueLoader::load(priceList, appFile(QStringLiteral("lumora.zq3")), appDir.path(), {});
+        for (const auto& record : priceList.updates) {
+            record->host = QStringLiteral("127.0.0.1");
+            record->port = server.port();
+            record->user = server.options().user;
+            record->password = server.options().password;
+        }
+        ++reloads;
+    }
+
+    TzqAlbumType& firstAlbumType() const { return *priceList.albumTypes.front(); }
+
+    QTemporaryDir appDir;
+    FtpServer server;
+    TzqPriceList priceList;
+    TOxINI settings;
+    Language language;
+    int reloads = -1;
+};
+

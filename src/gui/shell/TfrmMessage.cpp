@@ -64,10 +64,10 @@ TfrmMessage::TfrmMessage(QWidget* owner, const Language& language, const QString
     colours.setColor(QPalette::Window, winColor(DialogColour));
     setPalette(colours);
 
-    const QList<ButtonSpec> specs = buttonSpecs(language, buttons);
+    const QList<ButtonChoice> choices = buttonChoices(language, buttons);
     const QSize textSize = layoutText(text);
     int clientWidth = textSize.width() + WidthBesideText;
-    if (specs.size() > 1)
+    if (choices.size() > 1)
         clientWidth = std::max(clientWidth, MinimumWidthForGroups);
     const int clientHeight = TextTop + textSize.height() + HeightBelowText;
     setFixedSize(clientWidth, clientHeight);
@@ -75,7 +75,7 @@ TfrmMessage::TfrmMessage(QWidget* owner, const Language& language, const QString
     lText->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
                                           QRect(QPoint(TextLeft, TextTop), textSize)));
     createIcon(icon);
-    createButtons(specs, clientWidth);
+    createButtons(choices, clientWidth);
     centreOver(owner);
 }
 
@@ -119,7 +119,7 @@ void TfrmMessage::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-QList<TfrmMessage::ButtonSpec> TfrmMessage::buttonSpecs(const Language& language, Buttons buttons)
+QList<TfrmMessage::ButtonChoice> TfrmMessage::buttonChoices(const Language& language, Buttons buttons)
 {
     const QString yes = language.text(QStringLiteral("standards"), QStringLiteral("006"), QStringLiteral("Yes"));
     const QString no = language.text(QStringLiteral("standards"), QStringLiteral("007"), QStringLiteral("No"));
@@ -166,7 +166,7 @@ QSize TfrmMessage::layoutText(const QString& text)
     return measured.size();
 }
 
-void TfrmMessage::createButtons(const QList<ButtonSpec>& specs, int clientWidth)
+void TfrmMessage::createButtons(const QList<ButtonChoice>& choices, int clientWidth)
 {
     pButton = new QWidget(this);
     pButton->setObjectName(QStringLiteral("pButton"));
@@ -176,14 +176,14 @@ void TfrmMessage::createButtons(const QList<ButtonSpec>& specs, int clientWidth)
     pButton->setPalette(colours);
     pButton->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
 
-    const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(specs.size()) - 1);
+    const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(choices.size()) - 1);
     int left = (clientWidth - groupWidth) / 2;
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.caption, pButton);
+    for (const ButtonChoice& choice : choices) {
+        auto* button = new QPushButton(choice.caption, pButton);
         button->setAutoDefault(false);
         button->setGeometry(QStyle::visualRect(layoutDirection(), pButton->rect(),
                                                QRect(left, ButtonTop, ButtonWidth, ButtonHeight)));
-        const int result = spec.result;
+        const int result = choice.result;
         connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
         m_buttons.append(button);
         left += ButtonStep;

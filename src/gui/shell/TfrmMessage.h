@@ -38,16 +38,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct ButtonSpec {
+    struct ButtonChoice {
         QString caption;
         int result;
     };
 
-    static QList<ButtonSpec> buttonSpecs(const Language& language, Buttons buttons);
+    static QList<ButtonChoice> buttonChoices(const Language& language, Buttons buttons);
     static int escapeResult(Buttons buttons);
     void createIcon(Icon icon);
     QSize layoutText(const QString& text);
-    void createButtons(const QList<ButtonSpec>& specs, int clientWidth);
+    void createButtons(const QList<ButtonChoice>& choices, int clientWidth);
     void centreOver(QWidget* owner);
 
     QLabel* lText = nullptr;

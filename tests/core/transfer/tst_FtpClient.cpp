@@ -317,6 +317,7 @@ private Q_SLOTS:
         QTest::newRow("no greeting") << true << QString();
         QTest::newRow("no reply to PASS") << false << QStringLiteral("PASS");
         QTest::newRow("no reply to MKD") << false << QStringLiteral("MKD");
+        QTest::newRow("no reply to STOR") << false << QStringLiteral("STOR");
     }
 
     void silentServerFailsAfterReplyTimeout()
@@ -333,7 +334,9 @@ private Q_SLOTS:
         client.setEndpoint(server.endpoint());
         QElapsedTimer clock;
         clock.start();
-        const bool ok = client.connectAndLogon() && client.makeDirectory(QStringLiteral("/x"));
+        const QString local = localFile(QStringLiteral("hang.data"), randomBytes(1000));
+        const bool ok = client.connectAndLogon() && client.makeDirectory(QStringLiteral("/x"))
+            && client.store(local, QStringLiteral("/x/hang.data"), 0);
         QVERIFY(!ok);
         QVERIFY(!client.isConnected());
         QVERIFY(clock.elapsed() < 12000);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void realFaceMasksCorners();
     void keys_data();
     void keys();
+    void hiddenDefaultLeavesEnterToVisible();
     void modalResultEndsDialog_data();
     void modalResultEndsDialog();
 };
@@ -314,6 +315,31 @@ void tst_TOxGDPButton::keys()
     // An accelerator shows the pressed look for a moment before the click.
     QTRY_COMPARE(clicks, QStringList{clicked});
     QVERIFY(dialog.isVisible());
+}
+
+// Default buttons on a hidden page or disabled do not compete for Enter.
+void tst_TOxGDPButton::hiddenDefaultLeavesEnterToVisible()
+{
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    auto* hiddenPage = new QWidget(&dialog);
+    auto* hidden = new TOxGDPButton(QStringLiteral("Hidden"), hiddenPage);
+    hidden->setDefault(true);
+    hiddenPage->hide();
+    auto* disabled = new TOxGDPButton(QStringLiteral("Off"), &dialog);
+    disabled->setDefault(true);
+    disabled->setEnabled(false);
+    auto* visible = new TOxGDPButton(QStringLiteral("Shown"), &dialog);
+    visible->setDefault(true);
+    QSignalSpy hiddenClicked(hidden, &QAbstractButton::clicked);
+    QSignalSpy visibleClicked(visible, &QAbstractButton::clicked);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(visibleClicked.count(), 1);
+    QCOMPARE(hiddenClicked.count(), 0);
 }
 
 void tst_TOxGDPButton::modalResultEndsDialog_data()

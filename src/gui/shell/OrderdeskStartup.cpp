@@ -1,0 +1,75 @@
+#include "shell/OrderdeskStartup.h"
+
+#include "config/TzqSettings.h"
+#include "platform/SingleInstanceGuard.h"
+#include "shell/TfrmLumora3Main.h"
+#include "shell/TfrmSplash.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+void processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
+{
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->show();
+    splash->addLine(QStringLiteral("Start Lumora"));
+    processEvents();
+
+    TfrmLumora3Main::Startup startup;
+    startup.appDir = TzqSettings::appDirFrom(arguments);
+    startup.parameters = TzqSettings::picturePaths(arguments);
+    startup.splashLine = [&splash](const QString& line) {
+        splash->addLine(line);
+        processEvents();
+    };
+    TfrmLumora3Main main(std::move(startup));
+    guard.setOnPayload([&main](const SingleInstanceGuard::Payload& payload) { main.receivePayload(payload); });
+
+    const Language& language = main.language();
+    const QString loading = language.text(QStringLiteral("loading"), QStringLiteral("003"),
+                                          QStringLiteral("Program is loading..."));
+    splash->addLine(language.text(QStringLiteral("loading"), QStringLiteral("003"),
+                                  QStringLiteral("Program is loading.")));
+    for (int dots : { 2, 5, 8, 10, 14 }) {
+        splash->setLastLine(loading + QString(dots, QLatin1Char('.')));
+        processEvents();
+    }
+    const QString information = language.text(QStringLiteral("loading"), QStringLiteral("004"),
+                                              QStringLiteral("Loading information files..."));
+    splash->addLine(information);
+    splash->setLastLine(information + QStringLiteral("..."));
+    splash->setLastLine(information + QStringLiteral("......"));
+    processEvents();
+
+    splash->addLine(language.text(QStringLiteral("loading"), QStringLiteral("005"), QStringLiteral("Run program.")));
+    main.RefreshOrderViews();
+    splash.reset();
+    processEvents();
+    main.showMaximized();
+    main.FlushPendingFiles();
+    return QApplication::exec();
+}
+
+}
+
+int OrderdeskStartup::run(const QStringList& arguments)
+{
+    try {
+        SingleInstanceGuard guard;
+        if (guard.AlreadyRunning(TzqSettings::picturePaths(arguments)))
+            return 0;
+        return runFirstInstance(guard, arguments);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orderdesk: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "config/Language.h"
+#include "config/TOxINI.h"
+#include "config/TzqSettings.h"
+#include "order/OrderBasketView.h"
+#include "order/OrderStatusList.h"
+#include "platform/SingleInstanceGuard.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QTimer;
+class TzqMainObj;
+
+// The main window of orderdesk: owns the process-wide objects (folders,
+// settings store, language texts, the order), switches the three pages under
+// its header, shows the connection state and rebuilds the order's views on
+// every change. Every other window reaches the shared objects through it.
+// Interface thread only.
+class TfrmLumora3Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString Title = QStringLiteral("Lumora 3.1.3");
+    static inline const QString Version = QStringLiteral("3.1.3");
+
+    struct Startup {
+        QString appDir;
+        // Picture paths of the command line.
+        QStringList parameters;
+        // Adds a line to the splash window; may be empty.
+        std::function<void(const QString&)> splashLine;
+        // The connection poll (the machine's real state by default).
+        std::function<bool()> onlineProbe;
+        // Opens a document with the desktop's default program.
+        std::function<bool(const QUrl&)> openDocument;
+    };
+
+    explicit TfrmLumora3Main(Startup startup, QWidget* parent = nullptr);
+    // Saves the settings and removes the two web archives of the program
+    // folder; a failure is shown as "Configuration save failed!".
+    ~TfrmLumora3Main() override;
+
+    TzqSettings& settings() { return m_settings; }
+    TOxINI& oxIni() { return m_oxIni; }
+    const Language& language() const { return m_language; }
+    TzqMainObj& order() { return *m_order; }
+    qint32 mediaId() const { return m_mediaId; }
+    bool isOnline() const { return m_isOnline; }
+    const QString& orderName() const { return m_orderName; }
+    void setOrderName(const QString& name);
+    const QStringList& pendingFiles() const { return m_pendingFiles; }
+
+    QWidget* infoPage() const { return m_infoPage; }
+    QWidget* ordersPage() const { return m_ordersPage; }
+    QWidget* orderFormPage() const { return m_orderFormPage; }
+    QWidget* activePage() const { return m_activePage; }
+    QFrame* hider() const { return sHider; }
+
+    // Shows `page` in the client area and moves the marker under `tab`;
+    // nothing happens when it is shown already.
+    void ShowPage(QWidget* page, QWidget* tab);
+    // Rebuilds the basket rows, the caption and the status list, then tells
+    // the pages (orderViewsChanged).
+    void RefreshOrderViews();
+    void RefreshOrderStatus();
+    const OrderBasketView& basketView() const { return m_basketView; }
+    const OrderStatusList& orderStatus() const { return m_orderStatus; }
+    // Reloads the price list, designs and the two web archives after an
+    // update. Refused (false) while the order holds products, whose entries
+    // point into the loaded list; the new files are then read at the next
+    // start.
+    bool ReloadCatalogue();
+
+    // A picture path from the command line or a later start: to the picture
+    // browser when there is one, else kept in pendingFiles().
+    void AddFileFromParameter(const QString& path);
+    void FlushPendingFiles();
+    // The hand-over of a later start (one path, or one path per line).
+    void receivePayload(const SingleInstanceGuard::Payload& payload);
+    // Installed by the window that owns the picture browser.
+    void setPictureBrowser(std::function<void(const QString&)> addPicture);
+    // Saves the current order for the close query; false when it was not
+    // saved (cancelled or failed). Installed by the orders manager.
+    void setOrderSaver(std::function<bool()> saveOrder);
+
+    void UpdateOnlineState();
+
+Q_SIGNALS:
+    void orderViewsChanged();
+    void orderStatusChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void splash(const QString& line) const;
+    QString text(const char* section, const char* key, const char* defaultText) const;
+    void LoadPaths(const QString& appDir);
+    void loadSettings();
+    void loadLanguage();
+    void createOrder();
+    void loadCatalogue();
+    void saveWebArchives() const;
+    void createHeader();
+    QAbstractButton* addHeaderButton(const char* name);
+    void createPages(QWidget* client);
+    QWidget* addPage(const char* name, QWidget* client);
+    void createStatusBar();
+    void ApplyLanguage();
+    void placeHider();
+    void showHelp();
+    void showAbout();
+    bool closeQuery();
+    void saveOnExit();
+
+    Startup m_startup;
+    TzqSettings m_settings;
+    TOxINI m_oxIni;
+    Language m_language;
+    std::unique_ptr<TzqMainObj> m_order;
+    qint32 m_mediaId = 0;
+    bool m_isOnline = false;
+    QString m_orderName;
+    QStringList m_pendingFiles;
+    std::function<void(const QString&)> m_addPicture;
+    std::function<bool()> m_saveOrder;
+    OrderBasketView m_basketView;
+    OrderStatusList m_orderStatus;
+
+    QWidget* pHeader = nullptr;
+    QAbstractButton* bInfo = nullptr;
+    QAbstractButton* bProducts = nullptr;
+    QAbstractButton* bOrder = nullptr;
+    QAbstractButton* bSettings = nullptr;
+    QAbstractButton* bUpdate = nullptr;
+    QAbstractButton* bHelp = nullptr;
+    QFrame* sHider = nullptr;
+    QLabel* iNetState = nullptr;
+    QLabel* lVersion = nullptr;
+    QTimer* tINet = nullptr;
+    QWidget* m_infoPage = nullptr;
+    QWidget* m_ordersPage = nullptr;
+    QWidget* m_orderFormPage = nullptr;
+    QPointer<QWidget> m_activePage;
+    QPointer<QWidget> m_activeTab;
+};

@@ -1,0 +1,408 @@
+#include "GuiTestMain.h"
+#include "ModalAnswer.h"
+#include "ModelFixture.h"
+#include "config/SettingsSchema.h"
+#include "order/TzqMainObj.h"
+#include "shell/TfrmLumora3Main.h"
+#include "shell/TfrmMessage.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+// Ends the dialog with `result`, as the button of that result would.
+std::function<void(QWidget*)> answerWith(int result)
+{
+    return [result](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->done(result); };
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}
+
+// One start of the main window in a folder of its own: a program folder
+// copied from the demo catalogue, and the user's data, documents and
+// configuration folders, all under one temporary folder.
+class tst_TfrmLumora3Main : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_app = m_root->filePath(QStringLiteral("app"));
+        copyFolder(QStringLiteral(LUMORA_BINARY_DIR "/demo"), m_app);
+        copyFolder(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages"), m_app + QStringLiteral("/languages"));
+        QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/lumora.zq3")));
+        qputenv("HOME", m_root->filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("home/.local/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_root->filePath(QStringLiteral("home/.config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_root->filePath(QStringLiteral("etc/xdg")).toUtf8());
+        m_data = m_root->filePath(QStringLiteral("home/.local/share/Lumora 3"));
+        m_online = true;
+        m_opened.clear();
+    }
+
+    void startsOnTheDemoCatalogue()
+    {
+        auto main = create();
+        const TzqPriceList& list = main->order().priceList();
+        QVERIFY(!list.photoSizes.empty());
+        QVERIFY(!list.albumTypes.empty());
+        QCOMPARE(list.effects.size(), size_t(3));
+        QCOMPARE(readAll(m_app + QStringLiteral("/info.mht")), list.infoDocument);
+        QCOMPARE(readAll(m_app + QStringLiteral("/pricelist.mht")), list.priceListDocument);
+        QVERIFY(!list.infoDocument.isEmpty());
+        QCOMPARE(button(*main, "bInfo")->text(), QStringLiteral("Kezdőlap"));
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("lVersion"))->text(), QStringLiteral("Lumora 3.1.3"));
+        QCOMPARE(main->activePage(), main->infoPage());
+        QVERIFY(main->minimumSize().width() >= 1020 && main->minimumSize().height() >= 700);
+        main->RefreshOrderViews();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+    }
+
+    void firstStartDefaults()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        QCOMPARE(button(*main, "bInfo")->text(), QStringLiteral("Startpage"));
+        QCOMPARE(button(*main, "bHelp")->text(), QStringLiteral("Help"));
+        QCOMPARE(main->orderName(), QStringLiteral("noname"));
+        QVERIFY(Settings::readBool(main->oxIni(), Settings::UpdateAutoUpdate));
+        QCOMPARE(main->settings().PartnerId, 0);
+        QCOMPARE(main->mediaId(), 0);
+        QCOMPARE(main->order().customer().partnerId(), 0);
+        QCOMPARE(main->settings().DataDir, m_data);
+        QVERIFY(QFileInfo(m_data).isDir());
+        QCOMPARE(main->order().priceList().effects[1]->name, QStringLiteral("grayscale"));
+    }
+
+    void partnerFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("partnerId");
+        QTest::addColumn<int>("mediaId");
+        QTest::newRow("media without partner") << QByteArray("[Lumora 3]\nMediaID=1\n") << 0 << 0;
+        QTest::newRow("media and partner 5") << QByteArray("[Lumora 3]\nPartnerID=5\nMediaID=1\n") << 5 << 5;
+        QTest::newRow("partner only") << QByteArray("[Lumora 3]\nPartnerID=9\n") << 9 << 0;
+    }
+
+    void partnerFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, partnerId);
+        QFETCH(int, mediaId);
+        write(m_root->filePath(QStringLiteral("etc/xdg/Lumora 3/partner.ini")), content);
+        auto main = create();
+        QCOMPARE(main->settings().PartnerId, partnerId);
+        QCOMPARE(main->mediaId(), mediaId);
+        QCOMPARE(main->order().customer().partnerId(), partnerId);
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file falls back to Hungarian") << QStringLiteral("missing.lang") << QStringLiteral("Kezdőlap");
+        QTest::newRow("a path is not a file name") << QStringLiteral("../english.lang") << QStringLiteral("Kezdőlap");
+        QTest::newRow("existing file") << QStringLiteral("english.lang") << QStringLiteral("Home");
+    }
+
+    void languageChoice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        write(m_app + QStringLiteral("/languages/english.lang"), "[frmMain]\n000.001=Home\n");
+        write(m_app + QStringLiteral("/english.lang"), "[frmMain]\n000.001=Outside\n");
+        TOxINI ini;
+        Settings::declare(ini);
+        Settings::writeString(ini, Settings::MainLanguage, setting);
+        writeSettings(ini);
+        auto main = create();
+        QCOMPARE(button(*main, "bInfo")->text(), expected);
+    }
+
+    void damagedInputsStillStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("damaged settings file") << QStringLiteral("settings");
+        QTest::newRow("missing price list") << QStringLiteral("pricelist");
+        QTest::newRow("damaged price list") << QStringLiteral("damaged pricelist");
+        QTest::newRow("web archives cannot be written") << QStringLiteral("archives");
+    }
+
+    void damagedInputsStillStart()
+    {
+        QFETCH(QString, damage);
+        if (damage == QStringLiteral("settings"))
+            write(m_data + QStringLiteral("/lumora.settings"), "<?xml version=\"1.0\"?><INI><Section");
+        if (damage == QStringLiteral("pricelist"))
+            QVERIFY(QFile::remove(m_app + QStringLiteral("/lumora.zq3")));
+        if (damage == QStringLiteral("damaged pricelist"))
+            write(m_app + QStringLiteral("/lumora.zq3"), QByteArray(300, 'x'));
+        if (damage == QStringLiteral("archives")) {
+            QVERIFY(QDir().mkpath(m_app + QStringLiteral("/info.mht/x")));
+            QVERIFY(QDir().mkpath(m_app + QStringLiteral("/pricelist.mht/x")));
+        }
+        {
+            auto main = create();
+            QVERIFY(main->isVisible());
+            main->RefreshOrderViews();
+            QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+            if (damage == QStringLiteral("settings"))
+                QVERIFY(Settings::readBool(main->oxIni(), Settings::UpdateAutoUpdate));
+            ModalAnswer saveFailed(answerWith(TfrmMessage::ResultOk), 3000);
+            main.reset();
+            // Only folders in place of the archives keep the exit from
+            // cleaning up, and that is reported.
+            QCOMPARE(saveFailed.answered(), damage == QStringLiteral("archives"));
+        }
+        QVERIFY(QFileInfo::exists(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void pageSwitchingMovesTheMarker()
+    {
+        auto main = create();
+        for (const char* name : { "bProducts", "bOrder", "bInfo" }) {
+            QAbstractButton* tab = button(*main, name);
+            QTest::mouseClick(tab, Qt::LeftButton);
+            QWidget* expected = qstrcmp(name, "bProducts") == 0 ? main->ordersPage()
+                : qstrcmp(name, "bOrder") == 0                ? main->orderFormPage()
+                                                               : main->infoPage();
+            QCOMPARE(main->activePage(), expected);
+            QVERIFY(expected->isVisible());
+            const int visiblePages = int(main->infoPage()->isVisible()) + int(main->ordersPage()->isVisible())
+                + int(main->orderFormPage()->isVisible());
+            QCOMPARE(visiblePages, 1);
+            const QFrame* hider = main->hider();
+            QCOMPARE(hider->x(), tab->mapTo(main->centralWidget(), QPoint(0, 0)).x() + 3);
+            QCOMPARE(hider->width(), tab->width() - 3);
+        }
+        const QRect before = main->hider()->geometry();
+        main->ShowPage(main->infoPage(), button(*main, "bOrder"));
+        QCOMPARE(main->hider()->geometry(), before);
+    }
+
+    void closeQuery_data()
+    {
+        QTest::addColumn<bool>("withProduct");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("saver"); // -1 none, 0 fails, 1 saves
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("empty order closes without asking") << false << 0 << -1 << true;
+        QTest::newRow("no closes without saving") << true << int(TfrmMessage::ResultNo) << 1 << true;
+        QTest::newRow("cancel stays") << true << int(TfrmMessage::ResultCancel) << 1 << false;
+        QTest::newRow("yes saves and closes") << true << int(TfrmMessage::ResultYes) << 1 << true;
+        QTest::newRow("yes but saving fails stays") << true << int(TfrmMessage::ResultYes) << 0 << false;
+        QTest::newRow("yes without a way to save stays") << true << int(TfrmMessage::ResultYes) << -1 << false;
+    }
+
+    void closeQuery()
+    {
+        QFETCH(bool, withProduct);
+        QFETCH(int, answer);
+        QFETCH(int, saver);
+        QFETCH(bool, closes);
+        auto main = create();
+        int saves = 0;
+        if (saver >= 0)
+            main->setOrderSaver([&] {
+                ++saves;
+                return saver == 1;
+            });
+        if (withProduct)
+            addPhoto(*main);
+        std::unique_ptr<ModalAnswer> question;
+        if (withProduct)
+            question = std::make_unique<ModalAnswer>(answerWith(answer));
+        QCOMPARE(main->close(), closes);
+        if (question) {
+            QVERIFY(question->answered());
+            QCOMPARE(question->title(), QStringLiteral("Lumora"));
+            const QString expected = main->language().text(QStringLiteral("frmOrderMain"), QStringLiteral("101.020"),
+                                                            QStringLiteral("Do you want to Save?"));
+            QVERIFY(question->texts().contains(expected));
+        }
+        QCOMPARE(saves, answer == TfrmMessage::ResultYes && saver >= 0 ? 1 : 0);
+    }
+
+    void captionAndStatusFollowTheOrder()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        m_online = false;
+        auto main = create();
+        main->RefreshOrderViews();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Offline"));
+        QVERIFY(hasStatus(*main, QStringLiteral("You are offline!")));
+        QVERIFY(hasStatus(*main, QStringLiteral("Empty order!")));
+        m_online = true;
+        main->UpdateOnlineState();
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Online"));
+        addPhoto(*main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - noname"));
+        QVERIFY(!hasStatus(*main, QStringLiteral("You are offline!")));
+        QVERIFY(hasStatus(*main, QStringLiteral("Choose a transport mode!")));
+        QCOMPARE(main->basketView().rows.size(), 1);
+        QCOMPARE(main->basketView().rows[0].name, QStringLiteral("Photo"));
+        main->order().ClearOrder();
+    }
+
+    void reloadCatalogueOnlyWithoutProducts()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        QFile::remove(m_app + QStringLiteral("/info.mht"));
+        addPhoto(*main);
+        QVERIFY(!main->ReloadCatalogue());
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        main->order().ClearOrder();
+        QVERIFY(main->ReloadCatalogue());
+        QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        QCOMPARE(main->order().priceList().effects.size(), size_t(3));
+    }
+
+    void destroySavesTheSettingsAndRemovesTheArchives()
+    {
+        {
+            auto main = create();
+            Settings::writeString(main->oxIni(), Settings::SavePath, QStringLiteral("/home/anna/Rendelések"));
+            QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        }
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/pricelist.mht")));
+        TOxINI saved;
+        QVERIFY(saved.loadXmlFile(m_data + QStringLiteral("/lumora.settings")));
+        QCOMPARE(Settings::readString(saved, Settings::SavePath), QStringLiteral("/home/anna/Rendelések"));
+    }
+
+    void helpButton()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        {
+            ModalAnswer warning(answerWith(TfrmMessage::ResultOk));
+            QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+            QVERIFY(warning.answered());
+            QVERIFY(warning.texts().contains(QStringLiteral("Help file not exists! Please refresh!")));
+        }
+        QVERIFY(m_opened.isEmpty());
+        write(m_app + QStringLiteral("/lumora.chm"), "help");
+        QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(m_app + QStringLiteral("/lumora.chm")) });
+    }
+
+    void versionLabelOpensTheAboutBox()
+    {
+        auto main = create();
+        ModalAnswer about([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("lVersion")), Qt::LeftButton);
+        QVERIFY(about.answered());
+        QVERIFY(about.texts().contains(QStringLiteral("Ver: 3.1.3")));
+        QVERIFY(about.texts().contains(QStringLiteral("Version: 3.1.3")));
+    }
+
+    void parametersWaitForThePictureBrowser()
+    {
+        auto main = create({ QStringLiteral("/p/one.jpg") });
+        main->receivePayload(SingleInstanceGuard::makePayload({ QStringLiteral("/p/two.jpg") }));
+        main->receivePayload(
+            SingleInstanceGuard::makePayload({ QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg"), QStringLiteral("/p/5.jpg") }));
+        const QStringList expected { u"/p/one.jpg"_s, u"/p/two.jpg"_s, u"/p/3.jpg"_s, u"/p/4.jpg"_s, u"/p/5.jpg"_s };
+        QCOMPARE(main->pendingFiles(), expected);
+        main->FlushPendingFiles();
+        QCOMPARE(main->pendingFiles(), expected);
+
+        QStringList browser;
+        main->setPictureBrowser([&](const QString& path) { browser << path; });
+        main->FlushPendingFiles();
+        QCOMPARE(browser, expected);
+        QVERIFY(main->pendingFiles().isEmpty());
+        main->AddFileFromParameter(QStringLiteral("/p/6.jpg"));
+        QCOMPARE(browser.last(), QStringLiteral("/p/6.jpg"));
+    }
+
+private:
+    std::unique_ptr<TfrmLumora3Main> create(const QStringList& parameters = {})
+    {
+        TfrmLumora3Main::Startup startup;
+        startup.appDir = m_app;
+        startup.parameters = parameters;
+        startup.onlineProbe = [this] { return m_online; };
+        startup.openDocument = [this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        };
+        auto main = std::make_unique<TfrmLumora3Main>(startup);
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get()))
+            qWarning("main window not exposed");
+        return main;
+    }
+
+    void writeSettings(const TOxINI& ini)
+    {
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(ini.saveXmlFile(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void addPhoto(TfrmLumora3Main& main)
+    {
+        const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
+        TzqPriceList& list = main.order().priceList();
+        QVERIFY(main.order().AddPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    static QAbstractButton* button(const TfrmLumora3Main& main, const char* name)
+    {
+        return main.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static bool hasStatus(const TfrmLumora3Main& main, const QString& text)
+    {
+        for (const OrderStatusList::Line& line : main.orderStatus().lines) {
+            if (line.text == text)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_app;
+    QString m_data;
+    bool m_online = true;
+    QList<QUrl> m_opened;
+};
+
+LUMORA_GUI_TEST_MAIN(tst_TfrmLumora3Main)
+#include "tst_TfrmLumora3Main.moc"

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void copyFolder(const QString& from, const QString& to)

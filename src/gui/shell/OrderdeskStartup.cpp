@@ -1,6 +1,8 @@
 #include "shell/OrderdeskStartup.h"
 
+#include "config/SettingsSchema.h"
 #include "config/TzqSettings.h"
+#include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
 #include "shell/TfrmLumora3Main.h"
 #include "shell/TfrmSplash.h"
@@ -31,6 +33,7 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
         splash->addLine(line);
         processEvents();
     };
+    startup.powerOff = PowerOff::viaLogind;
     TfrmLumora3Main main(std::move(startup));
     guard.setOnPayload([&main](const SingleInstanceGuard::Payload& payload) { main.receivePayload(payload); });
 
@@ -49,6 +52,13 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     splash->setLastLine(information + QStringLiteral("..."));
     splash->setLastLine(information + QStringLiteral("......"));
     processEvents();
+
+    if (Settings::readBool(main.oxIni(), Settings::UpdateAutoUpdate)) {
+        splash->setLastLine(language.text(QStringLiteral("loading"), QStringLiteral("006"),
+                                          QStringLiteral("Search for updates")) + QStringLiteral("..."));
+        processEvents();
+        main.AutoUpdateCheck();
+    }
 
     splash->addLine(language.text(QStringLiteral("loading"), QStringLiteral("005"), QStringLiteral("Run program.")));
     main.RefreshOrderViews();

@@ -5,14 +5,21 @@
 #include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
 #include "order/TzqMainObj.h"
+#include "order/TzqOrderList.h"
 #include "platform/OnlineState.h"
 #include "platform/PartnerFile.h"
+#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadRequest.h"
+
+#include "config/TfrmSettings.h"
 #include "shell/TfrmAbout.h"
 #include "shell/TfrmMessage.h"
+#include "transfer/TfrmUpload.h"
 #include "uikit/TOxGDPButton.h"
+#include "update/TfrmUpdate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,6 +32,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,6 +88,7 @@ TfrmLumora3Main::TfrmLumora3Main(Startup startup, QWidget* parent)
     LoadPaths(m_startup.appDir);
     loadSettings();
     loadLanguage();
+    createUploadQueue();
     tINet = new QTimer(this);
     tINet->setInterval(onlinePollMs);
     connect(tINet, &QTimer::timeout, this, &TfrmLumora3Main::UpdateOnlineState);
@@ -104,6 +113,10 @@ TfrmLumora3Main::TfrmLumora3Main(Startup startup, QWidget* parent)
 TfrmLumora3Main::~TfrmLumora3Main()
 {
     saveOnExit();
+    // The window clears the queue, so it goes first; the queue then stops
+    // and waits for its worker.
+    delete m_uploadWindow;
+    m_uploadQueue.reset();
 }
 
 void TfrmLumora3Main::splash(const QString& line) const
@@ -127,7 +140,7 @@ void TfrmLumora3Main::LoadPaths(const QString& appDir)
 
 void TfrmLumora3Main::loadSettings()
 {
-    const QString path = QDir(m_settings.DataDir).filePath(QString::fromLatin1(Settings::fileName));
+    const QString path = settingsFilePath();
     // A damaged file leaves the store empty: start from the declared keys.
     if (!Settings::load(m_oxIni, path, SecretProtector()) && QFileInfo::exists(path)) {
         qWarning("orderdesk: %s cannot be read; starting with the default settings", qPrintable(path));
@@ -140,6 +153,29 @@ void TfrmLumora3Main::loadLanguage()
 {
     m_language.load(Language::filePath(m_settings.AppDir, Settings::readString(m_oxIni, Settings::MainLanguage)));
     splash(text("loading", "001", "Language file is loaded."));
+}
+
+void TfrmLumora3Main::createUploadQueue()
+{
+    m_uploadQueue = std::make_unique<TVexoFTPList>();
+    m_uploadQueue->setMarkerName(m_settings.UploadMarker);
+    connect(m_uploadQueue.get(), &TVexoFTPList::orderUploaded, this, &TfrmLumora3Main::MarkOrderUploaded);
+    PowerOff::Function powerOff = m_startup.powerOff ? m_startup.powerOff : [] {};
+    m_uploadWindow = new TfrmUpload(*m_uploadQueue, m_language, std::move(powerOff), this);
+    m_uploadWindow->setWindowFlag(Qt::Window);
+    // A visible upload window does not keep the program running once the
+    // main window has closed.
+    m_uploadWindow->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+QString TfrmLumora3Main::settingsFilePath() const
+{
+    return QDir(m_settings.DataDir).filePath(QString::fromLatin1(Settings::fileName));
+}
+
+QString TfrmLumora3Main::ordersListPath() const
+{
+    return QDir(m_settings.DataDir).filePath(QStringLiteral("orders.list"));
 }
 
 void TfrmLumora3Main::createOrder()
@@ -214,11 +250,9 @@ void TfrmLumora3Main::createHeader()
     connect(bInfo, &QAbstractButton::clicked, this, [this] { ShowPage(m_infoPage, bInfo); });
     connect(bProducts, &QAbstractButton::clicked, this, [this] { ShowPage(m_ordersPage, bProducts); });
     connect(bOrder, &QAbstractButton::clicked, this, [this] { ShowPage(m_orderFormPage, bOrder); });
+    connect(bSettings, &QAbstractButton::clicked, this, &TfrmLumora3Main::showSettings);
+    connect(bUpdate, &QAbstractButton::clicked, this, &TfrmLumora3Main::showUpdate);
     connect(bHelp, &QAbstractButton::clicked, this, &TfrmLumora3Main::showHelp);
-    // The settings dialog and the update window are opened from here once
-    // they are part of the program.
-    bSettings->setEnabled(false);
-    bUpdate->setEnabled(false);
 }
 
 QAbstractButton* TfrmLumora3Main::addHeaderButton(const char* name)
@@ -338,6 +372,73 @@ bool TfrmLumora3Main::ReloadCatalogue()
     return true;
 }
 
+void TfrmLumora3Main::UploadOrder(const QString& folder)
+{
+    const TzqUpdate* endpoint = m_order->priceList().FindUpdate(QStringLiteral("upload"));
+    const UploadRequest::Outcome outcome = UploadRequest::UploadOrder(
+        *m_uploadQueue, folder, endpoint ? *endpoint : TzqUpdate {}, m_oxIni, SecretProtector());
+    if (outcome == UploadRequest::Outcome::Invalid)
+        TfrmMessage::ask(this, m_language, QStringLiteral("Lumora"),
+                         text("errors", "008", "Not a valid order! Maybe it is created with an older program."),
+                         TfrmMessage::Icon::Error, TfrmMessage::Buttons::Ok);
+}
+
+bool TfrmLumora3Main::IsOrderQueued(const QString& folder) const
+{
+    return m_uploadQueue->IsOrderQueued(folder);
+}
+
+void TfrmLumora3Main::MarkOrderUploaded(const QString& folder)
+{
+    TzqOrderList list(ordersListPath());
+    if (list.contains(TzqOrderList::Packed, folder))
+        list.markUploaded(folder);
+    Q_EMIT ordersListChanged();
+}
+
+void TfrmLumora3Main::showSettings()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TzqUpdate* upload = m_order->priceList().FindUpdate(QStringLiteral("upload"));
+    TfrmSettings dialog(m_language, m_oxIni, SecretProtector(), settingsFilePath(),
+                        QCoreApplication::applicationFilePath(),
+                        upload ? std::optional<TzqUpdate>(*upload) : std::nullopt, this);
+    QApplication::restoreOverrideCursor();
+    dialog.exec();
+}
+
+void TfrmLumora3Main::prepareUpdateWindow(TfrmUpdate& form)
+{
+    form.check().setMediaId(m_mediaId);
+    form.onNewOrder = [this] { return newOrderForUpdate(); };
+    form.onReloadCatalogue = [this] { ReloadCatalogue(); };
+}
+
+bool TfrmLumora3Main::newOrderForUpdate()
+{
+    if (!m_order->IsEmpty() && m_newOrder)
+        m_newOrder();
+    QCoreApplication::processEvents();
+    return m_order->IsEmpty();
+}
+
+void TfrmLumora3Main::showUpdate()
+{
+    TfrmUpdate form(m_settings.AppDir, m_order->priceList(), m_oxIni, m_language, this);
+    prepareUpdateWindow(form);
+    form.exec();
+}
+
+bool TfrmLumora3Main::AutoUpdateCheck()
+{
+    UpdateOnlineState();
+    if (!m_isOnline)
+        return false;
+    TfrmUpdate form(m_settings.AppDir, m_order->priceList(), m_oxIni, m_language, this);
+    prepareUpdateWindow(form);
+    return form.runAutomaticCheck();
+}
+
 void TfrmLumora3Main::AddFileFromParameter(const QString& path)
 {
     if (m_addPicture)
@@ -368,6 +469,11 @@ void TfrmLumora3Main::setPictureBrowser(std::function<void(const QString&)> addP
 void TfrmLumora3Main::setOrderSaver(std::function<bool()> saveOrder)
 {
     m_saveOrder = std::move(saveOrder);
+}
+
+void TfrmLumora3Main::setNewOrderStep(std::function<bool()> newOrder)
+{
+    m_newOrder = std::move(newOrder);
 }
 
 void TfrmLumora3Main::UpdateOnlineState()
@@ -411,8 +517,28 @@ void TfrmLumora3Main::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+bool TfrmLumora3Main::stopUploadForClose()
+{
+    const int answer = TfrmMessage::ask(this, m_language, QStringLiteral("Lumora"),
+                                        text("frmMain", "000.009", "FTP is working! Cancel?"),
+                                        TfrmMessage::Icon::Warning, TfrmMessage::Buttons::YesNo);
+    if (answer != TfrmMessage::ResultYes)
+        return false;
+    // The worker's last calls are queued onto this thread, so keep it
+    // serving them until the worker has ended.
+    m_uploadQueue->StopWorker();
+    while (m_uploadQueue->Working()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    m_uploadQueue->ClearQueue();
+    return true;
+}
+
 bool TfrmLumora3Main::closeQuery()
 {
+    if (m_uploadQueue->Working() && !stopUploadForClose())
+        return false;
     if (m_order->IsEmpty())
         return true;
     const int answer = TfrmMessage::ask(this, m_language, QStringLiteral("Lumora"),
@@ -427,8 +553,7 @@ bool TfrmLumora3Main::closeQuery()
 void TfrmLumora3Main::saveOnExit()
 {
     QString error;
-    const QString settingsFile = QDir(m_settings.DataDir).filePath(QString::fromLatin1(Settings::fileName));
-    bool saved = m_oxIni.saveXmlFile(settingsFile, false, &error);
+    bool saved = m_oxIni.saveXmlFile(settingsFilePath(), false, &error);
     for (const QString& name : { infoArchive, priceArchive }) {
         QFile archive(m_settings.AppDir + name);
         if (archive.exists() && !archive.remove()) {

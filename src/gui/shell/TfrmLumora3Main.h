@@ -5,6 +5,7 @@
 #include "config/TzqSettings.h"
 #include "order/OrderBasketView.h"
 #include "order/OrderStatusList.h"
+#include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <QMainWindow>
@@ -18,6 +19,9 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QTimer;
+class TfrmUpdate;
+class TfrmUpload;
+class TVexoFTPList;
 class TzqMainObj;
 
 // The main window of orderdesk: owns the process-wide objects (folders,
@@ -42,6 +46,9 @@ public:
         std::function<bool()> onlineProbe;
         // Opens a document with the desktop's default program.
         std::function<bool(const QUrl&)> openDocument;
+        // What "shutdown after upload" of the upload window calls; nothing
+        // happens when it is empty.
+        PowerOff::Function powerOff;
     };
 
     explicit TfrmLumora3Main(Startup startup, QWidget* parent = nullptr);
@@ -58,6 +65,12 @@ public:
     const QString& orderName() const { return m_orderName; }
     void setOrderName(const QString& name);
     const QStringList& pendingFiles() const { return m_pendingFiles; }
+    TVexoFTPList& uploadQueue() { return *m_uploadQueue; }
+    TfrmUpload* uploadWindow() const { return m_uploadWindow; }
+    QAbstractButton* settingsButton() const { return bSettings; }
+    QAbstractButton* updateButton() const { return bUpdate; }
+    QString settingsFilePath() const;
+    QString ordersListPath() const;
 
     QWidget* infoPage() const { return m_infoPage; }
     QWidget* ordersPage() const { return m_ordersPage; }
@@ -80,6 +93,20 @@ public:
     // start.
     bool ReloadCatalogue();
 
+    // Queues a packaged order folder for upload, or restarts the queue when
+    // the folder is queued already. A folder that is not a packaged order
+    // gets "errors"/"008" and nothing is queued.
+    void UploadOrder(const QString& folder);
+    bool IsOrderQueued(const QString& folder) const;
+    // Moves the folder's entry of orders.list from "PACKED" to "UPLOADED"
+    // and tells the orders views (ordersListChanged). Called on the
+    // interface thread once the worker has uploaded the order.
+    void MarkOrderUploaded(const QString& folder);
+    // The start-up update check: when online, the update window checks in
+    // automatic mode and is shown only when something is new. Returns
+    // whether it was shown.
+    bool AutoUpdateCheck();
+
     // A picture path from the command line or a later start: to the picture
     // browser when there is one, else kept in pendingFiles().
     void AddFileFromParameter(const QString& path);
@@ -91,12 +118,17 @@ public:
     // Saves the current order for the close query; false when it was not
     // saved (cancelled or failed). Installed by the orders manager.
     void setOrderSaver(std::function<bool()> saveOrder);
+    // The orders manager's "new order" step (offers to save, then empties
+    // the order); true when the order is empty afterwards. The update
+    // window runs it before it replaces the price list.
+    void setNewOrderStep(std::function<bool()> newOrder);
 
     void UpdateOnlineState();
 
 Q_SIGNALS:
     void orderViewsChanged();
     void orderStatusChanged();
+    void ordersListChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +151,12 @@ private:
     void createStatusBar();
     void ApplyLanguage();
     void placeHider();
+    void createUploadQueue();
+    void showSettings();
+    void showUpdate();
+    void prepareUpdateWindow(TfrmUpdate& form);
+    bool newOrderForUpdate();
+    bool stopUploadForClose();
     void showHelp();
     void showAbout();
     bool closeQuery();
@@ -135,6 +173,9 @@ private:
     QStringList m_pendingFiles;
     std::function<void(const QString&)> m_addPicture;
     std::function<bool()> m_saveOrder;
+    std::function<bool()> m_newOrder;
+    std::unique_ptr<TVexoFTPList> m_uploadQueue;
+    TfrmUpload* m_uploadWindow = nullptr;
     OrderBasketView m_basketView;
     OrderStatusList m_orderStatus;
 

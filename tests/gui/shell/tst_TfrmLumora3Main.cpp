@@ -1,15 +1,24 @@
+#include "FtpServer.h"
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
+#include "UploadFixture.h"
+#include "config/TfrmSettings.h"
 #include "config/SettingsSchema.h"
 #include "order/TzqMainObj.h"
 #include "shell/TfrmLumora3Main.h"
+#include "order/TzqOrderList.h"
 #include "shell/TfrmMessage.h"
+#include "transfer/TVexoFTPList.h"
+#include "transfer/TfrmUpload.h"
+#include "update/TfrmUpdate.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -328,6 +337,115 @@ private Q_SLOTS:
         QVERIFY(about.texts().contains(QStringLiteral("Version: 3.1.3")));
     }
 
+    void uploadOrderSendsItAndMarksItUploaded()
+    {
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        writeLocalize(server.port());
+        const QString folder = UploadFixture::writeOrder(m_root->filePath(QStringLiteral("orders")),
+                                                         QStringLiteral("order"), QStringLiteral("ABC-1234-XYZ"));
+        TzqOrderList list(m_data + QStringLiteral("/orders.list"));
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(list.setTitle(TzqOrderList::Packed, folder, QStringLiteral("My order")));
+
+        auto main = create();
+        QCOMPARE(main->ordersListPath(), list.filePath());
+        QSignalSpy listChanged(main.get(), &TfrmLumora3Main::ordersListChanged);
+        main->UploadOrder(folder);
+        QVERIFY(main->IsOrderQueued(folder));
+        QVERIFY(main->uploadWindow()->isVisible());
+        QVERIFY(listChanged.wait(30000));
+
+        QVERIFY(QFileInfo(server.pathOf(QStringLiteral("/ABC-1234-XYZ/KESZ"))).isDir());
+        QCOMPARE(readAll(server.pathOf(QStringLiteral("/ABC-1234-XYZ/pictures.data"))),
+                 readAll(folder + QStringLiteral("/pictures.data")));
+        QVERIFY(!list.contains(TzqOrderList::Packed, folder));
+        QCOMPARE(list.title(TzqOrderList::Uploaded, folder), QStringLiteral("My order"));
+    }
+
+    void uploadOfAFolderThatIsNoOrder()
+    {
+        auto main = create();
+        const QString folder = m_root->filePath(QStringLiteral("not-an-order"));
+        QVERIFY(QDir().mkpath(folder));
+        ModalAnswer message(answerWith(TfrmMessage::ResultOk));
+        main->UploadOrder(folder);
+        QVERIFY(message.answered());
+        QVERIFY(message.texts().contains(main->language().text(
+            QStringLiteral("errors"), QStringLiteral("008"),
+            QStringLiteral("Not a valid order! Maybe it is created with an older program."))));
+        QVERIFY(!main->IsOrderQueued(folder));
+        QVERIFY(main->uploadQueue().Entries().isEmpty());
+    }
+
+    void closeWhileUploading_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the program and the upload") << int(TfrmMessage::ResultNo);
+        QTest::newRow("yes stops the upload and closes") << int(TfrmMessage::ResultYes);
+    }
+
+    void closeWhileUploading()
+    {
+        QFETCH(int, answer);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int closedPort = probe.serverPort();
+        probe.close();
+        writeLocalize(closedPort);
+        const QString folder = UploadFixture::writeOrder(m_root->filePath(QStringLiteral("orders")),
+                                                         QStringLiteral("order"), QStringLiteral("ABC-1234-XYZ"));
+        auto main = create();
+        // The worker keeps waiting to try again until it is stopped.
+        main->uploadQueue().setRetryDelayMs(600000);
+        main->UploadOrder(folder);
+        QVERIFY(main->uploadQueue().Working());
+
+        ModalAnswer question(answerWith(answer));
+        const bool yes = answer == TfrmMessage::ResultYes;
+        QCOMPARE(main->close(), yes);
+        QVERIFY(question.answered());
+        QVERIFY(question.texts().contains(main->language().text(QStringLiteral("frmMain"), QStringLiteral("000.009"),
+                                                                 QStringLiteral("FTP is working! Cancel?"))));
+        QCOMPARE(main->uploadQueue().Working(), !yes);
+        QCOMPARE(main->IsOrderQueued(folder), !yes);
+    }
+
+    void settingsButtonOpensTheSettingsDialog()
+    {
+        auto main = create();
+        QString opened;
+        ModalAnswer dialog([&opened](QWidget* window) {
+            opened = QString::fromLatin1(window->metaObject()->className());
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        QTest::mouseClick(main->settingsButton(), Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QCOMPARE(opened, QStringLiteral("TfrmSettings"));
+    }
+
+    void updateButtonOpensTheUpdateWindow()
+    {
+        auto main = create();
+        bool automatic = true;
+        ModalAnswer dialog([&automatic](QWidget* window) {
+            auto* form = qobject_cast<TfrmUpdate*>(window);
+            automatic = !form || form->automaticMode();
+            form->reject();
+        });
+        QTest::mouseClick(main->updateButton(), Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QVERIFY(!automatic);
+    }
+
+    void startUpUpdateCheckNeedsTheConnection()
+    {
+        m_online = false;
+        auto main = create();
+        QVERIFY(!main->AutoUpdateCheck());
+        QVERIFY(!main->isOnline());
+    }
+
     void parametersWaitForThePictureBrowser()
     {
         auto main = create({ QStringLiteral("/p/one.jpg") });
@@ -364,6 +482,15 @@ private:
         if (!QTest::qWaitForWindowExposed(main.get()))
             qWarning("main window not exposed");
         return main;
+    }
+
+    // Points the upload at a local FTP server through lumora.localize.
+    void writeLocalize(int port)
+    {
+        const FtpServer::Options logon;
+        write(m_app + QStringLiteral("/lumora.localize"),
+              "[FTP]\nhost=127.0.0.1\nport=" + QByteArray::number(port) + "\nuser=" + logon.user.toUtf8()
+                  + "\npass=" + logon.password.toUtf8() + "\npath=/\n");
     }
 
     void writeSettings(const TOxINI& ini)

@@ -219,20 +219,18 @@ void TfrmLumora3Main::createHeader()
     headerPalette.setColor(QPalette::Window, QColor(0x2f, 0x4f, 0x7f));
     pHeader->setPalette(headerPalette);
     auto* buttons = new QHBoxLayout(pHeader);
-    buttons->setContentsMargins(8, 6, 8, 0);
-    bInfo = addHeaderButton("bInfo");
-    bProducts = addHeaderButton("bProducts");
-    bOrder = addHeaderButton("bOrder");
-    buttons->addWidget(bInfo);
-    buttons->addWidget(bProducts);
-    buttons->addWidget(bOrder);
+    buttons->setContentsMargins(8, 8, 8, 0);
+    // The page tabs reach down to the page, so the marker joins the active
+    // one to it; the command buttons sit in the middle of the header.
+    bInfo = addHeaderButton("bInfo", headerHeight - 8, Qt::AlignBottom);
+    bProducts = addHeaderButton("bProducts", headerHeight - 8, Qt::AlignBottom);
+    bOrder = addHeaderButton("bOrder", headerHeight - 8, Qt::AlignBottom);
     buttons->addStretch(1);
-    bSettings = addHeaderButton("bSettings");
-    bUpdate = addHeaderButton("bUpdate");
-    bHelp = addHeaderButton("bHelp");
-    buttons->addWidget(bSettings);
-    buttons->addWidget(bUpdate);
-    buttons->addWidget(bHelp);
+    bSettings = addHeaderButton("bSettings", 28, Qt::AlignVCenter);
+    bUpdate = addHeaderButton("bUpdate", 28, Qt::AlignVCenter);
+    bHelp = addHeaderButton("bHelp", 28, Qt::AlignVCenter);
+    for (QAbstractButton* tab : { bInfo, bProducts, bOrder })
+        tab->installEventFilter(this);
     layout->addWidget(pHeader);
 
     auto* client = new QWidget(central);
@@ -255,12 +253,14 @@ void TfrmLumora3Main::createHeader()
     connect(bHelp, &QAbstractButton::clicked, this, &TfrmLumora3Main::showHelp);
 }
 
-QAbstractButton* TfrmLumora3Main::addHeaderButton(const char* name)
+QAbstractButton* TfrmLumora3Main::addHeaderButton(const char* name, int height, Qt::Alignment alignment)
 {
     auto* button = new TOxGDPButton(pHeader);
     button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumSize(110, 32);
+    button->setFixedSize(110, height);
     button->setFocusPolicy(Qt::NoFocus);
+    pHeader->layout()->addWidget(button);
+    pHeader->layout()->setAlignment(button, alignment);
     return button;
 }
 
@@ -506,6 +506,9 @@ bool TfrmLumora3Main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lVersion && event->type() == QEvent::MouseButtonRelease)
         showAbout();
+    // The header lays its tabs out after the page was chosen.
+    if (watched == m_activeTab && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeHider();
     return QMainWindow::eventFilter(watched, event);
 }
 

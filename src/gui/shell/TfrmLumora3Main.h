@@ -145,7 +145,7 @@ private:
     void loadCatalogue();
     void saveWebArchives() const;
     void createHeader();
-    QAbstractButton* addHeaderButton(const char* name);
+    QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);
     void createPages(QWidget* client);
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();

@@ -98,6 +98,8 @@ void FtpServer::start()
         args << QStringLiteral("--refuse-logon");
     if (m_options.silent)
         args << QStringLiteral("--silent");
+    if (m_options.tls)
+        args << QStringLiteral("--tls");
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);

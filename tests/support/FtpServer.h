@@ -26,6 +26,9 @@ public:
         bool refuseLogon = false;
         // Accepts connections and never sends a byte (not even a greeting).
         bool silent = false;
+        // Offers AUTH TLS with a self-signed certificate that no client
+        // trusts.
+        bool tls = false;
     };
 
     FtpServer();

@@ -13,10 +13,13 @@ Fault options, each for one kind of test:
   --hang-on CMD[:K]     never answer command CMD (K-th time, default 1)
   --refuse-logon        every logon is refused with 530
   --silent              accept connections and never send a byte
+  --tls                 offer AUTH TLS with a freshly made self-signed
+                        certificate (one no client trusts)
 """
 
 import argparse
 import logging
+import os
 import socket
 import sys
 
@@ -93,6 +96,41 @@ class RefusingAuthorizer(DummyAuthorizer):
         raise AuthenticationFailed("Logon refused.")
 
 
+def write_self_signed_certificate(path):
+    """A throw-away key and certificate for 127.0.0.1, in one PEM file."""
+    import datetime
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    now = datetime.datetime.now(datetime.timezone.utc)
+    certificate = (x509.CertificateBuilder()
+                   .subject_name(name).issuer_name(name)
+                   .public_key(key.public_key())
+                   .serial_number(x509.random_serial_number())
+                   .not_valid_before(now - datetime.timedelta(days=1))
+                   .not_valid_after(now + datetime.timedelta(days=1))
+                   .sign(key, hashes.SHA256()))
+    with open(path, "wb") as target:
+        target.write(key.private_bytes(serialization.Encoding.PEM,
+                                       serialization.PrivateFormat.PKCS8,
+                                       serialization.NoEncryption()))
+        target.write(certificate.public_bytes(serialization.Encoding.PEM))
+
+
+def tls_handler(certificate_file):
+    from pyftpdlib.handlers import TLS_FTPHandler
+
+    class TlsHandler(TLS_FTPHandler):
+        pass
+
+    TlsHandler.certfile = certificate_file
+    return TlsHandler
+
+
 def run_silent():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
@@ -115,6 +153,7 @@ def main():
     parser.add_argument("--hang-on")
     parser.add_argument("--refuse-logon", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--tls", action="store_true")
     args = parser.parse_args()
 
     if args.silent:
@@ -133,6 +172,10 @@ def main():
     authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
 
     handler = FaultyHandler
+    if args.tls:
+        certificate_file = os.path.join(os.path.dirname(args.log), "server.pem")
+        write_self_signed_certificate(certificate_file)
+        handler = tls_handler(certificate_file)
     handler.authorizer = authorizer
     handler.banner = "Lumora test server ready."
     server = FTPServer(("127.0.0.1", 0), handler)

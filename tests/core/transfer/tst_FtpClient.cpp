@@ -83,6 +83,24 @@ private Q_SLOTS:
         }
     }
 
+    // A server that offers TLS gets it before the password is sent, and a
+    // certificate nobody vouches for ends the logon.
+    void untrustedTlsServerNeverSeesThePassword()
+    {
+        FtpServer::Options options;
+        options.tls = true;
+        FtpServer server(options);
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        FtpClient client;
+        client.setEndpoint(server.endpoint());
+        QVERIFY(!client.connectAndLogon());
+        QVERIFY(!client.isConnected());
+        QVERIFY2(client.lastError().contains(QStringLiteral("certificate")), qPrintable(client.lastError()));
+        QCOMPARE(server.countCommand(QStringLiteral("AUTH")), 1);
+        QCOMPARE(server.countCommand(QStringLiteral("USER")), 0);
+        QCOMPARE(server.countCommand(QStringLiteral("PASS")), 0);
+    }
+
     void unsafeHostIsRefusedBeforeConnecting_data()
     {
         QTest::addColumn<QString>("host");

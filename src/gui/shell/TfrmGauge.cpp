@@ -1,13 +1,13 @@
 #include "shell/TfrmGauge.h"
 
 #include "config/Language.h"
-#include "shell/WinColor.h"
+#include "imaging/WinColor.h"
+#include "uikit/TOxGDPButton.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 
 namespace {
 
@@ -25,7 +25,7 @@ TfrmGauge::TfrmGauge(QWidget* owner, const Language& language)
     pCaption->setTextFormat(Qt::PlainText);
     pCaption->setAutoFillBackground(true);
     QPalette band = pCaption->palette();
-    band.setColor(QPalette::Window, winColor(CaptionColour));
+    band.setColor(QPalette::Window, WinColor::toColor(CaptionColour));
     pCaption->setPalette(band);
     pCaption->setIndent(8);
     pCaption->setGeometry(0, 0, 354, 28);
@@ -44,7 +44,7 @@ TfrmGauge::TfrmGauge(QWidget* owner, const Language& language)
     Gauge->setValue(0);
     Gauge->setGeometry(10, 60, 334, 20);
 
-    bCancel = new QPushButton(language.text(QStringLiteral("buttons"), QStringLiteral("007"),
+    bCancel = new TOxGDPButton(language.text(QStringLiteral("buttons"), QStringLiteral("007"),
                                             QStringLiteral("Cancel")), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(139, 90, 75, 25);

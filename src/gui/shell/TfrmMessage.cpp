@@ -1,7 +1,8 @@
 #include "shell/TfrmMessage.h"
 
 #include "config/Language.h"
-#include "shell/WinColor.h"
+#include "imaging/WinColor.h"
+#include "uikit/TOxGDPButton.h"
 
 #include <algorithm>
 
@@ -9,9 +10,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -31,6 +30,18 @@ constexpr int ButtonStep = 96;
 constexpr int MinimumWidthForGroups = 214;
 constexpr int HeightBelowText = 59;
 constexpr int WidthBesideText = 100;
+
+// Rounded on every corner, a cream face that turns white to grey-blue when
+// focused, the gradient running across.
+TOxGDPButtonFace buttonFace()
+{
+    TOxGDPButtonFace face;
+    face.standardFace = { WinColor::toColor(15793151), WinColor::toColor(0xF0FBFF) };
+    face.focusedFace = { WinColor::toColor(0xFFFFFF), WinColor::toColor(12632971) };
+    face.style = OxAllCorners;
+    face.gradientType = TOxGDPButtonFace::gtHorizontal;
+    return face;
+}
 
 QStyle::StandardPixmap standardPixmap(TfrmMessage::Icon icon)
 {
@@ -61,7 +72,7 @@ TfrmMessage::TfrmMessage(QWidget* owner, const Language& language, const QString
     setWindowTitle(title);
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, winColor(DialogColour));
+    colours.setColor(QPalette::Window, WinColor::toColor(DialogColour));
     setPalette(colours);
 
     const QList<ButtonChoice> choices = buttonChoices(language, buttons);
@@ -89,27 +100,6 @@ int TfrmMessage::ask(QWidget* owner, const Language& language, const QString& ti
 void TfrmMessage::reject()
 {
     done(m_escapeResult);
-}
-
-void TfrmMessage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() & ~Qt::KeypadModifier) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
-        (m_buttons.contains(focused) ? focused : m_buttons.first())->click();
-        return;
-    }
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event)
@@ -172,15 +162,16 @@ void TfrmMessage::createButtons(const QList<ButtonChoice>& choices, int clientWi
     pButton->setObjectName(QStringLiteral("pButton"));
     pButton->setAutoFillBackground(true);
     QPalette colours = pButton->palette();
-    colours.setColor(QPalette::Window, winColor(PanelColour));
+    colours.setColor(QPalette::Window, WinColor::toColor(PanelColour));
     pButton->setPalette(colours);
     pButton->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
 
     const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(choices.size()) - 1);
     int left = (clientWidth - groupWidth) / 2;
     for (const ButtonChoice& choice : choices) {
-        auto* button = new QPushButton(choice.caption, pButton);
-        button->setAutoDefault(false);
+        auto* button = new TOxGDPButton(choice.caption, pButton);
+        button->setFace(buttonFace());
+        button->setDefault(m_buttons.isEmpty());
         button->setGeometry(QStyle::visualRect(layoutDirection(), pButton->rect(),
                                                QRect(left, ButtonTop, ButtonWidth, ButtonHeight)));
         const int result = choice.result;

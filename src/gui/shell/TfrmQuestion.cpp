@@ -1,9 +1,8 @@
 #include "shell/TfrmQuestion.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include "uikit/TOxGDPButton.h"
 
 TfrmQuestion::TfrmQuestion(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -23,10 +22,12 @@ TfrmQuestion::TfrmQuestion(QWidget* owner)
     eValue->setObjectName(QStringLiteral("eValue"));
     eValue->setGeometry(8, 30, 314, 22);
 
-    bOK = new QPushButton(QStringLiteral("Rendben"), this);
+    auto* ok = new TOxGDPButton(QStringLiteral("Rendben"), this);
+    ok->setDefault(true);
+    bOK = ok;
     bOK->setObjectName(QStringLiteral("bOK"));
     bOK->setGeometry(166, 62, 75, 25);
-    bCancel = new QPushButton(QStringLiteral("Mégse"), this);
+    bCancel = new TOxGDPButton(QStringLiteral("Mégse"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(247, 62, 75, 25);
     connect(bOK, &QAbstractButton::clicked, this, [this] { done(ResultOk); });
@@ -53,13 +54,4 @@ QString TfrmQuestion::value() const
 void TfrmQuestion::reject()
 {
     done(ResultCancel);
-}
-
-void TfrmQuestion::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        bOK->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -24,9 +24,6 @@ public:
 
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QLabel* lQuestion = nullptr;
     QLineEdit* eValue = nullptr;

@@ -1,0 +1,202 @@
+#include "shell/TfrmInformant.h"
+
+#include "config/Language.h"
+#include "shell/InformantPage.h"
+#include "uikit/TOxGDPButton.h"
+#include "uikit/TOxPage.h"
+#include "uikit/TOxPageControl.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+const QString Section = QStringLiteral("frmInfo");
+
+TOxPage* singlePage(TOxPageControl*& control, const QString& name, QWidget* parent)
+{
+    control = new TOxPageControl(parent);
+    control->setObjectName(QLatin1String("pc") + name);
+    auto* page = new TOxPage(control);
+    page->setObjectName(QLatin1String("oxp") + name);
+    return page;
+}
+
+}
+
+TfrmInformant::TfrmInformant(const Language& language, const QString& appDir, QWidget* parent)
+    : QWidget(parent)
+    , m_language(language)
+    , m_appDir(appDir)
+{
+    pInformant = new QWidget(this);
+    pInformant->setObjectName(QStringLiteral("pInformant"));
+    pInformant->installEventFilter(this);
+    auto* own = new QVBoxLayout(this);
+    own->setContentsMargins(0, 0, 0, 0);
+    own->addWidget(pInformant);
+    createPageControls();
+    applyTexts(QDate());
+}
+
+TfrmInformant::~TfrmInformant()
+{
+    // The panel usually lives in the main window by now; the browsers and
+    // their profile go with it.
+    delete pInformant.data();
+}
+
+void TfrmInformant::loadPages()
+{
+    m_loadAsked = true;
+    if (pInformant->isVisible())
+        createBrowsers();
+}
+
+void TfrmInformant::reloadPages()
+{
+    if (!wbInfo)
+        return;
+    wbInfo->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    wbPrices->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void TfrmInformant::applyTexts(const QDate& expiry)
+{
+    oxpInfo->setCaption(m_language.text(Section, QStringLiteral("100.001"), QStringLiteral("Information")));
+    oxpPrice->setCaption(m_language.text(Section, QStringLiteral("100.002"), QStringLiteral("Our prices")));
+    oxpUpdate->setCaption(m_language.text(Section, QStringLiteral("100.003"), QStringLiteral("Update")));
+    bNav->setText(m_language.text(Section, QStringLiteral("100.004"), QStringLiteral("Back to start")));
+    lExpire->setText(m_language.text(Section, QStringLiteral("100.007"), QStringLiteral("Price list expire"))
+                     + QLatin1Char(':'));
+    lExpireD->setText(expiry.isValid() ? QLocale().toString(expiry, QLocale::ShortFormat) : QString());
+}
+
+QUrl TfrmInformant::infoUrl() const
+{
+    return QUrl::fromLocalFile(QDir(m_appDir).filePath(QStringLiteral("info.mht")));
+}
+
+QUrl TfrmInformant::priceUrl() const
+{
+    return QUrl::fromLocalFile(QDir(m_appDir).filePath(QStringLiteral("pricelist.mht")));
+}
+
+bool TfrmInformant::isNavigationStripShown() const
+{
+    return !pNav->isHidden();
+}
+
+bool TfrmInformant::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pInformant && event->type() == QEvent::Show && m_loadAsked)
+        createBrowsers();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmInformant::createPageControls()
+{
+    auto* columns = new QHBoxLayout(pInformant);
+    columns->setContentsMargins(6, 6, 6, 6);
+    oxpInfo = singlePage(pcInfo, QStringLiteral("Info"), pInformant);
+    oxpPrice = singlePage(pcPrice, QStringLiteral("Price"), pInformant);
+    createInfoPage();
+    createPricePage();
+    oxpUpdate = singlePage(pcUpdate, QStringLiteral("Update"), pInformant);
+    createUpdatePage();
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(pcPrice, 1);
+    right->addWidget(pcUpdate, 0);
+    columns->addWidget(pcInfo, 3);
+    columns->addLayout(right, 2);
+}
+
+void TfrmInformant::createInfoPage()
+{
+    auto* layout = new QVBoxLayout(oxpInfo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pNav = new QWidget(oxpInfo);
+    pNav->setObjectName(QStringLiteral("pNav"));
+    auto* strip = new QHBoxLayout(pNav);
+    strip->setContentsMargins(4, 4, 4, 4);
+    bNav = new TOxGDPButton(pNav);
+    bNav->setObjectName(QStringLiteral("bNav"));
+    strip->addWidget(bNav);
+    strip->addStretch(1);
+    connect(bNav, &QAbstractButton::clicked, this, &TfrmInformant::backToStart);
+    pNav->hide();
+    layout->addWidget(pNav);
+}
+
+void TfrmInformant::createPricePage()
+{
+    auto* layout = new QVBoxLayout(oxpPrice);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TfrmInformant::createUpdatePage()
+{
+    QWidget* page = oxpUpdate;
+    auto* layout = new QHBoxLayout(page);
+    lExpire = new QLabel(page);
+    lExpire->setObjectName(QStringLiteral("lExpire"));
+    lExpireD = new QLabel(page);
+    lExpireD->setObjectName(QStringLiteral("lExpireD"));
+    QFont bold = lExpireD->font();
+    bold.setBold(true);
+    lExpireD->setFont(bold);
+    layout->addWidget(lExpire);
+    layout->addWidget(lExpireD);
+    layout->addStretch(1);
+}
+
+void TfrmInformant::createBrowsers()
+{
+    if (wbInfo)
+        return;
+    wbInfo = createBrowser(oxpInfo);
+    wbInfo->setObjectName(QStringLiteral("wbInfo"));
+    wbPrices = createBrowser(oxpPrice);
+    wbPrices->setObjectName(QStringLiteral("wbPrices"));
+
+    // Created after the browsers, so it is freed after their pages. No
+    // disk cache: the files change under the same names after an update.
+    m_profile = new QWebEngineProfile(pInformant);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    wbInfo->setPage(new InformantPage(m_profile, wbInfo));
+    wbPrices->setPage(new InformantPage(m_profile, wbPrices));
+
+    connect(wbInfo, &QWebEngineView::loadFinished, this, &TfrmInformant::infoLoadFinished);
+    wbInfo->load(infoUrl());
+    wbPrices->load(priceUrl());
+}
+
+QWebEngineView* TfrmInformant::createBrowser(QWidget* page)
+{
+    auto* view = new QWebEngineView(page);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    page->layout()->addWidget(view);
+    return view;
+}
+
+void TfrmInformant::infoLoadFinished()
+{
+    const QUrl shown = wbInfo->url().adjusted(QUrl::RemoveFragment);
+    const bool atStart = shown.toString().toUpper() == infoUrl().toString().toUpper();
+    pNav->setVisible(!atStart);
+    Q_EMIT infoNavigated(wbInfo->url());
+}
+
+void TfrmInformant::backToStart()
+{
+    wbInfo->load(infoUrl());
+}

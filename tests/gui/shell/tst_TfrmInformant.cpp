@@ -1,0 +1,231 @@
+#include "GuiTestMain.h"
+#include "LocalWebServer.h"
+#include "TestSupport.h"
+
+#include "config/Language.h"
+#include "shell/TfrmInformant.h"
+#include "uikit/TOxPage.h"
+#include "uikit/TOxPageControl.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+// Runs a script in a page and hands back its value (waiting on a signal).
+class ScriptResult : public QObject {
+    Q_OBJECT
+
+public:
+    static QVariant of(QWebEnginePage* page, const QString& script)
+    {
+        ScriptResult result;
+        QSignalSpy done(&result, &ScriptResult::ready);
+        // The archive's own scripts are blocked (the engine sandboxes web
+        // archives); the application's world still runs.
+        page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                            [&result](const QVariant& value) { Q_EMIT result.ready(value); });
+        if (!done.wait(10000))
+            return {};
+        return done.first().first();
+    }
+
+Q_SIGNALS:
+    void ready(const QVariant& value);
+};
+
+class tst_TfrmInformant : public QObject {
+    Q_OBJECT
+
+private:
+    Language m_english;
+
+    // A saved web archive of one page, its HTML in base64 (7-bit, as the
+    // browser engine needs), with the given original address.
+    static QByteArray archive(const QString& location, const QString& html)
+    {
+        const QByteArray encoded = html.toUtf8().toBase64();
+        QByteArray body;
+        for (qsizetype at = 0; at < encoded.size(); at += 76)
+            body += encoded.mid(at, 76) + "\r\n";
+        return "From: <Saved by Lumora>\r\n"
+               "Subject: page\r\n"
+               "MIME-Version: 1.0\r\n"
+               "Content-Type: multipart/related; type=\"text/html\"; boundary=\"----=_Part_0\"\r\n"
+               "\r\n"
+               "------=_Part_0\r\n"
+               "Content-Type: text/html; charset=\"utf-8\"\r\n"
+               "Content-Transfer-Encoding: base64\r\n"
+               "Content-Location: " + location.toUtf8() + "\r\n"
+               "\r\n" + body + "\r\n"
+               "------=_Part_0--\r\n";
+    }
+
+    // The start page, saved from the lab's site on `server`: a big relative
+    // link to another page of the site at the top left and a link to an
+    // anchor far below it, as the lab's pages hold them.
+    static void writePages(const QTemporaryDir& dir, LocalWebServer& server,
+                           const QString& title = QStringLiteral("Start"))
+    {
+        server.addPage(QStringLiteral("/away.html"),
+                       "<html><head><title>Away</title></head><body>elsewhere</body></html>");
+        TestSupport::writeFile(
+            dir.filePath(QStringLiteral("info.mht")),
+            archive(server.url(QStringLiteral("/info.html")).toString(),
+                    QStringLiteral("<html><head><title>%1</title></head><body style='margin:0'>"
+                                   "<a id='away' href='away.html' style='display:block;width:300px;height:60px'>away</a>"
+                                   "<a id='down' href='#bottom' style='display:block;width:300px;height:60px'>down</a>"
+                                   "<div style='height:5000px'></div><p id='bottom'>bottom</p>"
+                                   "</body></html>")
+                        .arg(title)));
+        TestSupport::writeFile(
+            dir.filePath(QStringLiteral("pricelist.mht")),
+            archive(server.url(QStringLiteral("/pricelist.html")).toString(),
+                    QStringLiteral("<html><head><title>Prices</title></head><body>9x13: 49 Ft</body></html>")));
+    }
+
+    static QString navigatedTo(QSignalSpy& spy)
+    {
+        if (!spy.wait(30000))
+            return QStringLiteral("(no navigation)");
+        return spy.takeFirst().first().toUrl().fileName();
+    }
+
+    static void clickAt(QWebEngineView* view, const QPoint& point)
+    {
+        QWidget* target = view->focusProxy();
+        QTest::mouseMove(target, point);
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    }
+
+private Q_SLOTS:
+    void browsersAreCreatedWhenThePageIsFirstShown()
+    {
+        QTemporaryDir dir;
+        LocalWebServer server;
+        writePages(dir, server);
+        TfrmInformant informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        informant.loadPages();
+        QVERIFY(!informant.infoView());
+        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
+        informant.show();
+        QVERIFY(informant.infoView());
+        QCOMPARE(informant.infoView()->contextMenuPolicy(), Qt::NoContextMenu);
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Start"));
+        QVERIFY(!informant.isNavigationStripShown());
+
+        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
+        if (informant.priceView()->title() != QStringLiteral("Prices"))
+            QVERIFY(prices.wait(30000));
+        QCOMPARE(informant.priceView()->url().fileName(), QStringLiteral("pricelist.mht"));
+        QCOMPARE(informant.priceView()->title(), QStringLiteral("Prices"));
+    }
+
+    void followingALinkShowsBackToStart()
+    {
+        QTemporaryDir dir;
+        LocalWebServer server;
+        writePages(dir, server);
+        TfrmInformant informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        informant.show();
+        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
+        informant.loadPages();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+
+        clickAt(informant.infoView(), QPoint(40, 20));
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("away.html"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Away"));
+        QVERIFY(informant.isNavigationStripShown());
+
+        auto* back = informant.rootPanel()->findChild<QAbstractButton*>(QStringLiteral("bNav"));
+        QCOMPARE(back->text(), QStringLiteral("Back to start"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QVERIFY(!informant.isNavigationStripShown());
+    }
+
+    void anchorLinkScrollsInsteadOfNavigating()
+    {
+        QTemporaryDir dir;
+        LocalWebServer server;
+        writePages(dir, server);
+        TfrmInformant informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        informant.show();
+        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
+        informant.loadPages();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QWebEnginePage* page = informant.infoView()->page();
+
+        QSignalSpy scrolled(page, &QWebEnginePage::scrollPositionChanged);
+        clickAt(informant.infoView(), QPoint(40, 80));
+        QVERIFY(scrolled.wait(30000));
+        QVERIFY(ScriptResult::of(page, QStringLiteral("window.scrollY")).toInt() > 1000);
+        QVERIFY(!server.requested().contains(QStringLiteral("/info.html")));
+        QCOMPARE(informant.infoView()->url().fileName(), QStringLiteral("info.mht"));
+        QVERIFY(navigated.isEmpty());
+        QVERIFY(!informant.isNavigationStripShown());
+    }
+
+    void reloadShowsTheNewFiles()
+    {
+        QTemporaryDir dir;
+        LocalWebServer server;
+        writePages(dir, server);
+        TfrmInformant informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        informant.show();
+        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
+        informant.loadPages();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+
+        writePages(dir, server, QStringLiteral("Updated"));
+        informant.reloadPages();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Updated"));
+    }
+
+    void textsAndExpiryDate()
+    {
+        QTemporaryDir dir;
+        TfrmInformant informant(m_english, dir.path());
+        const QDate expiry(2027, 3, 31);
+        informant.applyTexts(expiry);
+        QWidget* panel = informant.rootPanel();
+        QCOMPARE(panel->findChild<TOxPage*>(QStringLiteral("oxpInfo"))->caption(), QStringLiteral("Information"));
+        QCOMPARE(panel->findChild<TOxPage*>(QStringLiteral("oxpPrice"))->caption(), QStringLiteral("Our prices"));
+        QCOMPARE(panel->findChild<TOxPage*>(QStringLiteral("oxpUpdate"))->caption(), QStringLiteral("Update"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("Price list expire:"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpireD"))->text(),
+                 QLocale().toString(expiry, QLocale::ShortFormat));
+    }
+
+    void rootPanelMovesIntoAnotherWindow()
+    {
+        QTemporaryDir dir;
+        LocalWebServer server;
+        writePages(dir, server);
+        QWidget mainWindow;
+        mainWindow.resize(1020, 700);
+        auto* informant = new TfrmInformant(m_english, dir.path());
+        informant->rootPanel()->setParent(&mainWindow);
+        informant->rootPanel()->setGeometry(mainWindow.rect());
+        QSignalSpy navigated(informant, &TfrmInformant::infoNavigated);
+        informant->loadPages();
+        mainWindow.show();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QPointer<QWidget> panel = informant->rootPanel();
+        delete informant;
+        QVERIFY(panel.isNull());
+    }
+};
+
+LUMORA_GUI_TEST_MAIN(tst_TfrmInformant)
+#include "tst_TfrmInformant.moc"

@@ -1,6 +1,7 @@
 #include "transfer/TfrmUpload.h"
 
 #include "config/Language.h"
+#include "imaging/WinColor.h"
 #include "shell/TOxGrid.h"
 #include "transfer/TVexoFTPList.h"
 #include "transfer/UploadStatus.h"
@@ -17,12 +18,7 @@ const QString Section = QStringLiteral("frmUpload");
 const QString OrderColumn = QStringLiteral("ordername");
 const QString ProgressColumn = QStringLiteral("progress");
 // Windows colour value of the progress bar (blue in the high byte).
-constexpr int BarColour = 4568313;
-
-QColor fromWindowsColour(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+constexpr quint32 BarColour = 4568313;
 }
 
 TfrmUpload::TfrmUpload(TVexoFTPList& queue, const Language& language, PowerOff::Function powerOff,
@@ -59,7 +55,7 @@ void TfrmUpload::CreateControls()
     order.sortKind = TOxGridColumn::SortKind::Alphabetic;
     order.footerKind = TOxGridColumn::FooterKind::Caption;
     TOxGridColumn& progress = ngState->addColumn(TOxGridColumn::Kind::Progress, ProgressColumn, QString(), 199);
-    progress.barColour = fromWindowsColour(BarColour);
+    progress.barColour = WinColor::toColor(BarColour);
     progress.highValueColour = Qt::green;
     progress.showText = true;
     progress.footerKind = TOxGridColumn::FooterKind::Caption;

@@ -2,6 +2,7 @@
 #include "LocalWebServer.h"
 #include "TestSupport.h"
 
+#include "catalogue/TzqPriceList.h"
 #include "config/Language.h"
 #include "shell/TfrmInformant.h"
 #include "uikit/TOxPage.h"
@@ -172,6 +173,35 @@ private Q_SLOTS:
         QCOMPARE(informant.infoView()->url().fileName(), QStringLiteral("info.mht"));
         QVERIFY(navigated.isEmpty());
         QVERIFY(!informant.isNavigationStripShown());
+    }
+
+    // The archives of the bundled demo price list, as the program writes
+    // them at start-up: their Hungarian titles come through whole and every
+    // picture they hold is shown from the archive itself.
+    void demoArchivesShowWhole()
+    {
+        TzqPriceList priceList;
+        QVERIFY(priceList.LoadFromFile(QStringLiteral(LUMORA_BINARY_DIR "/demo/lumora.zq3")));
+        QTemporaryDir dir;
+        TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), priceList.infoDocument);
+        TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), priceList.priceListDocument);
+        TfrmInformant informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
+        informant.loadPages();
+        informant.show();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor - Tájékoztató"));
+        QVERIFY(!informant.isNavigationStripShown());
+        const QString brokenPictures = QStringLiteral(
+            "Array.from(document.images).filter(function (image) { return !image.complete || image.naturalWidth === 0; }).length");
+        QVERIFY(ScriptResult::of(informant.infoView()->page(), QStringLiteral("document.images.length")).toInt() > 0);
+        QCOMPARE(ScriptResult::of(informant.infoView()->page(), brokenPictures).toInt(), 0);
+
+        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
+        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor - Árlista"))
+            QVERIFY(prices.wait(30000));
+        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor - Árlista"));
     }
 
     void reloadShowsTheNewFiles()

@@ -18,6 +18,8 @@
 namespace {
 
 const QString Section = QStringLiteral("frmInfo");
+// The update page: the 30-pixel tab header and one row of labels.
+constexpr int UpdatePageHeight = 72;
 
 TOxPage* singlePage(TOxPageControl*& control, const QString& name, QWidget* parent)
 {
@@ -109,6 +111,7 @@ void TfrmInformant::createPageControls()
     createInfoPage();
     createPricePage();
     oxpUpdate = singlePage(pcUpdate, QStringLiteral("Update"), pInformant);
+    pcUpdate->setFixedHeight(UpdatePageHeight);
     createUpdatePage();
 
     auto* right = new QVBoxLayout;

@@ -237,6 +237,23 @@ private Q_SLOTS:
                  QLocale().toString(expiry, QLocale::ShortFormat));
     }
 
+    void expiryDateIsInSightBelowThePrices()
+    {
+        QTemporaryDir dir;
+        TfrmInformant informant(m_english, dir.path());
+        informant.applyTexts(QDate(2027, 3, 31));
+        informant.resize(1020, 650);
+        informant.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&informant));
+        QWidget* panel = informant.rootPanel();
+        auto* date = panel->findChild<QLabel*>(QStringLiteral("lExpireD"));
+        QVERIFY(!date->visibleRegion().isEmpty());
+        const QRect dateArea(date->mapTo(panel, QPoint(0, 0)), date->size());
+        QVERIFY(panel->rect().contains(dateArea));
+        auto* prices = panel->findChild<QWidget*>(QStringLiteral("pcPrice"));
+        QVERIFY(dateArea.top() >= prices->geometry().bottom());
+    }
+
     void rootPanelMovesIntoAnotherWindow()
     {
         QTemporaryDir dir;

@@ -50,6 +50,7 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
                                               QStringLiteral("Loading information files..."));
     splash->addLine(information);
     splash->setLastLine(information + QStringLiteral("..."));
+    main.LoadInformationPages();
     splash->setLastLine(information + QStringLiteral("......"));
     processEvents();
 

@@ -1,6 +1,7 @@
 #include "shell/TfrmLumora3Main.h"
 
 #include "catalogue/CatalogueLoader.h"
+#include "catalogue/SerialDate.h"
 #include "config/LocalizeFile.h"
 #include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
@@ -13,6 +14,7 @@
 
 #include "config/TfrmSettings.h"
 #include "shell/TfrmAbout.h"
+#include "shell/TfrmInformant.h"
 #include "shell/TfrmMessage.h"
 #include "transfer/TfrmUpload.h"
 #include "uikit/TOxGDPButton.h"
@@ -103,6 +105,7 @@ TfrmLumora3Main::TfrmLumora3Main(Startup startup, QWidget* parent)
     lVersion->setText(Title);
     m_orderName = text("standards", "003", "noname");
     ApplyLanguage();
+    createInformant();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     ShowPage(m_infoPage, bInfo);
@@ -282,6 +285,27 @@ QWidget* TfrmLumora3Main::addPage(const char* name, QWidget* client)
     return page;
 }
 
+void TfrmLumora3Main::createInformant()
+{
+    // Only its panel is used: it fills the information page.
+    m_informant = new TfrmInformant(m_language, m_settings.AppDir, this);
+    m_informant->hide();
+    auto* layout = new QVBoxLayout(m_infoPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_informant->rootPanel());
+    applyInformantTexts();
+}
+
+void TfrmLumora3Main::applyInformantTexts()
+{
+    m_informant->applyTexts(SerialDate::toDateTime(m_order->priceList().expiryDate).date());
+}
+
+void TfrmLumora3Main::LoadInformationPages()
+{
+    m_informant->loadPages();
+}
+
 void TfrmLumora3Main::createStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -368,6 +392,8 @@ bool TfrmLumora3Main::ReloadCatalogue()
         return false;
     loadCatalogue();
     LocalizeFile::apply(m_order->priceList(), m_settings.AppDir);
+    m_informant->reloadPages();
+    applyInformantTexts();
     RefreshOrderViews();
     return true;
 }

@@ -19,6 +19,7 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QTimer;
+class TfrmInformant;
 class TfrmUpdate;
 class TfrmUpload;
 class TVexoFTPList;
@@ -73,6 +74,7 @@ public:
     QString ordersListPath() const;
 
     QWidget* infoPage() const { return m_infoPage; }
+    TfrmInformant* informant() const { return m_informant; }
     QWidget* ordersPage() const { return m_ordersPage; }
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
@@ -92,6 +94,8 @@ public:
     // point into the loaded list; the new files are then read at the next
     // start.
     bool ReloadCatalogue();
+    // Shows the lab's two web pages on the information page.
+    void LoadInformationPages();
 
     // Queues a packaged order folder for upload, or restarts the queue when
     // the folder is queued already. A folder that is not a packaged order
@@ -147,6 +151,8 @@ private:
     void createHeader();
     QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);
     void createPages(QWidget* client);
+    void createInformant();
+    void applyInformantTexts();
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();
     void ApplyLanguage();
@@ -191,6 +197,7 @@ private:
     QLabel* lVersion = nullptr;
     QTimer* tINet = nullptr;
     QWidget* m_infoPage = nullptr;
+    TfrmInformant* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
     QPointer<QWidget> m_activePage;

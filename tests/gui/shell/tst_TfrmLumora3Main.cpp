@@ -8,6 +8,7 @@
 #include "order/TzqMainObj.h"
 #include "shell/TfrmLumora3Main.h"
 #include "order/TzqOrderList.h"
+#include "shell/TfrmInformant.h"
 #include "shell/TfrmMessage.h"
 #include "transfer/TVexoFTPList.h"
 #include "transfer/TfrmUpload.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebEngineView>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +195,21 @@ private Q_SLOTS:
             QCOMPARE(saveFailed.answered(), damage == QStringLiteral("archives"));
         }
         QVERIFY(QFileInfo::exists(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void informationPageShowsTheLabsPages()
+    {
+        auto main = create();
+        TfrmInformant* informant = main->informant();
+        QCOMPARE(informant->rootPanel()->parentWidget(), main->infoPage());
+        QVERIFY(!informant->infoView());
+        main->LoadInformationPages();
+        QVERIFY(informant->infoView());
+        QSignalSpy loaded(informant->infoView(), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(informant->infoView()->url(), informant->infoUrl());
+        QVERIFY(QFileInfo(informant->infoUrl().toLocalFile()).isFile());
     }
 
     void pageSwitchingMovesTheMarker()

@@ -12,20 +12,30 @@ const char* const NoSelectionScript =
     " (document.head || document.documentElement).appendChild(style);"
     "})();";
 
-// A click on a link to an anchor of the shown document (its address is the
-// base address plus a fragment) scrolls to the element with that id, or
-// else to the first element with that name, and cancels the navigation.
-const char* const AnchorScrollScript =
+// Clicks on links, before the page sees them. A link to an anchor of the
+// shown document (the base address plus a fragment) scrolls to the element
+// with that id, or else to the first element with that name, instead of
+// navigating. A web link meant for a new window opens in this browser: the
+// embedded browser opens no windows.
+const char* const LinkScript =
     "(function () {"
     " function withoutHash(address) { var url = new URL(address); url.hash = ''; return url.href; }"
+    " function opensNewWindow(link) {"
+    "  var target = link.target.toLowerCase();"
+    "  return target !== '' && target !== '_self' && target !== '_top' && target !== '_parent';"
+    " }"
     " document.addEventListener('click', function (event) {"
     "  var link = event.target.closest ? event.target.closest('a[href]') : null;"
-    "  if (!link || !link.hash) return;"
-    "  if (withoutHash(link.href) !== withoutHash(document.baseURI)) return;"
-    "  event.preventDefault();"
-    "  var name = decodeURIComponent(link.hash.substring(1));"
-    "  var target = document.getElementById(name) || document.getElementsByName(name)[0];"
-    "  if (target) target.scrollIntoView();"
+    "  if (!link) return;"
+    "  if (link.hash && withoutHash(link.href) === withoutHash(document.baseURI)) {"
+    "   event.preventDefault();"
+    "   var name = decodeURIComponent(link.hash.substring(1));"
+    "   var target = document.getElementById(name) || document.getElementsByName(name)[0];"
+    "   if (target) target.scrollIntoView();"
+    "  } else if (opensNewWindow(link) && (link.protocol === 'http:' || link.protocol === 'https:')) {"
+    "   event.preventDefault();"
+    "   window.location.href = link.href;"
+    "  }"
     " }, true);"
     "})();";
 
@@ -35,7 +45,7 @@ InformantPage::InformantPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
     addScript(QStringLiteral("noSelection"), NoSelectionScript, QWebEngineScript::DocumentReady);
-    addScript(QStringLiteral("anchorScroll"), AnchorScrollScript, QWebEngineScript::DocumentCreation);
+    addScript(QStringLiteral("links"), LinkScript, QWebEngineScript::DocumentCreation);
 }
 
 void InformantPage::addScript(const QString& name, const char* source,

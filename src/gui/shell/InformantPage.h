@@ -10,7 +10,8 @@ class QWebEngineProfile;
 // the page resolves against the archive's original web address, where a
 // navigation would load the site instead of scrolling. Scripts of the
 // application's own world still run, so the page scrolls to such anchors
-// itself and cancels the navigation. Text cannot be selected.
+// itself and cancels the navigation; web links meant for a new window open
+// in this browser. Text cannot be selected.
 class InformantPage : public QWebEnginePage {
     Q_OBJECT
 

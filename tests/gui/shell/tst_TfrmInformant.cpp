@@ -66,9 +66,10 @@ private:
                "------=_Part_0--\r\n";
     }
 
-    // The start page, saved from the lab's site on `server`: a big relative
-    // link to another page of the site at the top left and a link to an
-    // anchor far below it, as the lab's pages hold them.
+    // The start page, saved from the lab's site on `server`: big links at
+    // the top left, 60 pixels high each: a relative link to another page of
+    // the site, a link to an anchor far below, and the first link again for
+    // a new window, as the lab's pages hold them.
     static void writePages(const QTemporaryDir& dir, LocalWebServer& server,
                            const QString& title = QStringLiteral("Start"))
     {
@@ -80,6 +81,7 @@ private:
                     QStringLiteral("<html><head><title>%1</title></head><body style='margin:0'>"
                                    "<a id='away' href='away.html' style='display:block;width:300px;height:60px'>away</a>"
                                    "<a id='down' href='#bottom' style='display:block;width:300px;height:60px'>down</a>"
+                                   "<a id='popup' href='away.html' target='_blank' style='display:block;width:300px;height:60px'>popup</a>"
                                    "<div style='height:5000px'></div><p id='bottom'>bottom</p>"
                                    "</body></html>")
                         .arg(title)));
@@ -128,8 +130,16 @@ private Q_SLOTS:
         QCOMPARE(informant.priceView()->title(), QStringLiteral("Prices"));
     }
 
+    void followingALinkShowsBackToStart_data()
+    {
+        QTest::addColumn<QPoint>("link");
+        QTest::newRow("same window") << QPoint(40, 20);
+        QTest::newRow("new window") << QPoint(40, 140);
+    }
+
     void followingALinkShowsBackToStart()
     {
+        QFETCH(QPoint, link);
         QTemporaryDir dir;
         LocalWebServer server;
         writePages(dir, server);
@@ -140,7 +150,7 @@ private Q_SLOTS:
         informant.loadPages();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
 
-        clickAt(informant.infoView(), QPoint(40, 20));
+        clickAt(informant.infoView(), link);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("away.html"));
         QCOMPARE(informant.infoView()->title(), QStringLiteral("Away"));
         QVERIFY(informant.isNavigationStripShown());

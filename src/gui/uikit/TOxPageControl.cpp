@@ -3,6 +3,7 @@
 #include "TOxPage.h"
 #include "TOxPageHeader.h"
 #include "TOxPageTab.h"
+#include "imaging/WinColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TOxGDPButton.h"
+#include "imaging/WinColor.h"
 
 // The tab of one page: a gradient button with the window mask of its shape.
 // The tab of the active page is disabled, which draws it with the selected

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/FtpEndpoint.h"
+#include "transfer/TVexoFTPSettings.h"
 
 class TOxINI;
 class TzqUpdate;
@@ -9,9 +10,14 @@ class TzqUpdate;
 // list plus the user's connection settings.
 class FtpLogon {
 public:
-    // Passive mode from "CONNECTION"/"passive"; when "CONNECTION"/"useproxy"
-    // is set, the logon goes through the proxy (throughProxy) with
-    // "proxyserver" and "proxyport".
+    // The record's host, port, user and password; Passive from
+    // "CONNECTION"/"passive"; UseProxy from "CONNECTION"/"useproxy" and, only
+    // when it is set, ProxyHost and ProxyPort from "proxyserver" and
+    // "proxyport". ProxyUser, ProxyPassword and ProxyType stay unset.
+    static TVexoFTPSettings connection(const TzqUpdate& record, const TOxINI& settings);
+    // The logon of `connection`: direct, or throughProxy when UseProxy is set.
+    static FtpEndpoint endpoint(const TVexoFTPSettings& connection);
+    // endpoint(connection(record, settings)).
     static FtpEndpoint endpoint(const TzqUpdate& record, const TOxINI& settings);
     // The proxy forwards the logon to the real host: host and port become
     // the proxy's, the user becomes user + "@" + real host; the password

@@ -35,17 +35,6 @@ TVexoFTP::~TVexoFTP()
         m_client->quit();
 }
 
-FtpEndpoint TVexoFTP::Endpoint(const TVexoFTPSettings& settings)
-{
-    FtpEndpoint endpoint;
-    endpoint.host = settings.Host;
-    endpoint.port = settings.Port;
-    endpoint.user = settings.User;
-    endpoint.password = settings.Password;
-    endpoint.passive = settings.Passive;
-    return settings.UseProxy ? FtpLogon::throughProxy(endpoint, settings.ProxyHost, settings.ProxyPort) : endpoint;
-}
-
 void TVexoFTP::Execute()
 {
     m_client = std::make_unique<FtpClient>();
@@ -114,7 +103,7 @@ bool TVexoFTP::OpenOrderFolder(TVexoFTPObj& entry)
         m_cause = BadOrderFolder;
         return false;
     }
-    m_client->setEndpoint(Endpoint(m_queue.Settings()));
+    m_client->setEndpoint(FtpLogon::endpoint(m_queue.Settings()));
     m_client->setReplyTimeout(m_queue.ReplyTimeoutSeconds());
     if (!m_client->connectAndLogon()) {
         ++entry.Failures;

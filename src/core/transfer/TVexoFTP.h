@@ -9,8 +9,6 @@
 #include <memory>
 
 class FtpClient;
-struct FtpEndpoint;
-struct TVexoFTPSettings;
 class TVexoFTPList;
 
 // The upload worker: sends the waiting orders of its queue one at a time,
@@ -30,9 +28,6 @@ public:
 
     void Terminate() { m_terminated = true; }
     bool Terminated() const { return m_terminated.load(); }
-
-    // The client's logon for the settings: through the proxy when UseProxy.
-    static FtpEndpoint Endpoint(const TVexoFTPSettings& settings);
 
 public Q_SLOTS:
     void Execute();

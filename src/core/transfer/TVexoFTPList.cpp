@@ -144,38 +144,32 @@ int TVexoFTPList::SecondsToEnd(qint64 elapsedMs, int averagePercent)
 
 TVexoFTPSettings TVexoFTPList::Settings() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_settings;
+    return Locked(m_settings);
 }
 
 void TVexoFTPList::setSettings(const TVexoFTPSettings& settings)
 {
-    QMutexLocker locker(&m_lock);
-    m_settings = settings;
+    SetLocked(m_settings, settings);
 }
 
 QString TVexoFTPList::RemotePath() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_remotePath;
+    return Locked(m_remotePath);
 }
 
 void TVexoFTPList::setRemotePath(const QString& path)
 {
-    QMutexLocker locker(&m_lock);
-    m_remotePath = path;
+    SetLocked(m_remotePath, path);
 }
 
 QString TVexoFTPList::MarkerName() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_markerName;
+    return Locked(m_markerName);
 }
 
 void TVexoFTPList::setMarkerName(const QString& name)
 {
-    QMutexLocker locker(&m_lock);
-    m_markerName = name;
+    SetLocked(m_markerName, name);
 }
 
 void TVexoFTPList::CreateWorker()

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,18 @@ private:
     void CreateWorker();
     void ReleaseWorker();
     void OnWorkerFinished();
+
+    // A copy of a field the worker also reads, taken under the list's lock.
+    template <typename T> T Locked(const T& field) const
+    {
+        QMutexLocker locker(&m_lock);
+        return field;
+    }
+    template <typename T> void SetLocked(T& field, const T& value)
+    {
+        QMutexLocker locker(&m_lock);
+        field = value;
+    }
 
     mutable QMutex m_lock;
     QList<Entry> m_entries;

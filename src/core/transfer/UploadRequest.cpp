@@ -3,6 +3,7 @@
 #include "catalogue/TzqUpdate.h"
 #include "config/SettingsSchema.h"
 #include "order/TzqCenterObj.h"
+#include "transfer/FtpLogon.h"
 #include "transfer/TVexoFTPList.h"
 
 namespace {
@@ -61,16 +62,8 @@ void UploadRequest::AddTo(TVexoFTPList& queue) const
 void UploadRequest::ConfigureUpload(TVexoFTPList& queue, const TzqUpdate& endpoint, const TOxINI& settings,
                                     const SecretProtector& protector)
 {
-    TVexoFTPSettings connection;
-    connection.User = endpoint.user;
-    connection.Host = endpoint.host;
-    connection.Password = endpoint.password;
-    connection.Port = endpoint.port;
-    connection.Passive = Settings::readBool(settings, Settings::ConnectionPassive);
-    connection.UseProxy = Settings::readBool(settings, Settings::ConnectionUseProxy);
+    TVexoFTPSettings connection = FtpLogon::connection(endpoint, settings);
     if (connection.UseProxy) {
-        connection.ProxyHost = Settings::readString(settings, Settings::ConnectionProxyServer);
-        connection.ProxyPort = Settings::readInteger(settings, Settings::ConnectionProxyPort);
         connection.ProxyUser = Settings::readString(settings, Settings::ConnectionProxyUser);
         connection.ProxyPassword = Settings::readProxyPassword(settings, protector);
         connection.ProxyType = Settings::readInteger(settings, Settings::ConnectionProxyType);

@@ -1,12 +1,9 @@
-#include "FtpServer.h"
 #include "TestSupport.h"
-#include "UploadFixture.h"
+#include "UploadRig.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -36,11 +33,11 @@ private Q_SLOTS:
     void uploadsTheOrder()
     {
         QFETCH(bool, active);
-        FtpServer server;
+        UploadRig rig;
+        const FtpServer& server = rig.server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-        QTemporaryDir dir;
-        const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId, 300000);
-        const QString passwordFile = dir.filePath(QStringLiteral("password"));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 300000);
+        const QString passwordFile = rig.dir.filePath(QStringLiteral("password"));
         TestSupport::writeFile(passwordFile, server.options().password.toUtf8() + "\n");
         QStringList args = uploadArgs(server, folder, passwordFile);
         if (active)
@@ -54,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(json.value(QStringLiteral("percent")).toInt(), 100);
         QVERIFY(result.err.contains("progress: "));
         QVERIFY(!result.err.contains(server.options().password.toUtf8()));
-        const QString remote = server.pathOf(QStringLiteral("/") + OrderId);
+        const QString remote = rig.remoteOrder(OrderId);
         QCOMPARE(TestSupport::readFile(remote + QStringLiteral("/pictures.data")),
                  TestSupport::readFile(folder + QStringLiteral("/pictures.data")));
         QVERIFY(QFileInfo(remote + QStringLiteral("/KESZ")).isDir());
@@ -68,11 +65,11 @@ private Q_SLOTS:
     {
         FtpServer::Options options;
         options.refuseLogon = true;
-        FtpServer server(options);
+        UploadRig rig(options);
+        const FtpServer& server = rig.server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-        QTemporaryDir dir;
-        const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId);
-        const QString passwordFile = dir.filePath(QStringLiteral("password"));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId);
+        const QString passwordFile = rig.dir.filePath(QStringLiteral("password"));
         TestSupport::writeFile(passwordFile, "wrong");
         const TestSupport::LabResult result =
             TestSupport::runLab(uploadArgs(server, folder, passwordFile) << QStringLiteral("--attempts") << QStringLiteral("0"));
@@ -94,14 +91,14 @@ private Q_SLOTS:
     void refusesBadInput()
     {
         QFETCH(QString, problem);
-        FtpServer server;
+        UploadRig rig;
+        const FtpServer& server = rig.server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-        QTemporaryDir dir;
-        QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("order"), OrderId);
-        QString passwordFile = dir.filePath(QStringLiteral("password"));
+        QString folder = rig.writeOrder(QStringLiteral("order"), OrderId);
+        QString passwordFile = rig.dir.filePath(QStringLiteral("password"));
         TestSupport::writeFile(passwordFile, server.options().password.toUtf8());
         if (problem == QStringLiteral("folder"))
-            folder = dir.path();
+            folder = rig.dir.path();
         if (problem == QStringLiteral("password"))
             passwordFile += QStringLiteral("-missing");
         QStringList args = uploadArgs(server, folder, passwordFile);

@@ -11,6 +11,11 @@ QString writePicture(const QString& path, QSize size, const char* format)
     return image.save(path, format) ? path : QString();
 }
 
+PictureFolder::PictureFolder()
+    : picture(writePicture(dir.filePath(QStringLiteral("a.jpg")), QSize(300, 200)))
+{
+}
+
 TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity,
                            double widthMm, double heightMm, qint32 acceptableDpi, qint32 goodDpi)
 {
@@ -117,6 +122,23 @@ TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, doubl
     type->templates.push_back(std::move(design));
     list.calendarTypes.push_back(std::move(type));
     return list.calendarTypes.back().get();
+}
+
+TzqTransport* addTransport(TzqPriceList& list, qint32 id, double fee, bool needsAddress)
+{
+    auto fees = std::make_unique<TzqTransfer>();
+    fees->id = id;
+    fees->firstLimit = 1e9;
+    fees->firstFee = fee;
+    list.transfers.push_back(std::move(fees));
+    auto transport = std::make_unique<TzqTransport>();
+    transport->owner = &list;
+    transport->id = id;
+    transport->name = QStringLiteral("transport %1").arg(id);
+    transport->transferId = id;
+    transport->needsAddress = needsAddress;
+    list.transports.push_back(std::move(transport));
+    return list.transports.back().get();
 }
 
 }

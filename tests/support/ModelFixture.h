@@ -4,12 +4,21 @@
 
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <initializer_list>
 
 // Catalogue entries and picture files built in code for the model tests.
 namespace ModelFixture {
 // Saves a single-colour picture of `size` pixels; returns the path.
 QString writePicture(const QString& path, QSize size, const char* format = "JPEG");
+
+// A temporary folder with the picture "a.jpg" of 300 x 200 pixels; `picture`
+// is empty when it could not be written.
+struct PictureFolder {
+    PictureFolder();
+    QTemporaryDir dir;
+    QString picture;
+};
 
 TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity = 0,
                            double widthMm = 100, double heightMm = 150, qint32 acceptableDpi = 150,
@@ -25,4 +34,7 @@ TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<
 // A calendar type of `pages` layouts (landscape window 200 x 100 mm, portrait
 // window 100 x 150 mm) with one template.
 TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, double price);
+// The transport `id`, named "transport <id>", and its own fee table (also
+// `id`) charging `fee` for any order value.
+TzqTransport* addTransport(TzqPriceList& list, qint32 id, double fee = 0, bool needsAddress = false);
 }

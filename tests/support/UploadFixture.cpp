@@ -4,8 +4,10 @@
 
 #include "order/CustomerDataFile.h"
 #include "order/TzqCustomer.h"
+#include "transfer/TVexoFTPList.h"
 
 #include <QDir>
+#include <QTcpServer>
 
 namespace UploadFixture {
 
@@ -33,6 +35,23 @@ QString writeOrder(const QString& parent, const QString& name, const QString& or
     customer.setOrderID(orderId);
     CustomerDataFile::save(folder + QStringLiteral("/customer.data"), customer, 990, false, {});
     return folder;
+}
+
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+void refuseConnections(TVexoFTPList& queue, qint32 retryLimit, int retryDelayMs)
+{
+    TVexoFTPSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = closedPort();
+    queue.setSettings(settings);
+    queue.setRetryLimit(retryLimit);
+    queue.setRetryDelayMs(retryDelayMs);
 }
 
 }

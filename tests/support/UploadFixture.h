@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TVexoFTPList;
+
 // Packaged order folders built in code for the upload tests.
 namespace UploadFixture {
 // Deterministic bytes that differ from one seed to the next.
@@ -14,4 +16,10 @@ QByteArray pattern(qint64 size, int seed);
 // the folder.
 QString writeOrder(const QString& parent, const QString& name, const QString& orderId,
                    qint64 picturesSize = 50000, qint64 htmlSize = 700);
+
+// A port on 127.0.0.1 that nothing listens on.
+int closedPort();
+// Points the queue at closedPort(): every logon fails; an order is given up
+// after `retryLimit` + 1 attempts `retryDelayMs` apart.
+void refuseConnections(TVexoFTPList& queue, qint32 retryLimit, int retryDelayMs);
 }

@@ -3,7 +3,6 @@
 #include "order/OrderBasketView.h"
 #include "order/TzqMainObj.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,21 +21,6 @@ QStringList flatten(const QList<OrderBasketView::Row>& rows, const QString& inde
     return lines;
 }
 
-void addTransport(TzqPriceList& list, qint32 id, double fee)
-{
-    auto fees = std::make_unique<TzqTransfer>();
-    fees->id = id;
-    fees->firstLimit = 1e9;
-    fees->firstFee = fee;
-    list.transfers.push_back(std::move(fees));
-    auto transport = std::make_unique<TzqTransport>();
-    transport->owner = &list;
-    transport->id = id;
-    transport->name = QStringLiteral("courier");
-    transport->transferId = id;
-    list.transports.push_back(std::move(transport));
-}
-
 }
 
 class tst_OrderBasketView : public QObject {
@@ -44,9 +28,7 @@ class tst_OrderBasketView : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_picture = writePicture(m_dir.filePath(QStringLiteral("a.jpg")), QSize(300, 200));
-        QVERIFY(!m_picture.isEmpty());
+        QVERIFY(!m_folder.picture.isEmpty());
     }
 
     void emptyOrder()
@@ -67,12 +49,12 @@ private Q_SLOTS:
         TzqPhotoSize* small = addPhotoSize(list, 1, 50);
         TzqPhotoSize* large = addPhotoSize(list, 2, 200);
         TzqCalendarType* calendarType = addCalendarType(list, 1, 1, 3000);
-        addTransport(list, 7, 990);
+        addTransport(list, 7, 990)->name = QStringLiteral("courier");
         QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 2));
-        QVERIFY(order.SetCalendarPicture(order.calendars().Items(0), 0, m_picture, false, nullptr, 0));
-        QVERIFY(order.AddPhoto(m_picture, small, true, false, 3, nullptr));
-        QVERIFY(order.AddPhoto(m_picture, large, true, false, 1, nullptr));
-        QVERIFY(order.AddPhoto(m_picture, small, true, false, 2, nullptr));
+        QVERIFY(order.SetCalendarPicture(order.calendars().Items(0), 0, m_folder.picture, false, nullptr, 0));
+        QVERIFY(order.AddPhoto(m_folder.picture, small, true, false, 3, nullptr));
+        QVERIFY(order.AddPhoto(m_folder.picture, large, true, false, 1, nullptr));
+        QVERIFY(order.AddPhoto(m_folder.picture, small, true, false, 2, nullptr));
         order.customer().setTransportIndex(7);
 
         const OrderBasketView view = OrderBasketView::build(order, Language());
@@ -105,7 +87,7 @@ private Q_SLOTS:
 
     void piecesTextFromTheLanguageFile()
     {
-        const QString file = m_dir.filePath(QStringLiteral("hu.lang"));
+        const QString file = m_folder.dir.filePath(QStringLiteral("hu.lang"));
         QFile lang(file);
         QVERIFY(lang.open(QIODevice::WriteOnly));
         lang.write("[standards]\n002= db\n[products]\n002=Poszter\n");
@@ -113,7 +95,7 @@ private Q_SLOTS:
         Language language;
         QVERIFY(language.load(file));
         TzqMainObj order;
-        QVERIFY(order.AddPoster(m_picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
+        QVERIFY(order.AddPoster(m_folder.picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
         const OrderBasketView view = OrderBasketView::build(order, language);
         QCOMPARE(view.rows.size(), 1);
         QCOMPARE(view.rows[0].name, QStringLiteral("Poszter"));
@@ -122,8 +104,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_picture;
+    const PictureFolder m_folder;
 };
 
 QTEST_GUILESS_MAIN(tst_OrderBasketView)

@@ -5,7 +5,6 @@
 #include "order/OrderStatusList.h"
 #include "order/TzqMainObj.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,21 +16,6 @@ namespace {
 const QDateTime now(QDate(2026, 6, 1), QTime(12, 0));
 
 enum Transport { NoTransport = -1, PickUp = 1, Courier = 2 };
-
-void addTransport(TzqPriceList& list, qint32 id, bool needsAddress)
-{
-    auto fees = std::make_unique<TzqTransfer>();
-    fees->id = id;
-    fees->firstLimit = 1e9;
-    list.transfers.push_back(std::move(fees));
-    auto transport = std::make_unique<TzqTransport>();
-    transport->owner = &list;
-    transport->id = id;
-    transport->name = QStringLiteral("transport %1").arg(id);
-    transport->transferId = id;
-    transport->needsAddress = needsAddress;
-    list.transports.push_back(std::move(transport));
-}
 
 void fill(TzqCustomerData& address)
 {
@@ -65,9 +49,7 @@ class tst_OrderStatusList : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_picture = writePicture(m_dir.filePath(QStringLiteral("a.jpg")), QSize(300, 200));
-        QVERIFY(!m_picture.isEmpty());
+        QVERIFY(!m_folder.picture.isEmpty());
     }
 
     void lines_data()
@@ -137,11 +119,11 @@ private Q_SLOTS:
         list.currency = QStringLiteral("Ft");
         list.minimumOrderPrice = minimum;
         list.expiryDate = SerialDate::fromDateTime(QDateTime(QDate(expiryYear, 1, 1), QTime()));
-        addTransport(list, PickUp, false);
-        addTransport(list, Courier, true);
+        addTransport(list, PickUp);
+        addTransport(list, Courier, 0, true);
         TzqPhotoSize* size = addPhotoSize(list, 1, 100);
         if (prints > 0)
-            QVERIFY(order.AddPhoto(m_picture, size, true, false, prints, nullptr));
+            QVERIFY(order.AddPhoto(m_folder.picture, size, true, false, prints, nullptr));
         TzqCustomer& customer = order.customer();
         customer.setTransportIndex(transport);
         if (personal) {
@@ -175,7 +157,7 @@ private Q_SLOTS:
 
     void textsComeFromTheLanguageFile()
     {
-        const QString file = m_dir.filePath(QStringLiteral("test.lang"));
+        const QString file = m_folder.dir.filePath(QStringLiteral("test.lang"));
         QFile lang(file);
         QVERIFY(lang.open(QIODevice::WriteOnly));
         lang.write("[status]\r\n003=\xDCres rendel\xE9s!\r\n002=Nem j\xF3\r\n");
@@ -190,8 +172,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_picture;
+    const PictureFolder m_folder;
 };
 
 QTEST_GUILESS_MAIN(tst_OrderStatusList)

@@ -1,11 +1,12 @@
 #include "FtpServer.h"
+#include "UploadFixture.h"
+
 #include "catalogue/TzqUpdate.h"
 #include "config/SettingsSchema.h"
 #include "config/TOxINI.h"
 #include "transfer/ConnectionCheck.h"
 
 #include <QDir>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -26,13 +27,6 @@ TOxINI declaredSettings()
     TOxINI settings;
     Settings::declare(settings);
     return settings;
-}
-
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 }
 
@@ -79,7 +73,7 @@ private Q_SLOTS:
         else if (fault == QLatin1String("folder"))
             path = QStringLiteral("missing");
         else
-            endpoint.port = closedPort();
+            endpoint.port = UploadFixture::closedPort();
         const ConnectionCheck check(uploadRecord(endpoint, path), declaredSettings());
         QVERIFY(!check.run());
         if (fault == QLatin1String("folder"))

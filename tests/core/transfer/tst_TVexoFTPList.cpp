@@ -1,21 +1,14 @@
+#include "UploadFixture.h"
+
 #include "transfer/TVexoFTPList.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 using UploadState = TVexoFTPObj::UploadState;
 Q_DECLARE_METATYPE(UploadState)
 
 namespace {
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 TVexoFTPList::Entry entryAt(UploadState state, qint64 done, qint64 current, const QStringList& files)
 {
     auto entry = std::make_shared<TVexoFTPObj>(QStringLiteral("AAA-BBBB-CCC"), QStringLiteral("/f"), files);
@@ -43,12 +36,7 @@ class tst_TVexoFTPList : public QObject {
     // A queue whose every connection is refused and that gives up at once.
     void refuseEverything(TVexoFTPList& queue)
     {
-        TVexoFTPSettings settings;
-        settings.Host = QStringLiteral("127.0.0.1");
-        settings.Port = closedPort();
-        queue.setSettings(settings);
-        queue.setRetryLimit(0);
-        queue.setRetryDelayMs(10);
+        UploadFixture::refuseConnections(queue, 0, 10);
     }
 
     void addAndWait(TVexoFTPList& queue, const QString& folder)

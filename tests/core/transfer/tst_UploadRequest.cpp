@@ -7,7 +7,7 @@
 #include "config/TOxINI.h"
 #include "order/TzqCenterObj.h"
 #include "transfer/FtpClient.h"
-#include "transfer/TVexoFTP.h"
+#include "transfer/FtpLogon.h"
 #include "transfer/TVexoFTPList.h"
 #include "transfer/UploadRequest.h"
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTEST(int(queue.RetryLimit()), "retryLimit");
         QVERIFY(queue.RemotePath().isEmpty());
 
-        const FtpEndpoint endpoint = TVexoFTP::Endpoint(settings);
+        const FtpEndpoint endpoint = FtpLogon::endpoint(settings);
         QCOMPARE(endpoint.host, useProxy ? QStringLiteral("proxy.local") : QStringLiteral("ftp.lab.example"));
         QCOMPARE(endpoint.port, useProxy ? 8021 : 2121);
         QCOMPARE(endpoint.user, useProxy ? QStringLiteral("shop@ftp.lab.example") : QStringLiteral("shop"));

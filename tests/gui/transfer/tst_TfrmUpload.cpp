@@ -1,6 +1,6 @@
-#include "FtpServer.h"
 #include "GuiTestMain.h"
 #include "UploadFixture.h"
+#include "UploadRig.h"
 
 #include "config/Language.h"
 #include "shell/TOxGrid.h"
@@ -11,29 +11,15 @@
 #include "uikit/TOxGDPCheckBox.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTemporaryDir>
 
 using UploadState = TVexoFTPObj::UploadState;
 
 namespace {
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 // A queue whose worker keeps failing to connect and sleeps long between
 // tries: it stays Working until stopped, and touches only its first entry.
 void keepWorking(TVexoFTPList& queue)
 {
-    TVexoFTPSettings settings;
-    settings.Host = QStringLiteral("127.0.0.1");
-    settings.Port = closedPort();
-    queue.setSettings(settings);
-    queue.setRetryLimit(1000);
-    queue.setRetryDelayMs(600000);
+    UploadFixture::refuseConnections(queue, 1000, 600000);
 }
 
 void addOrder(TVexoFTPList& queue, const QString& id)
@@ -52,6 +38,22 @@ void stopAndWait(TVexoFTPList& queue)
     queue.StopWorker();
     QVERIFY(!queue.Working() || finished.wait(10000));
 }
+
+// The window over a queue that was given `orderIds` and then stopped; no
+// power-off may be asked for.
+struct StoppedQueue {
+    explicit StoppedQueue(const QStringList& orderIds)
+    {
+        keepWorking(queue);
+        for (const QString& id : orderIds)
+            addOrder(queue, id);
+        stopAndWait(queue);
+    }
+
+    const Language language;
+    TVexoFTPList queue;
+    TfrmUpload window { queue, language, [] { QFAIL("power-off"); } };
+};
 }
 
 class tst_TfrmUpload : public QObject {
@@ -103,13 +105,9 @@ private Q_SLOTS:
 
     void closeDropsUploadedOrders()
     {
-        const Language language;
-        TVexoFTPList queue;
-        keepWorking(queue);
-        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
-        addOrder(queue, QStringLiteral("AAA-0000-000"));
-        addOrder(queue, QStringLiteral("BBB-0000-000"));
-        stopAndWait(queue);
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
+        TVexoFTPList& queue = stopped.queue;
+        TfrmUpload& window = stopped.window;
         queue.Entries()[0]->State = UploadState::Uploaded;
         queue.Entries()[1]->State = UploadState::CheckFailed;
         window.RefreshUploadWindow();
@@ -124,13 +122,9 @@ private Q_SLOTS:
 
     void clearListRemovesEveryOrder()
     {
-        const Language language;
-        TVexoFTPList queue;
-        keepWorking(queue);
-        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
-        addOrder(queue, QStringLiteral("AAA-0000-000"));
-        addOrder(queue, QStringLiteral("BBB-0000-000"));
-        stopAndWait(queue);
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
+        TVexoFTPList& queue = stopped.queue;
+        TfrmUpload& window = stopped.window;
         queue.Entries()[0]->State = UploadState::Failed;
         window.RefreshUploadWindow();
         QTest::mouseClick(child<TOxGDPButton>(window, "bClear"), Qt::LeftButton);
@@ -141,12 +135,9 @@ private Q_SLOTS:
 
     void restartStartsTheWorker()
     {
-        const Language language;
-        TVexoFTPList queue;
-        keepWorking(queue);
-        TfrmUpload window(queue, language, [] { QFAIL("power-off"); });
-        addOrder(queue, QStringLiteral("AAA-0000-000"));
-        stopAndWait(queue);
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000") });
+        TVexoFTPList& queue = stopped.queue;
+        TfrmUpload& window = stopped.window;
         queue.Entries()[0]->State = UploadState::Failed;
         window.RefreshUploadWindow();
         QVERIFY(!child<TOxGDPButton>(window, "bReStart")->isVisible());
@@ -173,20 +164,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, checked);
         QFETCH(bool, secondFails);
-        FtpServer server;
-        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-        QTemporaryDir dir;
-        const QString first = UploadFixture::writeOrder(dir.path(), QStringLiteral("a"), QStringLiteral("AAA-AAAA-AAA"));
-        const QString second = UploadFixture::writeOrder(dir.path(), QStringLiteral("b"), QStringLiteral("BBB-BBBB-BBB"));
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString first = rig.writeOrder(QStringLiteral("a"), QStringLiteral("AAA-AAAA-AAA"));
+        const QString second = rig.writeOrder(QStringLiteral("b"), QStringLiteral("BBB-BBBB-BBB"));
         const Language language;
-        TVexoFTPList queue;
-        TVexoFTPSettings settings;
-        settings.Host = QStringLiteral("127.0.0.1");
-        settings.Port = server.port();
-        settings.User = server.options().user;
-        settings.Password = server.options().password;
-        queue.setSettings(settings);
-        queue.setRetryDelayMs(50);
+        TVexoFTPList& queue = rig.queue;
         int powerOffs = 0;
         TfrmUpload window(queue, language, [&powerOffs] { ++powerOffs; });
         child<TOxGDPCheckBox>(window, "cbShutdown")->setChecked(checked);

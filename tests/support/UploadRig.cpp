@@ -1,0 +1,55 @@
+#include "UploadRig.h"
+
+#include "UploadFixture.h"
+
+#include "transfer/UploadRequest.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+UploadRig::UploadRig()
+    : UploadRig(FtpServer::Options {})
+{
+}
+
+UploadRig::UploadRig(const FtpServer::Options& options)
+    : server(options)
+{
+    TVexoFTPSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = server.port();
+    settings.User = server.options().user;
+    settings.Password = server.options().password;
+    queue.setSettings(settings);
+    queue.setRetryDelayMs(50);
+    queue.setReplyTimeoutSeconds(5);
+}
+
+QString UploadRig::writeOrder(const QString& name, const QString& orderId, qint64 picturesSize,
+                              qint64 htmlSize) const
+{
+    return UploadFixture::writeOrder(dir.path(), name, orderId, picturesSize, htmlSize);
+}
+
+bool UploadRig::addOrder(const QString& folder)
+{
+    UploadRequest request;
+    if (!request.Open(folder))
+        return false;
+    request.AddTo(queue);
+    return true;
+}
+
+bool UploadRig::waitForWorker()
+{
+    QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+    if (queue.Working())
+        return finished.wait(60000);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QString UploadRig::remoteOrder(const QString& orderId) const
+{
+    return server.pathOf(QLatin1Char('/') + orderId);
+}

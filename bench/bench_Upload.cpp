@@ -1,56 +1,116 @@
-// Upload throughput: one order folder (the four files packaging writes,
-// random bytes) sent to a local pyftpdlib server through FtpClient, in the
-// order upload's command sequence (MKD, CWD, then SIZE, TYPE I, STOR, SIZE
-// per file), next to `curl -T` of the same files to the same server in the
-// same run. Driven by bench/upload.sh.
+// Upload throughput: a packaged order folder (the JPEGs of --pictures
+// packaged as orderdesk packages an order of photo prints; pictures.data
+// plain, as the default automatic compression leaves JPEGs) sent through the
+// upload queue and its worker thread (TVexoFTPList + TVexoFTP, the way
+// orderdesk sends an order) to a local pyftpdlib server, next to `curl -T` of
+// the same four files to the same server in the same run. Driven by
+// bench/upload.sh.
 //
-// Usage: bench_Upload --work DIR --script PATH [--megabytes N] [--rounds N]
+// Usage: bench_Upload --work DIR --script PATH --pictures DIR [--megabytes N] [--rounds N]
+// --pictures holds JPEGs (made there on demand and kept between runs);
+// --work receives the order folder and the server's root.
 
-#include "transfer/FtpClient.h"
+#include "catalogue/TzqPhotoSize.h"
+#include "catalogue/TzqPriceList.h"
+#include "order/OrderPackager.h"
+#include "order/TzqMainObj.h"
+#include "order/TzqOrderList.h"
+#include "order/TzqPictures.h"
+#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadRequest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr double megabyte = 1e6;
+constexpr int pictureWidth = 4000;
+constexpr int pictureHeight = 3000;
 const QString user = QStringLiteral("bench");
 
-struct OrderFile {
-    QString name;
-    qint64 size;
-};
-
-QList<OrderFile> orderFiles(qint64 megabytes)
+// A picture of noise over a gradient: large JPEGs that do not compress.
+bool writeNoisePicture(const QString& path, quint32 seed)
 {
-    const qint64 small = 2000 + 12000 + 6000;
-    return { { QStringLiteral("customer.data"), 2000 }, { QStringLiteral("megrendeles.html"), 12000 },
-        { QStringLiteral("orders.data"), 6000 },
-        { QStringLiteral("pictures.data"), megabytes * 1000000 - small } };
+    QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        random.fillRange(line, image.width());
+        const int shade = y * 255 / image.height();
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((qRed(line[x]) + shade) / 2, qGreen(line[x]) / 2 + 64, (qBlue(line[x]) + 255 - shade) / 2);
+    }
+    QImageWriter writer(path + QStringLiteral(".part"), "jpeg");
+    writer.setQuality(90);
+    return writer.write(image) && QFile::rename(path + QStringLiteral(".part"), path);
 }
 
-bool writeRandom(const QString& path, qint64 size)
+// The JPEGs of `dir` in name order until they hold `bytes`; missing ones are
+// made first.
+QStringList pictureSet(const QString& dir, qint64 bytes)
 {
-    QFile file(path);
-    if (file.exists() && file.size() == size)
-        return true;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    auto* words = reinterpret_cast<quint32*>(block.data());
-    for (qint64 left = size; left > 0;) {
-        QRandomGenerator::global()->fillRange(words, block.size() / 4);
-        const qint64 part = qMin<qint64>(left, block.size());
-        if (file.write(block.constData(), part) != part)
-            return false;
-        left -= part;
+    QDir().mkpath(dir);
+    QStringList files;
+    qint64 total = 0;
+    const QStringList names = QDir(dir).entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (total >= bytes)
+            return files;
+        files << QDir(dir).filePath(name);
+        total += QFileInfo(files.last()).size();
     }
-    return true;
+    for (quint32 n = 0; total < bytes; ++n) {
+        const QString path = QDir(dir).filePath(QStringLiteral("noise%1.jpg").arg(n, 4, 10, QLatin1Char('0')));
+        if (QFileInfo::exists(path))
+            continue;
+        std::printf("generating %s\n", qPrintable(path));
+        std::fflush(stdout);
+        if (!writeNoisePicture(path, n))
+            return {};
+        files << path;
+        total += QFileInfo(path).size();
+    }
+    return files;
+}
+
+// Packages one photo print of every picture under `parent`; returns the
+// order folder, or an empty text.
+QString packageOrder(const QStringList& pictures, const QString& parent, const QString& work)
+{
+    TzqMainObj order;
+    auto size = std::make_unique<TzqPhotoSize>();
+    size->owner = &order.priceList();
+    size->id = 1;
+    size->name = QStringLiteral("10x15");
+    size->unitPrice = 35;
+    size->widthMm = 100;
+    size->heightMm = 150;
+    order.priceList().photoSizes.push_back(std::move(size));
+    for (const QString& picture : pictures) {
+        if (!order.AddPhoto(picture, order.priceList().photoSizes.front().get(), true, false, 1, nullptr))
+            return {};
+    }
+    order.customer().address().setName(QStringLiteral("Bench Mark"));
+    order.CompressPictures = OrderPackager::CompressPicturesFor(2, order.pictures(), order.CompressPictures);
+    order.OnMediaRequest = [](int) { return 2; };
+    TzqOrderList orderList(work + QStringLiteral("/orders.list"));
+    OrderPackager packager(order);
+    if (!packager.PackageAndRecord(parent, QStringLiteral("bench"), QString(), orderList)) {
+        std::fprintf(stderr, "packaging failed: %d\n", order.LastError);
+        return {};
+    }
+    return packager.folder();
 }
 
 class Server {
@@ -78,45 +138,65 @@ private:
     QProcess m_process;
 };
 
-bool uploadWithClient(FtpClient& client, const QString& folder, const QString& orderId,
-    const QList<OrderFile>& files)
+// Seconds from queuing the order until the worker has ended with it
+// uploaded; negative on failure.
+double uploadWithQueue(int port, const QString& password, const UploadRequest& request)
 {
-    if (!client.connectAndLogon())
-        return false;
-    client.makeDirectory(QLatin1Char('/') + orderId);
-    if (!client.changeDirectory(QLatin1Char('/') + orderId))
-        return false;
-    for (const OrderFile& file : files) {
-        const qint64 resumeAt = client.size(file.name);
-        client.binary();
-        client.store(folder + QLatin1Char('/') + file.name, file.name, resumeAt);
-        if (client.size(file.name) != file.size)
-            return false;
-    }
-    client.makeDirectory(QStringLiteral("KESZ"));
-    const bool done = client.changeDirectory(QStringLiteral("KESZ"));
-    client.quit();
-    return done;
+    TVexoFTPList queue;
+    TVexoFTPSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = port;
+    settings.User = user;
+    settings.Password = password;
+    queue.setSettings(settings);
+    QEventLoop loop;
+    QObject::connect(&queue, &TVexoFTPList::workerFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    request.AddTo(queue);
+    loop.exec();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return queue.Entries().first()->State == TVexoFTPObj::UploadState::Uploaded ? seconds : -1;
 }
 
-bool uploadWithCurl(int port, const QString& configFile, const QString& folder, const QString& orderId,
-    const QList<OrderFile>& files)
+// Seconds of one `curl -T` of the order's files into "/CURL/"; negative on
+// failure.
+double uploadWithCurl(int port, const QString& configFile, const UploadRequest& request)
 {
-    QStringList names;
-    for (const OrderFile& file : files)
-        names << folder + QLatin1Char('/') + file.name;
+    QStringList paths;
+    for (const QString& line : request.files())
+        paths << request.folder() + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0);
     QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
     curl.start(QStringLiteral("curl"),
         { QStringLiteral("-sS"), QStringLiteral("--ftp-create-dirs"), QStringLiteral("-K"), configFile,
-            QStringLiteral("-T"), QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}'),
-            QStringLiteral("ftp://127.0.0.1:%1/%2/").arg(port).arg(orderId) });
+            QStringLiteral("-T"), QLatin1Char('{') + paths.join(QLatin1Char(',')) + QLatin1Char('}'),
+            QStringLiteral("ftp://127.0.0.1:%1/CURL/").arg(port) });
     curl.waitForFinished(-1);
-    return curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0 ? seconds : -1;
+}
+
+bool writePrivate(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+qint64 folderBytes(const UploadRequest& request)
+{
+    qint64 total = 0;
+    for (const QString& line : request.files())
+        total += line.section(QLatin1Char('='), 1).toLongLong();
+    return total;
 }
 
 void print(const char* name, double seconds, qint64 bytes)
 {
-    std::printf("%-22s %8.2f s %9.1f MB/s\n", name, seconds, double(bytes) / megabyte / seconds);
+    std::printf("%-28s %8.2f s %9.1f MB/s\n", name, seconds, double(bytes) / megabyte / seconds);
 }
 }
 
@@ -126,61 +206,63 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addOptions({ { QStringLiteral("work"), QStringLiteral("scratch folder"), QStringLiteral("DIR") },
         { QStringLiteral("script"), QStringLiteral("ftp_server.py"), QStringLiteral("PATH") },
+        { QStringLiteral("pictures"), QStringLiteral("JPEG folder"), QStringLiteral("DIR") },
         { QStringLiteral("megabytes"), QStringLiteral("order size"), QStringLiteral("N"), QStringLiteral("500") },
-        { QStringLiteral("rounds"), QStringLiteral("best of"), QStringLiteral("N"), QStringLiteral("2") } });
+        { QStringLiteral("rounds"), QStringLiteral("best of"), QStringLiteral("N"), QStringLiteral("3") } });
     parser.process(app);
     const QString work = parser.value(QStringLiteral("work"));
+    const QString pictureDir = parser.value(QStringLiteral("pictures"));
     const qint64 megabytes = parser.value(QStringLiteral("megabytes")).toLongLong();
     const int rounds = qMax(1, parser.value(QStringLiteral("rounds")).toInt());
-    if (work.isEmpty() || megabytes < 1)
+    if (work.isEmpty() || pictureDir.isEmpty() || megabytes < 1)
         return 2;
 
-    const QString folder = work + QStringLiteral("/order");
-    QDir().mkpath(folder);
-    const QList<OrderFile> files = orderFiles(megabytes);
-    qint64 total = 0;
-    for (const OrderFile& file : files) {
-        if (!writeRandom(folder + QLatin1Char('/') + file.name, file.size))
-            return 1;
-        total += file.size;
+    const QStringList pictures = pictureSet(pictureDir, megabytes * qint64(megabyte));
+    const QString parent = work + QStringLiteral("/orders");
+    QDir(parent).removeRecursively();
+    const QString folder = pictures.isEmpty() ? QString() : packageOrder(pictures, parent, work);
+    UploadRequest request;
+    if (folder.isEmpty() || !request.Open(folder)) {
+        std::fprintf(stderr, "no packaged order to send\n");
+        return 1;
     }
     const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
     const QString passwordFile = work + QStringLiteral("/password");
     const QString curlConfig = work + QStringLiteral("/curl.config");
-    for (const auto& [path, text] : { std::pair { passwordFile, password },
-             std::pair { curlConfig, QStringLiteral("user = \"%1:%2\"\n").arg(user, password) } }) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return 1;
-        file.write(text.toUtf8());
-    }
+    if (!writePrivate(passwordFile, password)
+        || !writePrivate(curlConfig, QStringLiteral("user = \"%1:%2\"\n").arg(user, password)))
+        return 1;
 
-    double bestClient = 1e30;
+    double bestQueue = 1e30;
     double bestCurl = 1e30;
     for (int round = 0; round < rounds; ++round) {
         Server server(parser.value(QStringLiteral("script")), work, passwordFile);
         if (server.port <= 0)
             return 1;
-        FtpClient client;
-        client.setEndpoint(FtpEndpoint { QStringLiteral("127.0.0.1"), server.port, user, password, true });
-        QElapsedTimer clock;
-        clock.start();
-        if (!uploadWithClient(client, folder, QStringLiteral("CLIENT-%1").arg(round), files)) {
-            std::fprintf(stderr, "FtpClient upload failed: %s\n", qPrintable(client.lastError()));
-            return 1;
+        // Each side goes first in every other round.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn + round) % 2 == 0) {
+                const double seconds = uploadWithQueue(server.port, password, request);
+                if (seconds < 0) {
+                    std::fprintf(stderr, "queue upload failed\n");
+                    return 1;
+                }
+                bestQueue = qMin(bestQueue, seconds);
+            } else {
+                const double seconds = uploadWithCurl(server.port, curlConfig, request);
+                if (seconds < 0) {
+                    std::fprintf(stderr, "curl upload failed\n");
+                    return 1;
+                }
+                bestCurl = qMin(bestCurl, seconds);
+            }
         }
-        bestClient = qMin(bestClient, double(clock.nsecsElapsed()) / 1e9);
-        clock.restart();
-        if (!uploadWithCurl(server.port, curlConfig, folder, QStringLiteral("CURL-%1").arg(round), files)) {
-            std::fprintf(stderr, "curl upload failed\n");
-            return 1;
-        }
-        bestCurl = qMin(bestCurl, double(clock.nsecsElapsed()) / 1e9);
     }
-    std::printf("order of %lld bytes in 4 files, best of %d rounds\n", total, rounds);
-    print("FtpClient", bestClient, total);
+    const qint64 total = folderBytes(request);
+    std::printf("order %s: %lld bytes in %lld files (%lld pictures), best of %d rounds\n",
+        qPrintable(request.orderId()), total, qlonglong(request.files().size()), qlonglong(pictures.size()), rounds);
+    print("queue + worker (TVexoFTP)", bestQueue, total);
     print("curl -T", bestCurl, total);
-    std::printf("ratio (curl time / FtpClient time): %.2f\n", bestCurl / bestClient);
+    std::printf("ratio (queue MB/s / curl MB/s): %.2f\n", bestCurl / bestQueue);
     return 0;
 }

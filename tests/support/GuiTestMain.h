@@ -10,7 +10,7 @@
 #define LUMORA_GUI_TEST_MAIN(TestClass)                                     \
     int main(int argc, char* argv[])                                        \
     {                                                                       \
-        GuiEnvironment::prepare();                                          \
+        GuiEnvironment::prepareForTests();                                        \
         QApplication app(argc, argv);                                       \
         app.setAttribute(Qt::AA_Use96Dpi, true);                            \
         TestClass test;                                                     \

@@ -20,10 +20,20 @@ void setDefault(const char* name, const char* value)
 void prepare()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
     setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
     setDefault("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+}
+
+void prepareForTests()
+{
+    if (geteuid() == 0)
+        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    prepare();
+}
+
+bool browserCanStart()
+{
+    return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 }

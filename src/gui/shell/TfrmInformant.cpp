@@ -1,6 +1,7 @@
 #include "shell/TfrmInformant.h"
 
 #include "config/Language.h"
+#include "shell/GuiEnvironment.h"
 #include "shell/InformantPage.h"
 #include "uikit/TOxGDPButton.h"
 #include "uikit/TOxPage.h"
@@ -163,8 +164,12 @@ void TfrmInformant::createUpdatePage()
 
 void TfrmInformant::createBrowsers()
 {
-    if (wbInfo)
+    if (wbInfo || m_browserRefused)
         return;
+    if (!GuiEnvironment::browserCanStart()) {
+        showBrowserRefusal();
+        return;
+    }
     wbInfo = createBrowser(oxpInfo);
     wbInfo->setObjectName(QStringLiteral("wbInfo"));
     wbPrices = createBrowser(oxpPrice);
@@ -181,6 +186,18 @@ void TfrmInformant::createBrowsers()
     connect(wbInfo, &QWebEngineView::loadFinished, this, &TfrmInformant::infoLoadFinished);
     wbInfo->load(infoUrl());
     wbPrices->load(priceUrl());
+}
+
+void TfrmInformant::showBrowserRefusal()
+{
+    m_browserRefused = true;
+    for (TOxPage* page : { oxpInfo, oxpPrice }) {
+        auto* label = new QLabel(QStringLiteral("The web pages are not shown while the program runs as root."), page);
+        label->setObjectName(QStringLiteral("lNoBrowser"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        page->layout()->addWidget(label);
+    }
 }
 
 QWebEngineView* TfrmInformant::createBrowser(QWidget* page)

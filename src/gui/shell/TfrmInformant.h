@@ -59,6 +59,7 @@ private:
     void createPricePage();
     void createUpdatePage();
     void createBrowsers();
+    void showBrowserRefusal();
     QWebEngineView* createBrowser(QWidget* page);
     void infoLoadFinished();
     void backToStart();
@@ -66,6 +67,7 @@ private:
     const Language& m_language;
     QString m_appDir;
     bool m_loadAsked = false;
+    bool m_browserRefused = false;
 
     QPointer<QWidget> pInformant;
     TOxPageControl* pcInfo = nullptr;

@@ -17,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 // Runs a script in a page and hands back its value (waiting on a signal).
 class ScriptResult : public QObject {
     Q_OBJECT
@@ -106,6 +108,24 @@ private:
     }
 
 private Q_SLOTS:
+    // As root with the sandbox on, Chromium would end the program: the
+    // pages give way to a notice instead.
+    void rootWithTheSandboxShowsANotice()
+    {
+        if (geteuid() != 0)
+            QSKIP("only a process run as root meets the sandbox refusal");
+        const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        QTemporaryDir dir;
+        TfrmInformant informant(m_english, dir.path());
+        informant.loadPages();
+        informant.show();
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+        QVERIFY(!informant.infoView());
+        QCOMPARE(informant.findChildren<QLabel*>(QStringLiteral("lNoBrowser")).size(), 2);
+        informant.reloadPages();
+    }
+
     void browsersAreCreatedWhenThePageIsFirstShown()
     {
         QTemporaryDir dir;

@@ -13,7 +13,9 @@ namespace {
 // How long one wait for socket activity may last; abort requests and
 // timeouts are looked at between two waits.
 constexpr int PollMs = 50;
-constexpr long TransferBufferBytes = 512 * 1024;
+// libcurl's transfer buffers. Larger ones measured slower on loopback: the
+// data leaves the processor caches between the file read and the send.
+constexpr long TransferBufferBytes = 64 * 1024;
 constexpr int HighestPort = 65535;
 // After a failed transfer: how long the server's close of the control
 // connection may take to arrive.
@@ -181,7 +183,8 @@ bool FtpClient::store(const QString& local, const QString& remote, qint64 resume
     if (!requireSession(QStringLiteral("STOR")) || !resolve(remote, path))
         return false;
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // libcurl reads into its own buffer; a second one in QFile only copies.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         setError(QStringLiteral("cannot read ") + local + QStringLiteral(": ") + file.errorString());
         return false;
     }

@@ -7,7 +7,7 @@
 #
 # Environment: BUILD (build folder, default build-bench; an existing one is
 # used as configured, with LUMORA_BUILD_BENCH=ON), PICTURES (JPEGs, shared
-# with bench/packaging.sh and made on demand), WORK, ROUNDS (best of, 3).
+# with bench/packaging.sh and made on demand), WORK, ROUNDS (best of, 7).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ BUILD=${BUILD:-build-bench}
 PICTURES=${PICTURES:-/tmp/lumora-bench-pictures/jpeg}
 WORK=${WORK:-/tmp/lumora-bench-upload}
 MEGABYTES=${1:-500}
-ROUNDS=${ROUNDS:-3}
+ROUNDS=${ROUNDS:-7}
 
 command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 1; }
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

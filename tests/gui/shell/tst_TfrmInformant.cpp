@@ -107,6 +107,30 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, point);
     }
 
+    // An information window over the test pages, shown, with the start
+    // page loaded once start() returns "info.mht".
+    struct StartedInformant {
+        explicit StartedInformant(const Language& language)
+            : informant(language, dir.path())
+            , navigated(&informant, &TfrmInformant::infoNavigated)
+        {
+            writePages(dir, server);
+            informant.resize(1000, 600);
+        }
+
+        QString start()
+        {
+            informant.show();
+            informant.loadPages();
+            return navigatedTo(navigated);
+        }
+
+        QTemporaryDir dir;
+        LocalWebServer server;
+        TfrmInformant informant;
+        QSignalSpy navigated;
+    };
+
 private Q_SLOTS:
     // As root with the sandbox on, Chromium would end the program: the
     // pages give way to a notice instead.
@@ -160,15 +184,10 @@ private Q_SLOTS:
     void followingALinkShowsBackToStart()
     {
         QFETCH(QPoint, link);
-        QTemporaryDir dir;
-        LocalWebServer server;
-        writePages(dir, server);
-        TfrmInformant informant(m_english, dir.path());
-        informant.resize(1000, 600);
-        informant.show();
-        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
-        informant.loadPages();
-        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        StartedInformant started(m_english);
+        QCOMPARE(started.start(), QStringLiteral("info.mht"));
+        TfrmInformant& informant = started.informant;
+        QSignalSpy& navigated = started.navigated;
 
         clickAt(informant.infoView(), link);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("away.html"));
@@ -184,22 +203,17 @@ private Q_SLOTS:
 
     void anchorLinkScrollsInsteadOfNavigating()
     {
-        QTemporaryDir dir;
-        LocalWebServer server;
-        writePages(dir, server);
-        TfrmInformant informant(m_english, dir.path());
-        informant.resize(1000, 600);
-        informant.show();
-        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
-        informant.loadPages();
-        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        StartedInformant started(m_english);
+        QCOMPARE(started.start(), QStringLiteral("info.mht"));
+        TfrmInformant& informant = started.informant;
+        QSignalSpy& navigated = started.navigated;
         QWebEnginePage* page = informant.infoView()->page();
 
         QSignalSpy scrolled(page, &QWebEnginePage::scrollPositionChanged);
         clickAt(informant.infoView(), QPoint(40, 80));
         QVERIFY(scrolled.wait(30000));
         QVERIFY(ScriptResult::of(page, QStringLiteral("window.scrollY")).toInt() > 1000);
-        QVERIFY(!server.requested().contains(QStringLiteral("/info.html")));
+        QVERIFY(!started.server.requested().contains(QStringLiteral("/info.html")));
         QCOMPARE(informant.infoView()->url().fileName(), QStringLiteral("info.mht"));
         QVERIFY(navigated.isEmpty());
         QVERIFY(!informant.isNavigationStripShown());
@@ -236,17 +250,12 @@ private Q_SLOTS:
 
     void reloadShowsTheNewFiles()
     {
-        QTemporaryDir dir;
-        LocalWebServer server;
-        writePages(dir, server);
-        TfrmInformant informant(m_english, dir.path());
-        informant.resize(1000, 600);
-        informant.show();
-        QSignalSpy navigated(&informant, &TfrmInformant::infoNavigated);
-        informant.loadPages();
-        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        StartedInformant started(m_english);
+        QCOMPARE(started.start(), QStringLiteral("info.mht"));
+        TfrmInformant& informant = started.informant;
+        QSignalSpy& navigated = started.navigated;
 
-        writePages(dir, server, QStringLiteral("Updated"));
+        writePages(started.dir, started.server, QStringLiteral("Updated"));
         informant.reloadPages();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
         QCOMPARE(informant.infoView()->title(), QStringLiteral("Updated"));

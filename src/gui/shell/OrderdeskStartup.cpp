@@ -4,6 +4,7 @@
 #include "config/TzqSettings.h"
 #include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
+#include "platform/TerminationSignal.h"
 #include "shell/TfrmLumora3Main.h"
 #include "shell/TfrmSplash.h"
 
@@ -21,6 +22,9 @@ void processEvents()
 
 int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
 {
+    // Asked to end from outside, the program still leaves through its
+    // normal path and saves its settings.
+    const TerminationSignal termination;
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
     splash->addLine(QStringLiteral("Start Lumora"));
@@ -67,6 +71,8 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     processEvents();
     main.showMaximized();
     main.FlushPendingFiles();
+    if (termination.requested())
+        return 0;
     return QApplication::exec();
 }
 

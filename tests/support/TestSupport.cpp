@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,6 +26,23 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+void makeDemoProgramFolder(const QString& to)
+{
+    copyFolder(QStringLiteral(LUMORA_BINARY_DIR "/demo"), to);
+    copyFolder(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages"), to + QStringLiteral("/languages"));
 }
 
 LabResult runLab(const QStringList& args, const QByteArray& input)

@@ -10,6 +10,11 @@ namespace TestSupport {
 QString testData(const QString& relative);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// Copies every file below `from` to the same place below `to`.
+void copyFolder(const QString& from, const QString& to);
+// A writable program folder at `to`: the built demo catalogue with its
+// designs, and the shipped languages.
+void makeDemoProgramFolder(const QString& to);
 
 struct LabResult {
     int exitCode = -1;

@@ -26,13 +26,6 @@ inline QByteArray md5Line(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + "  file\r\n";
 }
 
-inline void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-}
-
 // Every file below `folder`, relative, sorted.
 inline QStringList filesBelow(const QString& folder)
 {
@@ -51,8 +44,8 @@ public:
     UpdateLab()
     {
         QFile::copy(demoDir() + QStringLiteral("/lumora.zq3"), appFile(QStringLiteral("lumora.zq3")));
-        copyFolder(demoDir() + QStringLiteral("/albums"), appFile(QStringLiteral("albums")));
-        copyFolder(demoDir() + QStringLiteral("/calendars"), appFile(QStringLiteral("calendars")));
+        TestSupport::copyFolder(demoDir() + QStringLiteral("/albums"), appFile(QStringLiteral("albums")));
+        TestSupport::copyFolder(demoDir() + QStringLiteral("/calendars"), appFile(QStringLiteral("calendars")));
         QDir().mkpath(appFile(QStringLiteral("UpdateTemp")));
         reload();
     }

@@ -2,7 +2,6 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,8 +20,7 @@ private Q_SLOTS:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QString app = root.filePath(QStringLiteral("app"));
-        copyFolder(QStringLiteral(LUMORA_BINARY_DIR "/demo"), app);
-        copyFolder(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages"), app + QStringLiteral("/languages"));
+        TestSupport::makeDemoProgramFolder(app);
         const QProcessEnvironment environment = userEnvironment(root);
         const QString settings = root.filePath(QStringLiteral("home/.local/share/Lumora 3/lumora.settings"));
 
@@ -69,17 +67,6 @@ private:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
-    }
-
-    static void copyFolder(const QString& from, const QString& to)
-    {
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(source, target);
-        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
+#include "TestSupport.h"
 #include "UploadFixture.h"
 #include "config/TfrmSettings.h"
 #include "config/SettingsSchema.h"
@@ -20,25 +21,12 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QWebEngineView>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir())
-            copyFolder(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
 
 // Ends the dialog with `result`, as the button of that result would.
 std::function<void(QWidget*)> answerWith(int result)
@@ -68,8 +56,7 @@ private Q_SLOTS:
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
         m_app = m_root->filePath(QStringLiteral("app"));
-        copyFolder(QStringLiteral(LUMORA_BINARY_DIR "/demo"), m_app);
-        copyFolder(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages"), m_app + QStringLiteral("/languages"));
+        TestSupport::makeDemoProgramFolder(m_app);
         QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/lumora.zq3")));
         qputenv("HOME", m_root->filePath(QStringLiteral("home")).toUtf8());
         qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("home/.local/share")).toUtf8());

@@ -103,19 +103,7 @@ int TOxGridModel::addRow(int parentRow)
     Row* parentNode = parentRow < 0 ? m_root.get() : rowAt(parentRow);
     if (parentNode == nullptr)
         return -1;
-    const int position = static_cast<int>(parentNode->children.size());
-    if (!isUpdating())
-        beginInsertRows(indexOfNode(parentNode, 0), position, position);
-    auto row = std::make_unique<Row>();
-    row->parent = parentNode;
-    Row* added = row.get();
-    parentNode->children.push_back(std::move(row));
-    invalidateFlat();
-    if (!isUpdating())
-        endInsertRows();
-    changed();
-    rebuildFlat();
-    return added->flatIndex;
+    return insertChild(parentNode, static_cast<int>(parentNode->children.size()));
 }
 
 int TOxGridModel::insertRowBefore(int row)
@@ -125,14 +113,17 @@ int TOxGridModel::insertRowBefore(int row)
     Row* before = rowAt(row);
     if (before == nullptr)
         return -1;
-    Row* parentNode = before->parent;
-    const int position = positionInParent(before);
+    return insertChild(before->parent, positionInParent(before));
+}
+
+int TOxGridModel::insertChild(Row* parentNode, int position)
+{
     if (!isUpdating())
         beginInsertRows(indexOfNode(parentNode, 0), position, position);
-    auto inserted = std::make_unique<Row>();
-    inserted->parent = parentNode;
-    Row* added = inserted.get();
-    parentNode->children.insert(parentNode->children.begin() + position, std::move(inserted));
+    auto row = std::make_unique<Row>();
+    row->parent = parentNode;
+    Row* added = row.get();
+    parentNode->children.insert(parentNode->children.begin() + position, std::move(row));
     invalidateFlat();
     if (!isUpdating())
         endInsertRows();

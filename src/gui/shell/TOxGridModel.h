@@ -89,6 +89,9 @@ private:
     QVariant cellValue(const Row* node, int column) const;
     Row* nodeOf(const QModelIndex& index) const;
     int positionInParent(const Row* row) const;
+    // Inserts an empty row at `position` among parentNode's children;
+    // returns its flat index.
+    int insertChild(Row* parentNode, int position);
     QModelIndex indexOfNode(const Row* row, int column) const;
     void invalidateFlat();
     void rebuildFlat() const;

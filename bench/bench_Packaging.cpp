@@ -13,7 +13,7 @@
 #include "order/Md5Writer.h"
 #include "order/ParallelDeflate.h"
 #include "order/PicturesDataFile.h"
-#include "order/TzqPictures.h"
+#include "order/Pictures.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -261,13 +261,13 @@ QByteArray md5OfFile(const QString& path);
 // The order's own writer, with the manifest MD5 taken while writing.
 qint64 packWithOrderWriter(const QStringList& files, const QString& path, bool compress)
 {
-    TzqPictures pictures;
+    Pictures pictures;
     for (const QString& file : files) {
         if (!pictures.Add(file))
             return -1;
     }
     PicturesDataFile::Hooks hooks;
-    hooks.isUsed = [](const TzqPicture*) { return true; };
+    hooks.isUsed = [](const Picture*) { return true; };
     hooks.checkPicture = [](int, bool&) { return true; };
     QByteArray digest;
     if (!PicturesDataFile::write(path, pictures, compress, hooks, &digest) || digest.isEmpty())

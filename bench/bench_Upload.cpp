@@ -1,7 +1,7 @@
 // Upload throughput: a packaged order folder (the JPEGs of --pictures
 // packaged as orderdesk packages an order of photo prints; pictures.data
 // plain, as the default automatic compression leaves JPEGs) sent through the
-// upload queue and its worker thread (TVexoFTPList + TVexoFTP, the way
+// upload queue and its worker thread (UploadQueue + UploadWorker, the way
 // orderdesk sends an order) to a local pyftpdlib server, next to `curl -T` of
 // the same four files to the same server in the same run. Driven by
 // bench/upload.sh.
@@ -10,13 +10,13 @@
 // --pictures holds JPEGs (made there on demand and kept between runs);
 // --work receives the order folder and the server's root.
 
-#include "catalogue/TzqPhotoSize.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PhotoSize.h"
+#include "catalogue/PriceList.h"
 #include "order/OrderPackager.h"
-#include "order/TzqMainObj.h"
-#include "order/TzqOrderList.h"
-#include "order/TzqPictures.h"
-#include "transfer/TVexoFTPList.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
+#include "order/Pictures.h"
+#include "transfer/UploadQueue.h"
 #include "transfer/UploadRequest.h"
 
 #include <QCommandLineParser>
@@ -88,8 +88,8 @@ QStringList pictureSet(const QString& dir, qint64 bytes)
 // order folder, or an empty text.
 QString packageOrder(const QStringList& pictures, const QString& parent, const QString& work)
 {
-    TzqMainObj order;
-    auto size = std::make_unique<TzqPhotoSize>();
+    Order order;
+    auto size = std::make_unique<PhotoSize>();
     size->owner = &order.priceList();
     size->id = 1;
     size->name = QStringLiteral("10x15");
@@ -104,7 +104,7 @@ QString packageOrder(const QStringList& pictures, const QString& parent, const Q
     order.customer().address().setName(QStringLiteral("Bench Mark"));
     order.CompressPictures = OrderPackager::CompressPicturesFor(2, order.pictures(), order.CompressPictures);
     order.OnMediaRequest = [](int) { return 2; };
-    TzqOrderList orderList(work + QStringLiteral("/orders.list"));
+    OrderList orderList(work + QStringLiteral("/orders.list"));
     OrderPackager packager(order);
     if (!packager.PackageAndRecord(parent, QStringLiteral("bench"), QString(), orderList)) {
         std::fprintf(stderr, "packaging failed: %d\n", order.LastError);
@@ -142,21 +142,21 @@ private:
 // uploaded; negative on failure.
 double uploadWithQueue(int port, const QString& password, const UploadRequest& request)
 {
-    TVexoFTPList queue;
-    TVexoFTPSettings settings;
+    UploadQueue queue;
+    UploadSettings settings;
     settings.Host = QStringLiteral("127.0.0.1");
     settings.Port = port;
     settings.User = user;
     settings.Password = password;
     queue.setSettings(settings);
     QEventLoop loop;
-    QObject::connect(&queue, &TVexoFTPList::workerFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&queue, &UploadQueue::workerFinished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
     request.AddTo(queue);
     loop.exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return queue.Entries().first()->State == TVexoFTPObj::UploadState::Uploaded ? seconds : -1;
+    return queue.Entries().first()->State == QueuedUpload::UploadState::Uploaded ? seconds : -1;
 }
 
 // Seconds of one `curl -T` of the order's files into "/CURL/"; negative on
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
     const qint64 total = folderBytes(request);
     std::printf("order %s: %lld bytes in %lld files (%lld pictures), best of %d rounds\n",
         qPrintable(request.orderId()), total, qlonglong(request.files().size()), qlonglong(pictures.size()), rounds);
-    print("queue + worker (TVexoFTP)", bestQueue, total);
+    print("queue + worker (UploadWorker)", bestQueue, total);
     print("curl -T", bestCurl, total);
     std::printf("ratio (queue MB/s / curl MB/s): %.2f\n", bestCurl / bestQueue);
     return 0;

@@ -5,7 +5,7 @@
 // same bytes, and its JSON form must build those bytes. `load` attaches the
 // container to a price list that has a type with id 1.
 #include "catalogue/DesignJson.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "io/FormatError.h"
 
 #include <cstdlib>
@@ -13,7 +13,7 @@
 template <typename File, typename Load>
 void checkDesign(const QByteArray& container, Load load)
 {
-    TzqPriceList list;
+    PriceList list;
     const bool loaded = load(list, container);
     QByteArray written;
     try {

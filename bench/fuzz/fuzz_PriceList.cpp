@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/PriceListJson.h"
 #include "catalogue/PriceListWriter.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "io/FormatError.h"
 #include "io/Zlib.h"
 
@@ -14,14 +14,14 @@
 namespace {
 void loadAndCheck(const QByteArray& container)
 {
-    TzqPriceList list;
+    PriceList list;
     if (!list.loadFromContainer(container))
         return;
     const QByteArray written = PriceListWriter::compose(list);
-    TzqPriceList again;
+    PriceList again;
     if (!again.loadFromContainer(written) || PriceListWriter::compose(again) != written)
         std::abort();
-    TzqPriceList fromJson;
+    PriceList fromJson;
     try {
         PriceListJson::fromJson(PriceListJson::toJson(again, false), {}, fromJson);
     } catch (const FormatError&) {

@@ -9,7 +9,7 @@
 // dialog is rejected and failed() is true, so a test never hangs.
 //
 //     ModalAnswer answer(QStringLiteral("No"));
-//     const int result = TfrmMessage::ask(...);
+//     const int result = MessageDialog::ask(...);
 //     QVERIFY(answer.answered());
 //
 // Only tests under tests/gui/ may include it (it needs Qt Widgets).

@@ -16,10 +16,10 @@ PictureFolder::PictureFolder()
 {
 }
 
-TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity,
+PhotoSize* addPhotoSize(PriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity,
                            double widthMm, double heightMm, qint32 acceptableDpi, qint32 goodDpi)
 {
-    auto size = std::make_unique<TzqPhotoSize>();
+    auto size = std::make_unique<PhotoSize>();
     size->owner = &list;
     size->id = id;
     size->name = QStringLiteral("size %1").arg(id);
@@ -33,10 +33,10 @@ TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint
     return list.photoSizes.back().get();
 }
 
-TzqPosterMedia* addPosterMedia(TzqPriceList& list, qint32 id, double pricePerSquareMetre, double minimumCharge,
+PosterMedium* addPosterMedia(PriceList& list, qint32 id, double pricePerSquareMetre, double minimumCharge,
                                double maxShortSideCm, double maxLongSideCm)
 {
-    auto medium = std::make_unique<TzqPosterMedia>();
+    auto medium = std::make_unique<PosterMedium>();
     medium->owner = &list;
     medium->id = id;
     medium->name = QStringLiteral("medium %1").arg(id);
@@ -50,9 +50,9 @@ TzqPosterMedia* addPosterMedia(TzqPriceList& list, qint32 id, double pricePerSqu
     return list.posterMedia.back().get();
 }
 
-TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<int> pictureRects, int texts)
+AlbumType* addAlbumType(PriceList& list, qint32 id, std::initializer_list<int> pictureRects, int texts)
 {
-    auto type = std::make_unique<TzqAlbumType>();
+    auto type = std::make_unique<AlbumType>();
     type->owner = &list;
     type->id = id;
     type->name = QStringLiteral("album %1").arg(id);
@@ -66,11 +66,11 @@ TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<
     type->pricePerPage = 250;
     int pageTypeId = 1;
     for (int pictures : pictureRects) {
-        auto pageType = std::make_unique<TzqAlbumPageType>();
+        auto pageType = std::make_unique<PageLayout>();
         pageType->owner = type.get();
         pageType->id = pageTypeId++;
         for (int i = 0; i < pictures + texts; ++i) {
-            auto object = std::make_unique<TzqAlbumPageObject>();
+            auto object = std::make_unique<LayoutPlace>();
             object->pageType = pageType.get();
             object->kind = i < pictures ? 1 : 2;
             object->width = 100;
@@ -81,7 +81,7 @@ TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<
         }
         type->pageTypes.push_back(std::move(pageType));
     }
-    auto design = std::make_unique<TzqAlbumTemplate>();
+    auto design = std::make_unique<AlbumDesign>();
     design->owner = type.get();
     design->albumTypeId = id;
     design->id = 1;
@@ -91,9 +91,9 @@ TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<
     return list.albumTypes.back().get();
 }
 
-TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, double price)
+CalendarType* addCalendarType(PriceList& list, qint32 id, int pages, double price)
 {
-    auto type = std::make_unique<TzqCalendarType>();
+    auto type = std::make_unique<CalendarType>();
     type->owner = &list;
     type->id = id;
     type->name = QStringLiteral("calendar %1").arg(id);
@@ -103,7 +103,7 @@ TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, doubl
     type->goodDpi = 250;
     type->price = price;
     for (int i = 0; i < pages; ++i) {
-        auto page = std::make_unique<TzqCalendarPage>();
+        auto page = std::make_unique<CalendarPageLayout>();
         page->owner = type.get();
         page->id = i + 1;
         page->name = QStringLiteral("page %1").arg(i + 1);
@@ -114,7 +114,7 @@ TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, doubl
         page->cover = i == 0;
         type->pages.push_back(std::move(page));
     }
-    auto design = std::make_unique<TzqCalendarTemplate>();
+    auto design = std::make_unique<CalendarDesign>();
     design->owner = type.get();
     design->calendarTypeId = id;
     design->id = 1;
@@ -124,14 +124,14 @@ TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, doubl
     return list.calendarTypes.back().get();
 }
 
-TzqTransport* addTransport(TzqPriceList& list, qint32 id, double fee, bool needsAddress)
+Transport* addTransport(PriceList& list, qint32 id, double fee, bool needsAddress)
 {
-    auto fees = std::make_unique<TzqTransfer>();
+    auto fees = std::make_unique<FeeTable>();
     fees->id = id;
     fees->firstLimit = 1e9;
     fees->firstFee = fee;
     list.transfers.push_back(std::move(fees));
-    auto transport = std::make_unique<TzqTransport>();
+    auto transport = std::make_unique<Transport>();
     transport->owner = &list;
     transport->id = id;
     transport->name = QStringLiteral("transport %1").arg(id);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 
 #include <QSize>
 #include <QString>
@@ -20,21 +20,21 @@ struct PictureFolder {
     QString picture;
 };
 
-TzqPhotoSize* addPhotoSize(TzqPriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity = 0,
+PhotoSize* addPhotoSize(PriceList& list, qint32 id, double unitPrice, qint32 minimumQuantity = 0,
                            double widthMm = 100, double heightMm = 150, qint32 acceptableDpi = 150,
                            qint32 goodDpi = 250);
-TzqPosterMedia* addPosterMedia(TzqPriceList& list, qint32 id, double pricePerSquareMetre,
+PosterMedium* addPosterMedia(PriceList& list, qint32 id, double pricePerSquareMetre,
                                double minimumCharge = 0, double maxShortSideCm = 90,
                                double maxLongSideCm = 150);
 // An album type with one template and one page type per entry of
 // `pictureRects` (that many picture rectangles of 100 x 50 mm, then
 // `texts` text rectangles).
-TzqAlbumType* addAlbumType(TzqPriceList& list, qint32 id, std::initializer_list<int> pictureRects,
+AlbumType* addAlbumType(PriceList& list, qint32 id, std::initializer_list<int> pictureRects,
                            int texts = 0);
 // A calendar type of `pages` layouts (landscape window 200 x 100 mm, portrait
 // window 100 x 150 mm) with one template.
-TzqCalendarType* addCalendarType(TzqPriceList& list, qint32 id, int pages, double price);
+CalendarType* addCalendarType(PriceList& list, qint32 id, int pages, double price);
 // The transport `id`, named "transport <id>", and its own fee table (also
 // `id`) charging `fee` for any order value.
-TzqTransport* addTransport(TzqPriceList& list, qint32 id, double fee = 0, bool needsAddress = false);
+Transport* addTransport(PriceList& list, qint32 id, double fee = 0, bool needsAddress = false);
 }

@@ -6,9 +6,9 @@
 #include "FtpServer.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueLoader.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "config/Language.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -77,12 +77,12 @@ public:
         ++reloads;
     }
 
-    TzqAlbumType& firstAlbumType() const { return *priceList.albumTypes.front(); }
+    AlbumType& firstAlbumType() const { return *priceList.albumTypes.front(); }
 
     QTemporaryDir appDir;
     FtpServer server;
-    TzqPriceList priceList;
-    TOxINI settings;
+    PriceList priceList;
+    IniFile settings;
     Language language;
     int reloads = -1;
 };

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include "order/CustomerDataFile.h"
-#include "order/TzqCustomer.h"
-#include "transfer/TVexoFTPList.h"
+#include "order/Customer.h"
+#include "transfer/UploadQueue.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -31,7 +31,7 @@ QString writeOrder(const QString& parent, const QString& name, const QString& or
     TestSupport::writeFile(folder + QStringLiteral("/pictures.data"), pattern(picturesSize, 2));
     if (htmlSize >= 0)
         TestSupport::writeFile(folder + QStringLiteral("/megrendeles.html"), pattern(htmlSize, 3));
-    TzqCustomer customer;
+    Customer customer;
     customer.setOrderID(orderId);
     CustomerDataFile::save(folder + QStringLiteral("/customer.data"), customer, 990, false, {});
     return folder;
@@ -44,9 +44,9 @@ int closedPort()
     return probe.serverPort();
 }
 
-void refuseConnections(TVexoFTPList& queue, qint32 retryLimit, int retryDelayMs)
+void refuseConnections(UploadQueue& queue, qint32 retryLimit, int retryDelayMs)
 {
-    TVexoFTPSettings settings;
+    UploadSettings settings;
     settings.Host = QStringLiteral("127.0.0.1");
     settings.Port = closedPort();
     queue.setSettings(settings);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class TVexoFTPList;
+class UploadQueue;
 
 // Packaged order folders built in code for the upload tests.
 namespace UploadFixture {
@@ -21,5 +21,5 @@ QString writeOrder(const QString& parent, const QString& name, const QString& or
 int closedPort();
 // Points the queue at closedPort(): every logon fails; an order is given up
 // after `retryLimit` + 1 attempts `retryDelayMs` apart.
-void refuseConnections(TVexoFTPList& queue, qint32 retryLimit, int retryDelayMs);
+void refuseConnections(UploadQueue& queue, qint32 retryLimit, int retryDelayMs);
 }

@@ -15,7 +15,7 @@ UploadRig::UploadRig()
 UploadRig::UploadRig(const FtpServer::Options& options)
     : server(options)
 {
-    TVexoFTPSettings settings;
+    UploadSettings settings;
     settings.Host = QStringLiteral("127.0.0.1");
     settings.Port = server.port();
     settings.User = server.options().user;
@@ -42,7 +42,7 @@ bool UploadRig::addOrder(const QString& folder)
 
 bool UploadRig::waitForWorker()
 {
-    QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+    QSignalSpy finished(&queue, &UploadQueue::workerFinished);
     if (queue.Working())
         return finished.wait(60000);
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 
 #include "FtpServer.h"
 
-#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadQueue.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -29,5 +29,5 @@ struct UploadRig {
 
     FtpServer server;
     QTemporaryDir dir;
-    TVexoFTPList queue;
+    UploadQueue queue;
 };

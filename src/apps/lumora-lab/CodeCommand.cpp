@@ -1,8 +1,8 @@
 #include "LabCommands.h"
 #include "LabOutput.h"
 
-#include "catalogue/TzqCreditAccountObj.h"
-#include "catalogue/TzqCuponObj.h"
+#include "codes/CreditAccount.h"
+#include "codes/CouponCode.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -32,7 +32,7 @@ bool isValid(int result)
 
 int checkCoupon(const QString& text)
 {
-    TzqCuponObj cupon;
+    CouponCode cupon;
     const int result = CheckCupon(cupon, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("coupon") },
                        { QStringLiteral("result"), result } };
@@ -51,7 +51,7 @@ int checkCoupon(const QString& text)
 
 int checkCredit(const QString& text)
 {
-    TzqCreditAccountObj credit;
+    CreditAccount credit;
     const int result = CheckCreditAccount(credit, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("credit") },
                        { QStringLiteral("result"), result } };
@@ -92,7 +92,7 @@ int makeCoupon(QStringList args)
     if (!args.isEmpty() || percent.isEmpty() == amount.isEmpty() || expiry.isEmpty() == uses.isEmpty())
         return LabOutput::usage(Synopsis);
 
-    TzqCuponObj cupon;
+    CouponCode cupon;
     cupon.percent = !percent.isEmpty();
     if (!readNumber(cupon.percent ? percent : amount, cupon.value))
         return LabOutput::fail(QStringLiteral("not a number: ") + (cupon.percent ? percent : amount));

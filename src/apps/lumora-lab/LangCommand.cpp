@@ -15,7 +15,7 @@ QJsonObject keyObject(const QString& section, const QString& key)
     return QJsonObject { { QStringLiteral("section"), section }, { QStringLiteral("key"), key } };
 }
 
-QJsonArray missingKeys(const TOxINI& store)
+QJsonArray missingKeys(const IniFile& store)
 {
     QJsonArray missing;
     for (const TextCatalogue::Entry& entry : TextCatalogue::entries()) {
@@ -28,7 +28,7 @@ QJsonArray missingKeys(const TOxINI& store)
 }
 
 // Keys of the file that no program looks up, each reported once.
-QJsonArray unknownKeys(const TOxINI& store)
+QJsonArray unknownKeys(const IniFile& store)
 {
     QJsonArray unknown;
     QSet<QString> reported;

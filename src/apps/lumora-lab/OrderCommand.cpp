@@ -6,12 +6,12 @@
 #include "PicturesDataReader.h"
 
 #include "catalogue/CatalogueLoader.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 #include "order/OrderDataFile.h"
 #include "order/OrderPackager.h"
-#include "order/TzqCenterObj.h"
-#include "order/TzqMainObj.h"
-#include "order/TzqOrderList.h"
+#include "order/OrderFolder.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ QString folderFile(const QString& folder, const char* name)
 // says, or as the file looks when customer.data cannot be read.
 bool picturesCompressed(const QString& folder)
 {
-    TzqCenterObj center;
+    OrderFolder center;
     if (center.ReadCustomerFile(folder))
         return center.picturesCompressed() != 0;
     return PicturesDataReader::looksCompressed(folderFile(folder, "pictures.data"));
@@ -52,7 +52,7 @@ bool isPlainFileName(const QString& name)
 
 int dumpFolder(const QString& folder)
 {
-    TzqCenterObj center;
+    OrderFolder center;
     if (!center.CheckFolder(folder) || !center.ReadCustomerFile(folder))
         return LabOutput::fail(QStringLiteral("%1: not a valid order folder (%2)").arg(folder).arg(center.errorCode()));
     OrderData order;
@@ -143,7 +143,7 @@ int extract(QStringList args)
 }
 
 // Loads the catalogue of `appDir` as the program does, then the saved order.
-bool loadOrder(TzqMainObj& order, const QString& appDir, const QString& saved, QString& error)
+bool loadOrder(Order& order, const QString& appDir, const QString& saved, QString& error)
 {
     if (!QFileInfo(appDir).isDir()) {
         error = QStringLiteral("%1: not a folder").arg(appDir);
@@ -160,11 +160,11 @@ bool loadOrder(TzqMainObj& order, const QString& appDir, const QString& saved, Q
     return true;
 }
 
-QJsonArray groupLines(const TzqGroup& group)
+QJsonArray groupLines(const PriceGroup& group)
 {
     QJsonArray lines;
     for (int i = 0; i < group.Count(); ++i) {
-        const TzqGroupValue* value = group.Values(i);
+        const PriceLine* value = group.Values(i);
         lines.append(QJsonObject{{QStringLiteral("name"), value->name},
                                  {QStringLiteral("quantity"), value->quantity},
                                  {QStringLiteral("price"), value->price}});
@@ -178,7 +178,7 @@ int price(QStringList args)
     const QString transport = LabOutput::takeOption(args, QStringLiteral("--transport"));
     if (args.size() != 1 || appDir.isEmpty())
         return LabOutput::usage(Synopsis);
-    TzqMainObj order;
+    Order order;
     QString error;
     if (!loadOrder(order, appDir, args.first(), error))
         return LabOutput::fail(error);
@@ -211,7 +211,7 @@ qint32 partnerId()
                                                 QStringLiteral("Lumora 3/partner.ini"));
     if (file.isEmpty())
         return 0;
-    TOxINI ini;
+    IniFile ini;
     ini.loadIniFile(file);
     return ini.readInteger(QStringLiteral("Lumora 3"), QStringLiteral("PartnerID"), 0);
 }
@@ -222,16 +222,16 @@ QString orderListPath()
         + QStringLiteral("/Lumora 3/orders.list");
 }
 
-QString packagingError(const TzqMainObj& order)
+QString packagingError(const Order& order)
 {
     switch (order.LastError) {
-    case TzqMainObj::NoSpace:
+    case Order::NoSpace:
         return QStringLiteral("Not enough free space");
-    case TzqMainObj::FolderNotCreated:
+    case Order::FolderNotCreated:
         return QStringLiteral("Can not create output directory");
-    case TzqMainObj::PictureMissing:
+    case Order::PictureMissing:
         return QStringLiteral("File not found\n") + order.MissingFile;
-    case TzqMainObj::Cancelled:
+    case Order::Cancelled:
         return QStringLiteral("Aborted by user");
     default:
         return QStringLiteral("Undefined error");
@@ -255,7 +255,7 @@ int package(QStringList args)
     QString error;
     if (!LabSource::readObject(customerFile, customer, error))
         return LabOutput::fail(error);
-    TzqMainObj order;
+    Order order;
     if (!loadOrder(order, appDir, args.first(), error))
         return LabOutput::fail(error);
     OrderJson::toCustomer(customer, order.customer());
@@ -266,7 +266,7 @@ int package(QStringList args)
 
     const QString listPath = orderListPath();
     QDir().mkpath(QFileInfo(listPath).path());
-    TzqOrderList orderList(listPath);
+    OrderList orderList(listPath);
     OrderPackager packager(order);
     if (!packager.PackageAndRecord(parent, Version, name, orderList))
         return LabOutput::fail(QStringLiteral("%1 %2").arg(order.LastError).arg(packagingError(order)));

@@ -4,7 +4,7 @@
 
 #include "digest/Digest.h"
 #include "order/OrderDataFile.h"
-#include "order/TzqCenterObj.h"
+#include "order/OrderFolder.h"
 
 #include <QDir>
 #include <QSet>
@@ -35,7 +35,7 @@ QSet<QString> picturePaths(const OrderData& order)
 bool OrderFolderCheck::run()
 {
     m_result = {{QStringLiteral("valid"), false}, {QStringLiteral("folder"), m_folder}};
-    TzqCenterObj center;
+    OrderFolder center;
     if (!center.CheckFolder(m_folder))
         return fail(QStringLiteral("folder"), QStringLiteral("a package file is missing"), center.errorCode());
     if (!center.ReadCustomerFile(m_folder))

@@ -6,7 +6,7 @@
 #include <QString>
 
 // The checks of "order verify" over a packaged order folder: the checks of
-// TzqCenterObj (codes 10001-10006), then orders.data readable, pictures.data
+// OrderFolder (codes 10001-10006), then orders.data readable, pictures.data
 // readable to its end in the form customer.data names, the MD5 manifest
 // matching both files, the picture count matching the pictures orders.data
 // names, and every path of orders.data naming a packaged picture.
@@ -17,7 +17,7 @@ public:
     // False at the first failed check; result() says which.
     bool run();
     // {"valid", "folder"} and on failure "check", "error_code" (the
-    // TzqCenterObj code, 0 for the further checks) and "message"; on success
+    // OrderFolder code, 0 for the further checks) and "message"; on success
     // "order_id" and "pictures".
     const QJsonObject& result() const { return m_result; }
 

@@ -1,7 +1,7 @@
 #include "OrderJson.h"
 
 #include "order/OrderData.h"
-#include "order/TzqCustomer.h"
+#include "order/Customer.h"
 
 #include <QJsonArray>
 
@@ -96,7 +96,7 @@ QJsonArray albums(const QList<OrderData::Album>& albums)
     return array;
 }
 
-QJsonObject address(const TzqCustomerData& data)
+QJsonObject address(const Address& data)
 {
     return {{QStringLiteral("name"), data.name()},
             {QStringLiteral("zip"), data.zipCode()},
@@ -104,7 +104,7 @@ QJsonObject address(const TzqCustomerData& data)
             {QStringLiteral("street"), data.street()}};
 }
 
-void setAddress(const QJsonObject& json, TzqCustomerData& data)
+void setAddress(const QJsonObject& json, Address& data)
 {
     data.setName(json.value(QStringLiteral("name")).toString());
     data.setZipCode(json.value(QStringLiteral("zip")).toString());
@@ -122,7 +122,7 @@ QJsonObject fromOrderData(const OrderData& order)
             {QStringLiteral("albums"), albums(order.albums)}};
 }
 
-QJsonObject fromCustomer(const TzqCustomer& customer)
+QJsonObject fromCustomer(const Customer& customer)
 {
     QJsonObject json = address(customer.address());
     json.insert(QStringLiteral("email"), customer.email());
@@ -138,7 +138,7 @@ QJsonObject fromCustomer(const TzqCustomer& customer)
     return json;
 }
 
-void toCustomer(const QJsonObject& json, TzqCustomer& customer)
+void toCustomer(const QJsonObject& json, Customer& customer)
 {
     setAddress(json, customer.address());
     customer.setEmail(json.value(QStringLiteral("email")).toString());

@@ -5,7 +5,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/PriceListJson.h"
 #include "catalogue/PriceListWriter.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "io/FormatError.h"
 
 #include <QFileInfo>
@@ -22,7 +22,7 @@ int dump(QStringList args)
     const QString file = args.first();
     if (!designs.isEmpty() && !QFileInfo(designs).isDir())
         return LabOutput::fail(QStringLiteral("%1: not a folder").arg(designs));
-    TzqPriceList list;
+    PriceList list;
     const bool loaded = designs.isEmpty() ? list.LoadFromFile(file)
                                           : CatalogueLoader::load(list, file, designs, {});
     if (!loaded)
@@ -41,7 +41,7 @@ int build(QStringList args)
     QString error;
     if (!LabSource::readObject(source, json, error))
         return LabOutput::fail(error);
-    TzqPriceList list;
+    PriceList list;
     try {
         PriceListJson::fromJson(json, LabSource::folderOf(source), list);
     } catch (const FormatError& e) {

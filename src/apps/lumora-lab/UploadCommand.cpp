@@ -1,8 +1,8 @@
 #include "LabCommands.h"
 #include "LabOutput.h"
 
-#include "order/TzqOrderList.h"
-#include "transfer/TVexoFTPList.h"
+#include "order/OrderList.h"
+#include "transfer/UploadQueue.h"
 #include "transfer/UploadRequest.h"
 
 #include <QDir>
@@ -16,18 +16,18 @@ namespace {
 const QString Synopsis = QStringLiteral(
     "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
 
-QString stateName(TVexoFTPObj::UploadState state)
+QString stateName(QueuedUpload::UploadState state)
 {
     switch (state) {
-    case TVexoFTPObj::UploadState::Waiting:
+    case QueuedUpload::UploadState::Waiting:
         return QStringLiteral("Waiting");
-    case TVexoFTPObj::UploadState::Uploaded:
+    case QueuedUpload::UploadState::Uploaded:
         return QStringLiteral("Uploaded");
-    case TVexoFTPObj::UploadState::Failed:
+    case QueuedUpload::UploadState::Failed:
         return QStringLiteral("Failed");
-    case TVexoFTPObj::UploadState::Uploading:
+    case QueuedUpload::UploadState::Uploading:
         return QStringLiteral("Uploading");
-    case TVexoFTPObj::UploadState::CheckFailed:
+    case QueuedUpload::UploadState::CheckFailed:
         return QStringLiteral("CheckFailed");
     }
     return {};
@@ -59,8 +59,8 @@ void markUploaded(const QString& folder)
 {
     const QString listPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Lumora 3/orders.list");
-    TzqOrderList list(listPath);
-    if (QFileInfo::exists(listPath) && list.contains(TzqOrderList::Packed, folder))
+    OrderList list(listPath);
+    if (QFileInfo::exists(listPath) && list.contains(OrderList::Packed, folder))
         list.markUploaded(folder);
 }
 
@@ -90,7 +90,7 @@ int runOrderUpload(QStringList args)
         return LabOutput::fail(QStringLiteral("%1: not a port").arg(portText));
     if (!parseNumber(attemptsText, 0, 1000, attempts))
         return LabOutput::fail(QStringLiteral("%1: not a number of attempts").arg(attemptsText));
-    TVexoFTPSettings settings;
+    UploadSettings settings;
     if (!readPassword(passwordFile, settings.Password))
         return LabOutput::fail(QStringLiteral("%1: cannot read the password file").arg(passwordFile));
     settings.Host = host;
@@ -103,28 +103,28 @@ int runOrderUpload(QStringList args)
     if (!request.Open(folder))
         return LabOutput::fail(QStringLiteral("%1: not a valid order (%2)").arg(folder).arg(request.errorCode()));
 
-    TVexoFTPList queue;
+    UploadQueue queue;
     queue.setSettings(settings);
     queue.setRetryLimit(attempts);
     int shownPercent = -1;
-    QObject::connect(&queue, &TVexoFTPList::refreshRequested, &queue, [&queue, &shownPercent] {
+    QObject::connect(&queue, &UploadQueue::refreshRequested, &queue, [&queue, &shownPercent] {
         const int percent = queue.AveragePercent();
         if (percent != shownPercent)
             printProgress(shownPercent = percent);
     });
-    QObject::connect(&queue, &TVexoFTPList::orderUploaded, &queue, markUploaded);
+    QObject::connect(&queue, &UploadQueue::orderUploaded, &queue, markUploaded);
     QEventLoop loop;
-    QObject::connect(&queue, &TVexoFTPList::workerFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&queue, &UploadQueue::workerFinished, &loop, &QEventLoop::quit);
     request.AddTo(queue);
     // The end of the worker arrives as a queued signal: always waited for.
     loop.exec();
 
-    const TVexoFTPList::Entry entry = queue.Entries().first();
-    const TVexoFTPObj::UploadState state = entry->State;
+    const UploadQueue::Entry entry = queue.Entries().first();
+    const QueuedUpload::UploadState state = entry->State;
     LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), folder},
                                      {QStringLiteral("order_id"), entry->OrderId},
                                      {QStringLiteral("state"), stateName(state)},
                                      {QStringLiteral("failures"), entry->Failures.load()},
-                                     {QStringLiteral("percent"), TVexoFTPList::OrderPercent(*entry)}});
-    return state == TVexoFTPObj::UploadState::Uploaded ? 0 : 1;
+                                     {QStringLiteral("percent"), UploadQueue::OrderPercent(*entry)}});
+    return state == QueuedUpload::UploadState::Uploaded ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 #include "catalogue/CatalogueLoader.h"
 
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 
 #include <QDir>
 
-bool CatalogueLoader::load(TzqPriceList& list, const QString& priceListFile,
+bool CatalogueLoader::load(PriceList& list, const QString& priceListFile,
                            const QString& designFolder, const EffectNames& effectNames)
 {
     const bool loaded = list.LoadFromFile(priceListFile);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TzqPriceList;
+class PriceList;
 
 // The catalogue as the program loads it: the price list, then the album and
 // calendar designs of the folder's "albums" and "calendars" sub-folders, then
@@ -17,6 +17,6 @@ public:
 
     // Runs every step whatever the price list load gave (the program goes on
     // with what was read); returns the result of the price list load.
-    static bool load(TzqPriceList& list, const QString& priceListFile, const QString& designFolder,
+    static bool load(PriceList& list, const QString& priceListFile, const QString& designFolder,
                      const EffectNames& effectNames);
 };

@@ -1,7 +1,7 @@
 #include "catalogue/DesignJson.h"
 
-#include "catalogue/AlbumTemplateFile.h"
-#include "catalogue/CalendarTemplateFile.h"
+#include "catalogue/AlbumDesignFile.h"
+#include "catalogue/CalendarDesignFile.h"
 #include "catalogue/JsonFields.h"
 #include "io/FormatError.h"
 
@@ -12,25 +12,25 @@ const QString AlbumKind = QStringLiteral("album");
 const QString CalendarKind = QStringLiteral("calendar");
 const QString KindKey = QStringLiteral("kind");
 
-const std::initializer_list<JsonField<TzqAlbumTemplate>> AlbumFields {
-    { "album_type_id", &TzqAlbumTemplate::albumTypeId },
-    { "id", &TzqAlbumTemplate::id },
-    { "name", &TzqAlbumTemplate::name },
-    { "picture_position", &TzqAlbumTemplate::picturePosition },
-    { "reserved1", &TzqAlbumTemplate::reserved1 },
-    { "default_font_size", &TzqAlbumTemplate::defaultFontSize },
-    { "reserved2", &TzqAlbumTemplate::reserved2 },
-    { "text1", &TzqAlbumTemplate::text1 },
-    { "text2", &TzqAlbumTemplate::text2 },
+const std::initializer_list<JsonField<AlbumDesign>> AlbumFields {
+    { "album_type_id", &AlbumDesign::albumTypeId },
+    { "id", &AlbumDesign::id },
+    { "name", &AlbumDesign::name },
+    { "picture_position", &AlbumDesign::picturePosition },
+    { "reserved1", &AlbumDesign::reserved1 },
+    { "default_font_size", &AlbumDesign::defaultFontSize },
+    { "reserved2", &AlbumDesign::reserved2 },
+    { "text1", &AlbumDesign::text1 },
+    { "text2", &AlbumDesign::text2 },
 };
 
-const std::initializer_list<JsonField<TzqCalendarTemplate>> CalendarFields {
-    { "calendar_type_id", &TzqCalendarTemplate::calendarTypeId },
-    { "id", &TzqCalendarTemplate::id },
-    { "name", &TzqCalendarTemplate::name },
-    { "picture_position", &TzqCalendarTemplate::picturePosition },
-    { "fit_mode", &TzqCalendarTemplate::fitMode },
-    { "text", &TzqCalendarTemplate::text },
+const std::initializer_list<JsonField<CalendarDesign>> CalendarFields {
+    { "calendar_type_id", &CalendarDesign::calendarTypeId },
+    { "id", &CalendarDesign::id },
+    { "name", &CalendarDesign::name },
+    { "picture_position", &CalendarDesign::picturePosition },
+    { "fit_mode", &CalendarDesign::fitMode },
+    { "text", &CalendarDesign::text },
 };
 
 // Keys of the five calendar images, in file order.
@@ -45,7 +45,7 @@ QString base64(const QByteArray& bytes)
 }
 }
 
-QJsonObject DesignJson::toJson(const TzqAlbumTemplate& design, bool withImages)
+QJsonObject DesignJson::toJson(const AlbumDesign& design, bool withImages)
 {
     QJsonObject json;
     JsonFields::write(json, design, AlbumFields);
@@ -57,7 +57,7 @@ QJsonObject DesignJson::toJson(const TzqAlbumTemplate& design, bool withImages)
     return json;
 }
 
-QJsonObject DesignJson::toJson(const TzqCalendarTemplate& design, bool withImages)
+QJsonObject DesignJson::toJson(const CalendarDesign& design, bool withImages)
 {
     QJsonObject json;
     JsonFields::write(json, design, CalendarFields);
@@ -75,17 +75,17 @@ QByteArray DesignJson::containerFromJson(const QJsonObject& json, const QString&
     const QString kind = fields.text(KindKey);
     QByteArray container;
     if (kind == AlbumKind) {
-        TzqAlbumTemplate design;
+        AlbumDesign design;
         fields.read(design, AlbumFields);
         design.previewData = fields.blob(QStringLiteral("preview"));
         design.backgroundData = fields.blob(QStringLiteral("background"));
-        container = AlbumTemplateFile::compose(design);
+        container = AlbumDesignFile::compose(design);
     } else if (kind == CalendarKind) {
-        TzqCalendarTemplate design;
+        CalendarDesign design;
         fields.read(design, CalendarFields);
         for (size_t i = 0; i < CalendarImageKeys.size(); ++i)
             design.imageData[i] = fields.blob(CalendarImageKeys[i]);
-        container = CalendarTemplateFile::compose(design);
+        container = CalendarDesignFile::compose(design);
     } else {
         fields.fail(KindKey, QStringLiteral("expected \"album\" or \"calendar\""));
     }
@@ -96,8 +96,8 @@ QByteArray DesignJson::containerFromJson(const QJsonObject& json, const QString&
 QJsonObject DesignJson::containerToJson(const QByteArray& container)
 {
     if (container.startsWith("ZQAT"))
-        return toJson(AlbumTemplateFile::parse(container));
+        return toJson(AlbumDesignFile::parse(container));
     if (container.startsWith("ZQCT"))
-        return toJson(CalendarTemplateFile::parse(container));
+        return toJson(CalendarDesignFile::parse(container));
     throw FormatError("not an album or calendar design");
 }

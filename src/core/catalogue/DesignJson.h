@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/TzqAlbumTemplate.h"
-#include "catalogue/TzqCalendarTemplate.h"
+#include "catalogue/AlbumDesign.h"
+#include "catalogue/CalendarDesign.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -13,8 +13,8 @@ class DesignJson {
 public:
     // `withImages` adds "kind" and the images as base64; without them the
     // object is the design's fields as the price list dump lists them.
-    static QJsonObject toJson(const TzqAlbumTemplate& design, bool withImages = true);
-    static QJsonObject toJson(const TzqCalendarTemplate& design, bool withImages = true);
+    static QJsonObject toJson(const AlbumDesign& design, bool withImages = true);
+    static QJsonObject toJson(const CalendarDesign& design, bool withImages = true);
     // The decompressed design file for a JSON design of either kind;
     // "<key>_file" images are read relative to `baseFolder`. Throws
     // FormatError naming the offending key.

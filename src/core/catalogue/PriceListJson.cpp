@@ -3,127 +3,127 @@
 #include "catalogue/DesignJson.h"
 #include "catalogue/JsonFields.h"
 #include "catalogue/SerialDate.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 
 namespace {
 constexpr qint64 CurrencyBytes = 10001;
 
-const std::initializer_list<JsonField<TzqPhotoSize>> PhotoSizeFields {
-    { "id", &TzqPhotoSize::id },
-    { "name", &TzqPhotoSize::name },
-    { "unit_price", &TzqPhotoSize::unitPrice },
-    { "reserved_real", &TzqPhotoSize::reservedReal },
-    { "minimum_quantity", &TzqPhotoSize::minimumQuantity },
-    { "width_mm", &TzqPhotoSize::widthMm },
-    { "height_mm", &TzqPhotoSize::heightMm },
-    { "acceptable_dpi", &TzqPhotoSize::acceptableDpi },
-    { "good_dpi", &TzqPhotoSize::goodDpi },
-    { "reserved", &TzqPhotoSize::reserved },
-    { "second_text", &TzqPhotoSize::secondText },
+const std::initializer_list<JsonField<PhotoSize>> PhotoSizeFields {
+    { "id", &PhotoSize::id },
+    { "name", &PhotoSize::name },
+    { "unit_price", &PhotoSize::unitPrice },
+    { "reserved_real", &PhotoSize::reservedReal },
+    { "minimum_quantity", &PhotoSize::minimumQuantity },
+    { "width_mm", &PhotoSize::widthMm },
+    { "height_mm", &PhotoSize::heightMm },
+    { "acceptable_dpi", &PhotoSize::acceptableDpi },
+    { "good_dpi", &PhotoSize::goodDpi },
+    { "reserved", &PhotoSize::reserved },
+    { "second_text", &PhotoSize::secondText },
 };
 
-const std::initializer_list<JsonField<TzqPosterMedia>> PosterMediaFields {
-    { "id", &TzqPosterMedia::id },
-    { "name", &TzqPosterMedia::name },
-    { "price_per_square_metre", &TzqPosterMedia::pricePerSquareMetre },
-    { "reserved_real", &TzqPosterMedia::reservedReal },
-    { "minimum_charge", &TzqPosterMedia::minimumCharge },
-    { "max_short_side_cm", &TzqPosterMedia::maxShortSideCm },
-    { "max_long_side_cm", &TzqPosterMedia::maxLongSideCm },
-    { "acceptable_dpi", &TzqPosterMedia::acceptableDpi },
-    { "good_dpi", &TzqPosterMedia::goodDpi },
-    { "reserved", &TzqPosterMedia::reserved },
+const std::initializer_list<JsonField<PosterMedium>> PosterMediaFields {
+    { "id", &PosterMedium::id },
+    { "name", &PosterMedium::name },
+    { "price_per_square_metre", &PosterMedium::pricePerSquareMetre },
+    { "reserved_real", &PosterMedium::reservedReal },
+    { "minimum_charge", &PosterMedium::minimumCharge },
+    { "max_short_side_cm", &PosterMedium::maxShortSideCm },
+    { "max_long_side_cm", &PosterMedium::maxLongSideCm },
+    { "acceptable_dpi", &PosterMedium::acceptableDpi },
+    { "good_dpi", &PosterMedium::goodDpi },
+    { "reserved", &PosterMedium::reserved },
 };
 
-const std::initializer_list<JsonField<TzqAlbumType>> AlbumTypeFields {
-    { "id", &TzqAlbumType::id },
-    { "name", &TzqAlbumType::name },
-    { "page_width", &TzqAlbumType::pageWidth },
-    { "page_height", &TzqAlbumType::pageHeight },
-    { "minimum_pages", &TzqAlbumType::minimumPages },
-    { "maximum_pages", &TzqAlbumType::maximumPages },
-    { "acceptable_dpi", &TzqAlbumType::acceptableDpi },
-    { "good_dpi", &TzqAlbumType::goodDpi },
-    { "reserved", &TzqAlbumType::reserved },
-    { "base_price", &TzqAlbumType::basePrice },
-    { "price_per_page", &TzqAlbumType::pricePerPage },
-    { "reserved_real", &TzqAlbumType::reservedReal },
+const std::initializer_list<JsonField<AlbumType>> AlbumTypeFields {
+    { "id", &AlbumType::id },
+    { "name", &AlbumType::name },
+    { "page_width", &AlbumType::pageWidth },
+    { "page_height", &AlbumType::pageHeight },
+    { "minimum_pages", &AlbumType::minimumPages },
+    { "maximum_pages", &AlbumType::maximumPages },
+    { "acceptable_dpi", &AlbumType::acceptableDpi },
+    { "good_dpi", &AlbumType::goodDpi },
+    { "reserved", &AlbumType::reserved },
+    { "base_price", &AlbumType::basePrice },
+    { "price_per_page", &AlbumType::pricePerPage },
+    { "reserved_real", &AlbumType::reservedReal },
 };
 
-const std::initializer_list<JsonField<TzqAlbumPageType>> AlbumPageTypeFields {
-    { "id", &TzqAlbumPageType::id },
-    { "name", &TzqAlbumPageType::name },
+const std::initializer_list<JsonField<PageLayout>> AlbumPageTypeFields {
+    { "id", &PageLayout::id },
+    { "name", &PageLayout::name },
 };
 
-const std::initializer_list<JsonField<TzqAlbumPageObject>> AlbumPageObjectFields {
-    { "reserved", &TzqAlbumPageObject::reserved },
-    { "kind", &TzqAlbumPageObject::kind },
-    { "width", &TzqAlbumPageObject::width },
-    { "height", &TzqAlbumPageObject::height },
-    { "top", &TzqAlbumPageObject::top },
-    { "left", &TzqAlbumPageObject::left },
+const std::initializer_list<JsonField<LayoutPlace>> AlbumPageObjectFields {
+    { "reserved", &LayoutPlace::reserved },
+    { "kind", &LayoutPlace::kind },
+    { "width", &LayoutPlace::width },
+    { "height", &LayoutPlace::height },
+    { "top", &LayoutPlace::top },
+    { "left", &LayoutPlace::left },
 };
 
-const std::initializer_list<JsonField<TzqCalendarType>> CalendarTypeFields {
-    { "id", &TzqCalendarType::id },
-    { "name", &TzqCalendarType::name },
-    { "page_width", &TzqCalendarType::pageWidth },
-    { "page_height", &TzqCalendarType::pageHeight },
-    { "acceptable_dpi", &TzqCalendarType::acceptableDpi },
-    { "good_dpi", &TzqCalendarType::goodDpi },
-    { "reserved", &TzqCalendarType::reserved },
-    { "price", &TzqCalendarType::price },
-    { "reserved_real", &TzqCalendarType::reservedReal },
+const std::initializer_list<JsonField<CalendarType>> CalendarTypeFields {
+    { "id", &CalendarType::id },
+    { "name", &CalendarType::name },
+    { "page_width", &CalendarType::pageWidth },
+    { "page_height", &CalendarType::pageHeight },
+    { "acceptable_dpi", &CalendarType::acceptableDpi },
+    { "good_dpi", &CalendarType::goodDpi },
+    { "reserved", &CalendarType::reserved },
+    { "price", &CalendarType::price },
+    { "reserved_real", &CalendarType::reservedReal },
 };
 
-const std::initializer_list<JsonField<TzqCalendarPage>> CalendarPageFields {
-    { "id", &TzqCalendarPage::id },
-    { "name", &TzqCalendarPage::name },
-    { "landscape_width", &TzqCalendarPage::landscapeWidth },
-    { "landscape_height", &TzqCalendarPage::landscapeHeight },
-    { "landscape_top", &TzqCalendarPage::landscapeTop },
-    { "landscape_left", &TzqCalendarPage::landscapeLeft },
-    { "portrait_width", &TzqCalendarPage::portraitWidth },
-    { "portrait_height", &TzqCalendarPage::portraitHeight },
-    { "portrait_top", &TzqCalendarPage::portraitTop },
-    { "portrait_left", &TzqCalendarPage::portraitLeft },
-    { "cover", &TzqCalendarPage::cover },
+const std::initializer_list<JsonField<CalendarPageLayout>> CalendarPageFields {
+    { "id", &CalendarPageLayout::id },
+    { "name", &CalendarPageLayout::name },
+    { "landscape_width", &CalendarPageLayout::landscapeWidth },
+    { "landscape_height", &CalendarPageLayout::landscapeHeight },
+    { "landscape_top", &CalendarPageLayout::landscapeTop },
+    { "landscape_left", &CalendarPageLayout::landscapeLeft },
+    { "portrait_width", &CalendarPageLayout::portraitWidth },
+    { "portrait_height", &CalendarPageLayout::portraitHeight },
+    { "portrait_top", &CalendarPageLayout::portraitTop },
+    { "portrait_left", &CalendarPageLayout::portraitLeft },
+    { "cover", &CalendarPageLayout::cover },
 };
 
-const std::initializer_list<JsonField<TzqTransfer>> TransferFields {
-    { "id", &TzqTransfer::id },
-    { "first_limit", &TzqTransfer::firstLimit },
-    { "first_fee", &TzqTransfer::firstFee },
-    { "second_limit", &TzqTransfer::secondLimit },
-    { "second_fee", &TzqTransfer::secondFee },
-    { "third_limit", &TzqTransfer::thirdLimit },
-    { "third_fee", &TzqTransfer::thirdFee },
+const std::initializer_list<JsonField<FeeTable>> TransferFields {
+    { "id", &FeeTable::id },
+    { "first_limit", &FeeTable::firstLimit },
+    { "first_fee", &FeeTable::firstFee },
+    { "second_limit", &FeeTable::secondLimit },
+    { "second_fee", &FeeTable::secondFee },
+    { "third_limit", &FeeTable::thirdLimit },
+    { "third_fee", &FeeTable::thirdFee },
 };
 
-const std::initializer_list<JsonField<TzqTransport>> TransportFields {
-    { "id", &TzqTransport::id },
-    { "short_text", &TzqTransport::shortText },
-    { "map_region", &TzqTransport::mapRegion },
-    { "detail_line1", &TzqTransport::detailLine1 },
-    { "detail_line2", &TzqTransport::detailLine2 },
-    { "email", &TzqTransport::email },
-    { "link_text", &TzqTransport::linkText },
-    { "link_target", &TzqTransport::linkTarget },
-    { "title_prefix", &TzqTransport::titlePrefix },
-    { "name", &TzqTransport::name },
-    { "transfer_id", &TzqTransport::transferId },
-    { "needs_address", &TzqTransport::needsAddress },
+const std::initializer_list<JsonField<Transport>> TransportFields {
+    { "id", &Transport::id },
+    { "short_text", &Transport::shortText },
+    { "map_region", &Transport::mapRegion },
+    { "detail_line1", &Transport::detailLine1 },
+    { "detail_line2", &Transport::detailLine2 },
+    { "email", &Transport::email },
+    { "link_text", &Transport::linkText },
+    { "link_target", &Transport::linkTarget },
+    { "title_prefix", &Transport::titlePrefix },
+    { "name", &Transport::name },
+    { "transfer_id", &Transport::transferId },
+    { "needs_address", &Transport::needsAddress },
 };
 
-const std::initializer_list<JsonField<TzqUpdate>> UpdateFields {
-    { "id", &TzqUpdate::id },
-    { "name", &TzqUpdate::name },
-    { "host", &TzqUpdate::host },
-    { "remote_path", &TzqUpdate::remotePath },
-    { "user", &TzqUpdate::user },
-    { "password", &TzqUpdate::password },
-    { "port", &TzqUpdate::port },
-    { "reserved", &TzqUpdate::reserved },
+const std::initializer_list<JsonField<Endpoint>> UpdateFields {
+    { "id", &Endpoint::id },
+    { "name", &Endpoint::name },
+    { "host", &Endpoint::host },
+    { "remote_path", &Endpoint::remotePath },
+    { "user", &Endpoint::user },
+    { "password", &Endpoint::password },
+    { "port", &Endpoint::port },
+    { "reserved", &Endpoint::reserved },
 };
 
 template <typename T>
@@ -147,7 +147,7 @@ QJsonArray templatesToJson(const std::vector<std::unique_ptr<Template>>& templat
     return array;
 }
 
-QJsonObject albumTypeToJson(const TzqAlbumType& type, bool withTemplates)
+QJsonObject albumTypeToJson(const AlbumType& type, bool withTemplates)
 {
     QJsonObject json;
     JsonFields::write(json, type, AlbumTypeFields);
@@ -164,7 +164,7 @@ QJsonObject albumTypeToJson(const TzqAlbumType& type, bool withTemplates)
     return json;
 }
 
-QJsonObject calendarTypeToJson(const TzqCalendarType& type, bool withTemplates)
+QJsonObject calendarTypeToJson(const CalendarType& type, bool withTemplates)
 {
     QJsonObject json;
     JsonFields::write(json, type, CalendarTypeFields);
@@ -188,29 +188,29 @@ void recordsFromJson(JsonFields& fields, const QString& key, std::vector<std::un
     });
 }
 
-void albumTypesFromJson(JsonFields& fields, TzqPriceList& list)
+void albumTypesFromJson(JsonFields& fields, PriceList& list)
 {
     recordsFromJson(fields, QStringLiteral("album_types"), list.albumTypes, AlbumTypeFields,
-                    [&list](TzqAlbumType& type, JsonFields& element) {
+                    [&list](AlbumType& type, JsonFields& element) {
         type.owner = &list;
         element.ignore(QStringLiteral("templates"));
         recordsFromJson(element, QStringLiteral("page_types"), type.pageTypes, AlbumPageTypeFields,
-                        [&type](TzqAlbumPageType& pageType, JsonFields& page) {
+                        [&type](PageLayout& pageType, JsonFields& page) {
             pageType.owner = &type;
             recordsFromJson(page, QStringLiteral("objects"), pageType.objects, AlbumPageObjectFields,
-                            [&pageType](TzqAlbumPageObject& object, JsonFields&) { object.pageType = &pageType; });
+                            [&pageType](LayoutPlace& object, JsonFields&) { object.pageType = &pageType; });
         });
     });
 }
 
-void calendarTypesFromJson(JsonFields& fields, TzqPriceList& list)
+void calendarTypesFromJson(JsonFields& fields, PriceList& list)
 {
     recordsFromJson(fields, QStringLiteral("calendar_types"), list.calendarTypes, CalendarTypeFields,
-                    [&list](TzqCalendarType& type, JsonFields& element) {
+                    [&list](CalendarType& type, JsonFields& element) {
         type.owner = &list;
         element.ignore(QStringLiteral("templates"));
         recordsFromJson(element, QStringLiteral("pages"), type.pages, CalendarPageFields,
-                        [&type](TzqCalendarPage& page, JsonFields&) { page.owner = &type; });
+                        [&type](CalendarPageLayout& page, JsonFields&) { page.owner = &type; });
     });
 }
 
@@ -229,7 +229,7 @@ double expiryFromJson(JsonFields& fields)
 }
 }
 
-QJsonObject PriceListJson::toJson(const TzqPriceList& list, bool withTemplates)
+QJsonObject PriceListJson::toJson(const PriceList& list, bool withTemplates)
 {
     QJsonObject json;
     json.insert(QStringLiteral("reserved_real"), JsonFields::number(list.reservedReal));
@@ -258,7 +258,7 @@ QJsonObject PriceListJson::toJson(const TzqPriceList& list, bool withTemplates)
     return json;
 }
 
-void PriceListJson::fromJson(const QJsonObject& json, const QString& baseFolder, TzqPriceList& list)
+void PriceListJson::fromJson(const QJsonObject& json, const QString& baseFolder, PriceList& list)
 {
     JsonFields fields(json, {}, QDir(baseFolder));
     list.reservedReal = fields.real(QStringLiteral("reserved_real"));

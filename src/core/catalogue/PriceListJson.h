@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-class TzqPriceList;
+class PriceList;
 
 // The JSON form of a price list as lumora-lab dumps and builds it (keys in
 // docs/lab-json.md). Texts are the decoded windows-1250 texts, documents
@@ -12,8 +12,8 @@ class PriceListJson {
 public:
     // With `withTemplates`, every album and calendar type also lists its
     // designs (without their images) under "templates".
-    static QJsonObject toJson(const TzqPriceList& list, bool withTemplates);
+    static QJsonObject toJson(const PriceList& list, bool withTemplates);
     // Fills the empty `list` from `json`; "<key>_file" blobs are read
     // relative to `baseFolder`. Throws FormatError naming the offending key.
-    static void fromJson(const QJsonObject& json, const QString& baseFolder, TzqPriceList& list);
+    static void fromJson(const QJsonObject& json, const QString& baseFolder, PriceList& list);
 };

@@ -1,16 +1,16 @@
 #include "catalogue/PriceListRecords.h"
 
-#include "catalogue/TzqAlbumType.h"
-#include "catalogue/TzqCalendarType.h"
-#include "catalogue/TzqPhotoSize.h"
-#include "catalogue/TzqPosterMedia.h"
-#include "catalogue/TzqTransfer.h"
-#include "catalogue/TzqTransport.h"
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/AlbumType.h"
+#include "catalogue/CalendarType.h"
+#include "catalogue/PhotoSize.h"
+#include "catalogue/PosterMedium.h"
+#include "catalogue/FeeTable.h"
+#include "catalogue/Transport.h"
+#include "catalogue/Endpoint.h"
 
 namespace PriceListRecords {
 
-void read(ByteReader& in, TzqPhotoSize& size)
+void read(ByteReader& in, PhotoSize& size)
 {
     size.id = in.readInt32();
     size.name = in.readShortString();
@@ -28,7 +28,7 @@ void read(ByteReader& in, TzqPhotoSize& size)
     in.skip(4);
 }
 
-void write(ByteWriter& out, const TzqPhotoSize& size)
+void write(ByteWriter& out, const PhotoSize& size)
 {
     out.writeInt32(size.id);
     out.writeShortString(size.name);
@@ -46,7 +46,7 @@ void write(ByteWriter& out, const TzqPhotoSize& size)
     out.writeZeros(4);
 }
 
-void read(ByteReader& in, TzqPosterMedia& media)
+void read(ByteReader& in, PosterMedium& media)
 {
     media.id = in.readInt32();
     media.name = in.readShortString();
@@ -62,7 +62,7 @@ void read(ByteReader& in, TzqPosterMedia& media)
     in.skip(4);
 }
 
-void write(ByteWriter& out, const TzqPosterMedia& media)
+void write(ByteWriter& out, const PosterMedium& media)
 {
     out.writeInt32(media.id);
     out.writeShortString(media.name);
@@ -78,7 +78,7 @@ void write(ByteWriter& out, const TzqPosterMedia& media)
     out.writeZeros(4);
 }
 
-void read(ByteReader& in, TzqAlbumType& type)
+void read(ByteReader& in, AlbumType& type)
 {
     type.id = in.readInt32();
     type.name = in.readShortString();
@@ -96,7 +96,7 @@ void read(ByteReader& in, TzqAlbumType& type)
     type.reservedReal = in.readDouble();
 }
 
-void write(ByteWriter& out, const TzqAlbumType& type)
+void write(ByteWriter& out, const AlbumType& type)
 {
     out.writeInt32(type.id);
     out.writeShortString(type.name);
@@ -114,19 +114,19 @@ void write(ByteWriter& out, const TzqAlbumType& type)
     out.writeDouble(type.reservedReal);
 }
 
-void read(ByteReader& in, TzqAlbumPageType& pageType)
+void read(ByteReader& in, PageLayout& pageType)
 {
     pageType.id = in.readInt32();
     pageType.name = in.readShortString();
 }
 
-void write(ByteWriter& out, const TzqAlbumPageType& pageType)
+void write(ByteWriter& out, const PageLayout& pageType)
 {
     out.writeInt32(pageType.id);
     out.writeShortString(pageType.name);
 }
 
-void read(ByteReader& in, TzqAlbumPageObject& object)
+void read(ByteReader& in, LayoutPlace& object)
 {
     object.reserved = in.readInt32();
     object.kind = in.readInt32();
@@ -136,7 +136,7 @@ void read(ByteReader& in, TzqAlbumPageObject& object)
     object.left = in.readDouble();
 }
 
-void write(ByteWriter& out, const TzqAlbumPageObject& object)
+void write(ByteWriter& out, const LayoutPlace& object)
 {
     out.writeInt32(object.reserved);
     out.writeInt32(object.kind);
@@ -146,7 +146,7 @@ void write(ByteWriter& out, const TzqAlbumPageObject& object)
     out.writeDouble(object.left);
 }
 
-void read(ByteReader& in, TzqCalendarType& type)
+void read(ByteReader& in, CalendarType& type)
 {
     type.id = in.readInt32();
     type.name = in.readShortString();
@@ -161,7 +161,7 @@ void read(ByteReader& in, TzqCalendarType& type)
     type.reservedReal = in.readDouble();
 }
 
-void write(ByteWriter& out, const TzqCalendarType& type)
+void write(ByteWriter& out, const CalendarType& type)
 {
     out.writeInt32(type.id);
     out.writeShortString(type.name);
@@ -176,7 +176,7 @@ void write(ByteWriter& out, const TzqCalendarType& type)
     out.writeDouble(type.reservedReal);
 }
 
-void read(ByteReader& in, TzqCalendarPage& page)
+void read(ByteReader& in, CalendarPageLayout& page)
 {
     page.id = in.readInt32();
     page.name = in.readShortString();
@@ -193,7 +193,7 @@ void read(ByteReader& in, TzqCalendarPage& page)
     in.skip(7);
 }
 
-void write(ByteWriter& out, const TzqCalendarPage& page)
+void write(ByteWriter& out, const CalendarPageLayout& page)
 {
     out.writeInt32(page.id);
     out.writeShortString(page.name);
@@ -210,7 +210,7 @@ void write(ByteWriter& out, const TzqCalendarPage& page)
     out.writeZeros(7);
 }
 
-void read(ByteReader& in, TzqTransfer& transfer)
+void read(ByteReader& in, FeeTable& transfer)
 {
     transfer.id = in.readInt32();
     in.skip(4);
@@ -222,7 +222,7 @@ void read(ByteReader& in, TzqTransfer& transfer)
     transfer.thirdFee = in.readDouble();
 }
 
-void write(ByteWriter& out, const TzqTransfer& transfer)
+void write(ByteWriter& out, const FeeTable& transfer)
 {
     out.writeInt32(transfer.id);
     out.writeZeros(4);
@@ -234,7 +234,7 @@ void write(ByteWriter& out, const TzqTransfer& transfer)
     out.writeDouble(transfer.thirdFee);
 }
 
-void read(ByteReader& in, TzqTransport& transport)
+void read(ByteReader& in, Transport& transport)
 {
     transport.id = in.readInt32();
     transport.shortText = in.readShortString();
@@ -251,7 +251,7 @@ void read(ByteReader& in, TzqTransport& transport)
     in.skip(3);
 }
 
-void write(ByteWriter& out, const TzqTransport& transport)
+void write(ByteWriter& out, const Transport& transport)
 {
     out.writeInt32(transport.id);
     out.writeShortString(transport.shortText);
@@ -268,7 +268,7 @@ void write(ByteWriter& out, const TzqTransport& transport)
     out.writeZeros(3);
 }
 
-void read(ByteReader& in, TzqUpdate& update)
+void read(ByteReader& in, Endpoint& update)
 {
     update.id = in.readInt32();
     update.name = in.readShortString();
@@ -280,7 +280,7 @@ void read(ByteReader& in, TzqUpdate& update)
     update.reserved = in.readInt32();
 }
 
-void write(ByteWriter& out, const TzqUpdate& update)
+void write(ByteWriter& out, const Endpoint& update)
 {
     out.writeInt32(update.id);
     out.writeShortString(update.name);

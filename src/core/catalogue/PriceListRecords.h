@@ -3,16 +3,16 @@
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 
-class TzqAlbumPageObject;
-class TzqAlbumPageType;
-class TzqAlbumType;
-class TzqCalendarPage;
-class TzqCalendarType;
-class TzqPhotoSize;
-class TzqPosterMedia;
-class TzqTransfer;
-class TzqTransport;
-class TzqUpdate;
+class LayoutPlace;
+class PageLayout;
+class AlbumType;
+class CalendarPageLayout;
+class CalendarType;
+class PhotoSize;
+class PosterMedium;
+class FeeTable;
+class Transport;
+class Endpoint;
 
 // The fixed records of the price list container, byte for byte. Readers skip
 // padding; writers put zeros there and in ShortString tails. Reads throw
@@ -30,25 +30,25 @@ constexpr qint64 TransportSize = 2064;
 constexpr qint64 UpdateSize = 1292;
 constexpr qint64 FontNameSize = 256;
 
-void read(ByteReader& in, TzqPhotoSize& size);
-void read(ByteReader& in, TzqPosterMedia& media);
-void read(ByteReader& in, TzqAlbumType& type);
-void read(ByteReader& in, TzqAlbumPageType& pageType);
-void read(ByteReader& in, TzqAlbumPageObject& object);
-void read(ByteReader& in, TzqCalendarType& type);
-void read(ByteReader& in, TzqCalendarPage& page);
-void read(ByteReader& in, TzqTransfer& transfer);
-void read(ByteReader& in, TzqTransport& transport);
-void read(ByteReader& in, TzqUpdate& update);
+void read(ByteReader& in, PhotoSize& size);
+void read(ByteReader& in, PosterMedium& media);
+void read(ByteReader& in, AlbumType& type);
+void read(ByteReader& in, PageLayout& pageType);
+void read(ByteReader& in, LayoutPlace& object);
+void read(ByteReader& in, CalendarType& type);
+void read(ByteReader& in, CalendarPageLayout& page);
+void read(ByteReader& in, FeeTable& transfer);
+void read(ByteReader& in, Transport& transport);
+void read(ByteReader& in, Endpoint& update);
 
-void write(ByteWriter& out, const TzqPhotoSize& size);
-void write(ByteWriter& out, const TzqPosterMedia& media);
-void write(ByteWriter& out, const TzqAlbumType& type);
-void write(ByteWriter& out, const TzqAlbumPageType& pageType);
-void write(ByteWriter& out, const TzqAlbumPageObject& object);
-void write(ByteWriter& out, const TzqCalendarType& type);
-void write(ByteWriter& out, const TzqCalendarPage& page);
-void write(ByteWriter& out, const TzqTransfer& transfer);
-void write(ByteWriter& out, const TzqTransport& transport);
-void write(ByteWriter& out, const TzqUpdate& update);
+void write(ByteWriter& out, const PhotoSize& size);
+void write(ByteWriter& out, const PosterMedium& media);
+void write(ByteWriter& out, const AlbumType& type);
+void write(ByteWriter& out, const PageLayout& pageType);
+void write(ByteWriter& out, const LayoutPlace& object);
+void write(ByteWriter& out, const CalendarType& type);
+void write(ByteWriter& out, const CalendarPageLayout& page);
+void write(ByteWriter& out, const FeeTable& transfer);
+void write(ByteWriter& out, const Transport& transport);
+void write(ByteWriter& out, const Endpoint& update);
 }

@@ -2,9 +2,9 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/PriceListRecords.h"
-#include "catalogue/TagContainerWriter.h"
-#include "catalogue/TzqPriceList.h"
-#include "config/Cp1250.h"
+#include "catalogue/TaggedContainerWriter.h"
+#include "catalogue/PriceList.h"
+#include "io/Cp1250.h"
 
 namespace {
 template <typename T>
@@ -20,7 +20,7 @@ void writeRecords(ByteWriter& out, const std::vector<std::unique_ptr<T>>& list)
         PriceListRecords::write(out, *item);
 }
 
-void writeAlbumTypes(ByteWriter& out, const TzqPriceList& list)
+void writeAlbumTypes(ByteWriter& out, const PriceList& list)
 {
     for (const auto& type : list.albumTypes) {
         PriceListRecords::write(out, *type);
@@ -33,7 +33,7 @@ void writeAlbumTypes(ByteWriter& out, const TzqPriceList& list)
     }
 }
 
-void writeCalendarTypes(ByteWriter& out, const TzqPriceList& list)
+void writeCalendarTypes(ByteWriter& out, const PriceList& list)
 {
     for (const auto& type : list.calendarTypes) {
         PriceListRecords::write(out, *type);
@@ -43,10 +43,10 @@ void writeCalendarTypes(ByteWriter& out, const TzqPriceList& list)
 }
 }
 
-QByteArray PriceListWriter::compose(const TzqPriceList& list)
+QByteArray PriceListWriter::compose(const PriceList& list)
 {
     const QByteArray currency = Cp1250::encode(list.currency);
-    TagContainerWriter container("ZQ", "30");
+    TaggedContainerWriter container("ZQ", "30");
     container.addEntry(0, 1);
     container.addEntry(1, 1);
     container.addEntry(2, 1);
@@ -85,7 +85,7 @@ QByteArray PriceListWriter::compose(const TzqPriceList& list)
     return container.data();
 }
 
-bool PriceListWriter::save(const TzqPriceList& list, const QString& fileName, QString* error)
+bool PriceListWriter::save(const PriceList& list, const QString& fileName, QString* error)
 {
     return CatalogueFile::write(fileName, compose(list), error);
 }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class TzqPriceList;
+class PriceList;
 
 // Writes a price list in the lab's format: the container of lumora.zq3 with
 // the directory in tag order (0 to 13, 999, 998) and the values in the same
@@ -12,8 +12,8 @@ class TzqPriceList;
 // designs are not part of the file.
 class PriceListWriter {
 public:
-    static QByteArray compose(const TzqPriceList& list);
+    static QByteArray compose(const PriceList& list);
     // The compressed file; false with a reason in `error` when it cannot be
     // written.
-    static bool save(const TzqPriceList& list, const QString& fileName, QString* error = nullptr);
+    static bool save(const PriceList& list, const QString& fileName, QString* error = nullptr);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ public:
     // Section and key match in any letter case of A to Z.
     QString text(const QString& section, const QString& key, const QString& defaultText) const;
 
-    const TOxINI& store() const { return m_store; }
+    const IniFile& store() const { return m_store; }
 
     // The language file of the program folder: `configuredName` (the
     // setting "MAIN"/"language") in the "languages" folder when it is a
@@ -26,5 +26,5 @@ public:
     static QString filePath(const QString& appDir, const QString& configuredName);
 
 private:
-    TOxINI m_store;
+    IniFile m_store;
 };

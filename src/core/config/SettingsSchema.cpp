@@ -1,11 +1,11 @@
 #include "config/SettingsSchema.h"
 
 #include "config/SecretProtector.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QVariant>
 
-namespace Settings {
+namespace SettingsSchema {
 
 namespace {
 
@@ -15,12 +15,12 @@ QString text(const char* latin1)
 }
 
 template<typename Key>
-void declareKey(TOxINI& ini, const Key& key, const QVariant& defaultValue, bool loadDefault)
+void declareKey(IniFile& ini, const Key& key, const QVariant& defaultValue, bool loadDefault)
 {
     ini.declareKey(text(key.section), text(key.key), defaultValue, loadDefault);
 }
 
-void declareAddress(TOxINI& ini, const StringKey& name, const StringKey& zipcode, const StringKey& city,
+void declareAddress(IniFile& ini, const StringKey& name, const StringKey& zipcode, const StringKey& city,
     const StringKey& street)
 {
     for (const StringKey* key : { &name, &zipcode, &city, &street })
@@ -29,7 +29,7 @@ void declareAddress(TOxINI& ini, const StringKey& name, const StringKey& zipcode
 
 }
 
-void declare(TOxINI& ini)
+void declare(IniFile& ini)
 {
     const QVariant empty = QString();
     for (const StringKey* key : { &PersonalName, &PersonalMail, &PersonalPhone, &PersonalZipcode,
@@ -73,7 +73,7 @@ void declare(TOxINI& ini)
     declareKey(ini, MainLanguage, QVariant(), false);
 }
 
-bool load(TOxINI& ini, const QString& path, const SecretProtector& protector)
+bool load(IniFile& ini, const QString& path, const SecretProtector& protector)
 {
     declare(ini);
     const bool loaded = ini.loadXmlFile(path);
@@ -83,52 +83,52 @@ bool load(TOxINI& ini, const QString& path, const SecretProtector& protector)
     return loaded;
 }
 
-bool readBool(const TOxINI& ini, const BoolKey& key)
+bool readBool(const IniFile& ini, const BoolKey& key)
 {
     return ini.readBool(text(key.section), text(key.key), key.fallback);
 }
 
-int readInteger(const TOxINI& ini, const IntKey& key)
+int readInteger(const IniFile& ini, const IntKey& key)
 {
     return readInteger(ini, key, key.fallback);
 }
 
-int readInteger(const TOxINI& ini, const IntKey& key, int fallback)
+int readInteger(const IniFile& ini, const IntKey& key, int fallback)
 {
     return ini.readInteger(text(key.section), text(key.key), fallback);
 }
 
-QString readString(const TOxINI& ini, const StringKey& key)
+QString readString(const IniFile& ini, const StringKey& key)
 {
     return ini.readString(text(key.section), text(key.key), text(key.fallback));
 }
 
-void writeBool(TOxINI& ini, const BoolKey& key, bool value)
+void writeBool(IniFile& ini, const BoolKey& key, bool value)
 {
     ini.writeBool(text(key.section), text(key.key), value);
 }
 
-void writeInteger(TOxINI& ini, const IntKey& key, int value)
+void writeInteger(IniFile& ini, const IntKey& key, int value)
 {
     ini.writeInteger(text(key.section), text(key.key), value);
 }
 
-void writeString(TOxINI& ini, const StringKey& key, const QString& value)
+void writeString(IniFile& ini, const StringKey& key, const QString& value)
 {
     ini.writeString(text(key.section), text(key.key), value);
 }
 
-void writeText(TOxINI& ini, const IntKey& key, const QString& value)
+void writeText(IniFile& ini, const IntKey& key, const QString& value)
 {
     ini.writeString(text(key.section), text(key.key), value);
 }
 
-QString readProxyPassword(const TOxINI& ini, const SecretProtector& protector)
+QString readProxyPassword(const IniFile& ini, const SecretProtector& protector)
 {
     return protector.reveal(readString(ini, ConnectionProxyPass));
 }
 
-bool writeProxyPassword(TOxINI& ini, const SecretProtector& protector, const QString& password)
+bool writeProxyPassword(IniFile& ini, const SecretProtector& protector, const QString& password)
 {
     const std::optional<QString> stored = protector.protect(password);
     if (!stored)

@@ -3,13 +3,13 @@
 #include <QString>
 
 class SecretProtector;
-class TOxINI;
+class IniFile;
 
 // The schema of lumora.settings: every section and key the programs use,
 // with the fallback each reader passes (the effective default). The
 // "Default"/"LoadDefault" metadata written into the file is declared by
 // declare(); it is never consulted by the reads.
-namespace Settings {
+namespace SettingsSchema {
 
 inline constexpr char fileName[] = "lumora.settings";
 
@@ -100,27 +100,27 @@ inline constexpr BoolKey MainForceThumbs { "MAIN", "forcethumbs", false };
 
 // Declares every section and key of the schema in file order with its
 // "Default" and "LoadDefault" metadata; values are left as they are.
-void declare(TOxINI& ini);
+void declare(IniFile& ini);
 
 // Declares the schema, then loads the file (a missing file keeps the
 // declared store). A proxy password still stored in the clear is protected
 // in memory, so the next save no longer writes it in the clear.
-bool load(TOxINI& ini, const QString& path, const SecretProtector& protector);
+bool load(IniFile& ini, const QString& path, const SecretProtector& protector);
 
-bool readBool(const TOxINI& ini, const BoolKey& key);
-int readInteger(const TOxINI& ini, const IntKey& key);
-int readInteger(const TOxINI& ini, const IntKey& key, int fallback);
-QString readString(const TOxINI& ini, const StringKey& key);
+bool readBool(const IniFile& ini, const BoolKey& key);
+int readInteger(const IniFile& ini, const IntKey& key);
+int readInteger(const IniFile& ini, const IntKey& key, int fallback);
+QString readString(const IniFile& ini, const StringKey& key);
 
-void writeBool(TOxINI& ini, const BoolKey& key, bool value);
-void writeInteger(TOxINI& ini, const IntKey& key, int value);
-void writeString(TOxINI& ini, const StringKey& key, const QString& value);
+void writeBool(IniFile& ini, const BoolKey& key, bool value);
+void writeInteger(IniFile& ini, const IntKey& key, int value);
+void writeString(IniFile& ini, const StringKey& key, const QString& value);
 // An integer key written as text (the settings dialog's port field).
-void writeText(TOxINI& ini, const IntKey& key, const QString& text);
+void writeText(IniFile& ini, const IntKey& key, const QString& text);
 
-QString readProxyPassword(const TOxINI& ini, const SecretProtector& protector);
+QString readProxyPassword(const IniFile& ini, const SecretProtector& protector);
 // False when the password cannot be protected; the stored value is then
 // left unchanged (a secret is never written in the clear).
-bool writeProxyPassword(TOxINI& ini, const SecretProtector& protector, const QString& password);
+bool writeProxyPassword(IniFile& ini, const SecretProtector& protector, const QString& password);
 
 }

@@ -1,6 +1,6 @@
 #include "config/TextCatalogue.h"
 
-#include "config/TOxINISection.h"
+#include "config/IniSection.h"
 
 namespace TextCatalogue {
 
@@ -346,8 +346,8 @@ std::span<const Entry> entries()
 const Entry* find(const QString& section, const QString& key)
 {
     for (const Entry& entry : catalogue) {
-        if (TOxINISection::namesMatch(QString::fromLatin1(entry.section), section)
-            && TOxINISection::namesMatch(QString::fromLatin1(entry.key), key))
+        if (IniSection::namesMatch(QString::fromLatin1(entry.section), section)
+            && IniSection::namesMatch(QString::fromLatin1(entry.key), key))
             return &entry;
     }
     return nullptr;

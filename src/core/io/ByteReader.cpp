@@ -1,6 +1,6 @@
 #include "io/ByteReader.h"
 
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 #include "io/FormatError.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "io/ByteWriter.h"
 
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,20 +1,20 @@
 #include "order/CustomerDataFile.h"
 
-#include "catalogue/TagContainerWriter.h"
-#include "catalogue/TzqTagContainer.h"
-#include "config/Cp1250.h"
+#include "catalogue/TaggedContainerWriter.h"
+#include "catalogue/TaggedContainer.h"
+#include "io/Cp1250.h"
 #include "digest/Digest.h"
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"
 #include "io/Zlib.h"
-#include "order/TzqCustomer.h"
+#include "order/Customer.h"
 
 #include <QSaveFile>
 
 namespace {
 enum Tag : qint16 {
-    OrderId = 0, PartnerId = 1, OrderTotal = 2, Transport = 3, Address = 4,
+    OrderId = 0, PartnerId = 1, OrderTotal = 2, Transport = 3, CustomerAddress = 4,
     DeliveryAddress = 5, BillAddress = 6, Phone = 7, Email = 8, Length = 10,
     Compressed = 11, SecondList = 12, Manifest = 13, CreditId = 14, Coupon = 15, NeedBill = 16,
 };
@@ -58,7 +58,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 }
 
-void CustomerDataFile::writeAddress(ByteWriter& out, const TzqCustomerData& address)
+void CustomerDataFile::writeAddress(ByteWriter& out, const Address& address)
 {
     writeSized(out, Cp1250::encode(address.name()), 255);
     writeSized(out, Cp1250::encode(address.zipCode()), 4);
@@ -66,7 +66,7 @@ void CustomerDataFile::writeAddress(ByteWriter& out, const TzqCustomerData& addr
     writeSized(out, Cp1250::encode(address.street()), 255);
 }
 
-QByteArray CustomerDataFile::build(const TzqCustomer& customer, double orderTotal,
+QByteArray CustomerDataFile::build(const Customer& customer, double orderTotal,
                                    bool picturesCompressed, const QList<ManifestEntry>& manifest)
 {
     const QByteArray phone = rawText(customer.phone());
@@ -77,7 +77,7 @@ QByteArray CustomerDataFile::build(const TzqCustomer& customer, double orderTota
     QByteArray version(2, '\0');
     version[0] = static_cast<char>(Version & 0xff);
     version[1] = static_cast<char>(Version >> 8);
-    TagContainerWriter container("ZQ", version);
+    TaggedContainerWriter container("ZQ", version);
     const auto count = [](const QByteArray& bytes) { return static_cast<qint32>(bytes.size()); };
     container.addEntry(Length, 1);
     container.addEntry(OrderId, static_cast<qint32>(OrderIdSize));
@@ -86,7 +86,7 @@ QByteArray CustomerDataFile::build(const TzqCustomer& customer, double orderTota
     container.addEntry(Transport, 1);
     container.addEntry(OrderTotal, 1);
     container.addEntry(PartnerId, 1);
-    container.addEntry(Address, 1);
+    container.addEntry(CustomerAddress, 1);
     container.addEntry(DeliveryAddress, 1);
     container.addEntry(NeedBill, 1);
     container.addEntry(BillAddress, 1);
@@ -102,7 +102,7 @@ QByteArray CustomerDataFile::build(const TzqCustomer& customer, double orderTota
     container.beginValue(Email).writeBytes(email);
     container.beginValue(CreditId).writeBytes(credit);
     container.beginValue(Coupon).writeBytes(coupon);
-    writeAddress(container.beginValue(Address), customer.address());
+    writeAddress(container.beginValue(CustomerAddress), customer.address());
     writeAddress(container.beginValue(DeliveryAddress), customer.transportAddress());
     container.beginValue(NeedBill).writeUInt8(customer.needBill() ? 1 : 0);
     writeAddress(container.beginValue(BillAddress), customer.billAddress());
@@ -126,7 +126,7 @@ QByteArray CustomerDataFile::build(const TzqCustomer& customer, double orderTota
     return out.data();
 }
 
-bool CustomerDataFile::save(const QString& file, const TzqCustomer& customer, double orderTotal,
+bool CustomerDataFile::save(const QString& file, const Customer& customer, double orderTotal,
                             bool picturesCompressed, const QList<ManifestEntry>& manifest)
 {
     try {
@@ -153,7 +153,7 @@ QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QS
     return manifest;
 }
 
-bool CustomerDataFile::writeToFolder(const QString& folder, const TzqCustomer& customer,
+bool CustomerDataFile::writeToFolder(const QString& folder, const Customer& customer,
                                      double orderTotal, bool picturesCompressed,
                                      const QString& picturesDigest)
 {
@@ -161,7 +161,7 @@ bool CustomerDataFile::writeToFolder(const QString& folder, const TzqCustomer& c
                 picturesCompressed, folderManifest(folder, picturesDigest));
 }
 
-void CustomerDataFile::readAddress(ByteReader& in, TzqCustomerData& address)
+void CustomerDataFile::readAddress(ByteReader& in, Address& address)
 {
     address.setName(Cp1250::decode(readSized(in, 255)));
     address.setZipCode(Cp1250::decode(readSized(in, 4)));
@@ -169,7 +169,7 @@ void CustomerDataFile::readAddress(ByteReader& in, TzqCustomerData& address)
     address.setStreet(Cp1250::decode(readSized(in, 255)));
 }
 
-QString CustomerDataFile::readText(TzqTagContainer& container, qint16 tag)
+QString CustomerDataFile::readText(TaggedContainer& container, qint16 tag)
 {
     const qint32 size = container.SeekTag(tag);
     if (size < 0)
@@ -177,7 +177,7 @@ QString CustomerDataFile::readText(TzqTagContainer& container, qint16 tag)
     return Cp1250::decode(untilZero(container.reader().readBytes(qMin<qint64>(size, MaxRawText))));
 }
 
-void CustomerDataFile::readTags(TzqTagContainer& container, TzqCustomer& customer, Summary& summary)
+void CustomerDataFile::readTags(TaggedContainer& container, Customer& customer, Summary& summary)
 {
     ByteReader& in = container.reader();
     summary.picturesCompressed = container.SeekTag(Compressed) < 1 ? 1 : in.readUInt8();
@@ -202,7 +202,7 @@ void CustomerDataFile::readTags(TzqTagContainer& container, TzqCustomer& custome
         customer.setPartnerId(in.readInt32());
     customer.setPhone(readText(container, Phone));
     customer.setEmail(readText(container, Email));
-    if (container.SeekTag(Address) >= 0)
+    if (container.SeekTag(CustomerAddress) >= 0)
         readAddress(in, customer.address());
     if (container.SeekTag(DeliveryAddress) >= 0)
         readAddress(in, customer.transportAddress());
@@ -212,11 +212,11 @@ void CustomerDataFile::readTags(TzqTagContainer& container, TzqCustomer& custome
         readAddress(in, customer.billAddress());
 }
 
-CustomerDataFile::ReadResult CustomerDataFile::read(const QByteArray& data, TzqCustomer& customer,
+CustomerDataFile::ReadResult CustomerDataFile::read(const QByteArray& data, Customer& customer,
                                                     Summary& summary)
 {
     try {
-        TzqTagContainer container(data);
+        TaggedContainer container(data);
         ByteReader& in = container.reader();
         const QByteArray magic = in.readBytes(2);
         summary.version = in.readInt16();

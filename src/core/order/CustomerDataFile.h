@@ -4,9 +4,9 @@
 #include <QList>
 #include <QString>
 
-class TzqCustomer;
-class TzqCustomerData;
-class TzqTagContainer;
+class Customer;
+class Address;
+class TaggedContainer;
 class ByteReader;
 class ByteWriter;
 
@@ -35,10 +35,10 @@ public:
     static constexpr qint64 ManifestEntrySize = 296;
 
     // The uncompressed container with tag 10 set to its length.
-    static QByteArray build(const TzqCustomer& customer, double orderTotal,
+    static QByteArray build(const Customer& customer, double orderTotal,
                             bool picturesCompressed, const QList<ManifestEntry>& manifest);
     // Compresses the container into `file`; false on any failure.
-    static bool save(const QString& file, const TzqCustomer& customer, double orderTotal,
+    static bool save(const QString& file, const Customer& customer, double orderTotal,
                      bool picturesCompressed, const QList<ManifestEntry>& manifest);
 
     // The manifest of an order folder: "pictures.data" and "orders.data" with
@@ -47,18 +47,18 @@ public:
     // used instead of reading that file again.
     static QList<ManifestEntry> folderManifest(const QString& folder, const QString& picturesDigest = {});
     // The packaging step: folderManifest, then save into folder/customer.data.
-    static bool writeToFolder(const QString& folder, const TzqCustomer& customer,
+    static bool writeToFolder(const QString& folder, const Customer& customer,
                               double orderTotal, bool picturesCompressed,
                               const QString& picturesDigest = {});
 
     enum class ReadResult { Ok, NotACustomerFile, LengthMismatch, Damaged };
     // Reads an uncompressed container into `customer` and `summary`. Every
     // count and offset is checked against the data before it is used.
-    static ReadResult read(const QByteArray& container, TzqCustomer& customer, Summary& summary);
+    static ReadResult read(const QByteArray& container, Customer& customer, Summary& summary);
 
 private:
-    static void writeAddress(ByteWriter& out, const TzqCustomerData& address);
-    static void readAddress(ByteReader& in, TzqCustomerData& address);
-    static void readTags(TzqTagContainer& container, TzqCustomer& customer, Summary& summary);
-    static QString readText(TzqTagContainer& container, qint16 tag);
+    static void writeAddress(ByteWriter& out, const Address& address);
+    static void readAddress(ByteReader& in, Address& address);
+    static void readTags(TaggedContainer& container, Customer& customer, Summary& summary);
+    static QString readText(TaggedContainer& container, qint16 tag);
 };

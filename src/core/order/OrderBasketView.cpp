@@ -2,7 +2,7 @@
 
 #include "catalogue/AmountText.h"
 #include "config/Language.h"
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 namespace {
 
@@ -11,21 +11,21 @@ QString countText(qint32 count, const QString& pieces)
     return QString::number(count) + pieces;
 }
 
-QList<OrderBasketView::Row> groupRows(const TzqGroup& group, const QString& pieces)
+QList<OrderBasketView::Row> groupRows(const PriceGroup& group, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;
     for (int i = 0; i < group.Count(); ++i) {
-        const TzqGroupValue* value = group.Values(i);
+        const PriceLine* value = group.Values(i);
         rows.append({ value->name, countText(value->quantity, pieces), value->price, {} });
     }
     return rows;
 }
 
-QList<OrderBasketView::Row> albumRows(const TzqAlbums& albums, const QString& pieces)
+QList<OrderBasketView::Row> albumRows(const Albums& albums, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;
     for (int i = 0; i < albums.Count(); ++i) {
-        const TzqAlbum* album = albums.Items(i);
+        const Album* album = albums.Items(i);
         const QString name = album->albumType() ? album->albumType()->name : QString();
         rows.append({ name, countText(album->copies(), pieces), album->Price(), {} });
     }
@@ -34,7 +34,7 @@ QList<OrderBasketView::Row> albumRows(const TzqAlbums& albums, const QString& pi
 
 }
 
-OrderBasketView OrderBasketView::build(const TzqMainObj& order, const Language& language)
+OrderBasketView OrderBasketView::build(const Order& order, const Language& language)
 {
     const QString pieces = language.text(QStringLiteral("standards"), QStringLiteral("002"), QStringLiteral("pcs"));
     const QString products = QStringLiteral("products");
@@ -65,7 +65,7 @@ OrderBasketView OrderBasketView::build(const TzqMainObj& order, const Language& 
     return view;
 }
 
-QString OrderBasketView::caption(const TzqMainObj& order, const QString& orderName)
+QString OrderBasketView::caption(const Order& order, const QString& orderName)
 {
     return order.IsEmpty() ? QStringLiteral("Lumora") : QStringLiteral("Lumora - ") + orderName;
 }

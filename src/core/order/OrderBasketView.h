@@ -4,7 +4,7 @@
 #include <QString>
 
 class Language;
-class TzqMainObj;
+class Order;
 
 // The rows of the basket grids (the orders manager's and the order form's):
 // name, count text, price. Built from the order on every change.
@@ -26,7 +26,7 @@ public:
     // Grand total with transport and the currency.
     QString footer;
 
-    static OrderBasketView build(const TzqMainObj& order, const Language& language);
+    static OrderBasketView build(const Order& order, const Language& language);
     // "Lumora" for an empty order, else "Lumora - " + the order's name.
-    static QString caption(const TzqMainObj& order, const QString& orderName);
+    static QString caption(const Order& order, const QString& orderName);
 };

@@ -2,11 +2,11 @@
 
 #include "order/OrderData.h"
 
-class TzqAlbums;
-class TzqCalendars;
-class TzqPhotos;
-class TzqPicture;
-class TzqPosters;
+class Albums;
+class Calendars;
+class PhotoPrints;
+class Picture;
+class Posters;
 
 // The record form of the order's products. The packaging form names each
 // picture by its packaged name and leaves out unfinished calendars and
@@ -16,13 +16,13 @@ class OrderDataBuilder {
 public:
     explicit OrderDataBuilder(bool packaging) : m_packaging(packaging) {}
 
-    void addPhotos(OrderData& data, const TzqPhotos& photos) const;
-    void addPosters(OrderData& data, const TzqPosters& posters) const;
-    void addCalendars(OrderData& data, const TzqCalendars& calendars) const;
-    void addAlbums(OrderData& data, const TzqAlbums& albums) const;
+    void addPhotos(OrderData& data, const PhotoPrints& photos) const;
+    void addPosters(OrderData& data, const Posters& posters) const;
+    void addCalendars(OrderData& data, const Calendars& calendars) const;
+    void addAlbums(OrderData& data, const Albums& albums) const;
 
 private:
-    QString pathOf(const TzqPicture* picture) const;
+    QString pathOf(const Picture* picture) const;
 
     bool m_packaging;
 };

@@ -1,8 +1,8 @@
 #include "order/OrderHtmlSummary.h"
 
 #include "catalogue/SerialDate.h"
-#include "config/Cp1250.h"
-#include "order/TzqMainObj.h"
+#include "io/Cp1250.h"
+#include "order/Order.h"
 
 #include <QSaveFile>
 
@@ -187,7 +187,7 @@ QString flag(bool value)
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-QString packagedName(const TzqPicture* picture)
+QString packagedName(const Picture* picture)
 {
     return picture ? escaped(picture->PackagedName()) : QString();
 }
@@ -207,7 +207,7 @@ qint32 idOf(const Entry* entry)
 const QString TableEnd = QStringLiteral("</table>");
 }
 
-OrderHtmlSummary::OrderHtmlSummary(const TzqMainObj& order, const QLocale& locale)
+OrderHtmlSummary::OrderHtmlSummary(const Order& order, const QLocale& locale)
     : m_order(order), m_locale(locale)
 {
 }
@@ -278,12 +278,12 @@ QStringList OrderHtmlSummary::headBlock(const QString& version, const QDateTime&
 
 void OrderHtmlSummary::appendPhotos(QStringList& out) const
 {
-    const TzqPhotos& photos = m_order.photos();
+    const PhotoPrints& photos = m_order.photos();
     if (photos.TotalQuantity() <= 0)
         return;
     appendPhotoHead(out);
     for (int i = 0; i < photos.Count(); ++i) {
-        const TzqPhoto* photo = photos.Items(i);
+        const PhotoPrint* photo = photos.Items(i);
         appendRow(out, i,
                   {{QStringLiteral("%fn"), escaped(photo->picture()->name())},
                    {QStringLiteral("%si"), nameOf(photo->size())},
@@ -297,14 +297,14 @@ void OrderHtmlSummary::appendPhotos(QStringList& out) const
 
 void OrderHtmlSummary::appendPosters(QStringList& out) const
 {
-    const TzqPosters& posters = m_order.posters();
+    const Posters& posters = m_order.posters();
     if (posters.TotalQuantity() <= 0)
         return;
     appendTableHead(out, "Rendelt poszterek ",
                     {{206, "fájlnév", true}, {201, "hordozó", true}, {192, "méret (cm) ", true},
                      {159, "mennyiség (db)", false}});
     for (int i = 0; i < posters.Count(); ++i) {
-        const TzqPoster* poster = posters.Items(i);
+        const Poster* poster = posters.Items(i);
         appendRow(out, i,
                   {{QStringLiteral("%fn"), escaped(poster->picture()->name())},
                    {QStringLiteral("%sf"), nameOf(poster->medium())},
@@ -316,19 +316,19 @@ void OrderHtmlSummary::appendPosters(QStringList& out) const
 
 void OrderHtmlSummary::appendCalendars(QStringList& out) const
 {
-    const TzqCalendars& calendars = m_order.calendars();
+    const Calendars& calendars = m_order.calendars();
     if (calendars.FinishedCopies() <= 0)
         return;
     appendProductHead(out, "Rendelt naptárak ");
     int row = 0;
     for (int n = 0; n < calendars.Count(); ++n) {
-        const TzqCalendar* calendar = calendars.Items(n);
+        const Calendar* calendar = calendars.Items(n);
         if (!calendar->Finished())
             continue;
         appendProductRow(out, row, n, nameOf(calendar->calendarType()), nameOf(calendar->calendarTemplate()),
                          calendar->copies());
         for (int p = 0; p < calendar->PageCount(); ++p) {
-            const TzqCalPage* page = calendar->Pages(p);
+            const CalendarPage* page = calendar->Pages(p);
             appendPageRow(out, row, p,
                           packagedName(page->picture()) + QStringLiteral("; Forg: ") + QString::number(page->rotation())
                               + QStringLiteral("; Effect:") + QString::number(page->EffectId())
@@ -340,20 +340,20 @@ void OrderHtmlSummary::appendCalendars(QStringList& out) const
 
 void OrderHtmlSummary::appendAlbums(QStringList& out) const
 {
-    const TzqAlbums& albums = m_order.albums();
+    const Albums& albums = m_order.albums();
     if (albums.FinishedCopies() <= 0)
         return;
     appendProductHead(out, "Rendelt albumok ");
     int row = 0;
     for (int n = 0; n < albums.Count(); ++n) {
-        const TzqAlbum* album = albums.Items(n);
+        const Album* album = albums.Items(n);
         if (!album->Finished())
             continue;
         appendProductRow(out, row, n, nameOf(album->albumType()), nameOf(album->albumTemplate()), album->copies());
         for (int p = 0; p < album->PageCount(); ++p) {
-            const TzqAlbumPage* page = album->Pages(p);
+            const AlbumPage* page = album->Pages(p);
             for (int i = 0; i < page->pictureCount(); ++i) {
-                const TzqAlbumPicture* frame = page->pictures(i);
+                const AlbumPicture* frame = page->pictures(i);
                 appendPageRow(out, row, p,
                               packagedName(frame->picture()) + QStringLiteral("; Forg: ")
                                   + QString::number(frame->rotation()) + QStringLiteral("; Effect:")
@@ -361,7 +361,7 @@ void OrderHtmlSummary::appendAlbums(QStringList& out) const
                                   + flag(frame->correction()) + QStringLiteral("; Fit: ") + flag(frame->fit()));
             }
             for (int i = 0; i < page->textCount(); ++i) {
-                const TzqAlbumText* text = page->texts(i);
+                const AlbumText* text = page->texts(i);
                 appendPageRow(out, row, p,
                               escaped(text->text()) + QStringLiteral("; Forg: ") + flag(text->rotated())
                                   + QStringLiteral("; Font:") + escaped(text->fontName())

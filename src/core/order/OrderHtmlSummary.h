@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <utility>
 
-class TzqAlbum;
-class TzqCalendar;
-class TzqMainObj;
+class Album;
+class Calendar;
+class Order;
 
 // megrendeles.html: the one-page summary of a packaged order, HTML 4.01
 // Transitional in windows-1250 with CR LF after every line. Values taken
@@ -17,7 +17,7 @@ class TzqMainObj;
 // and numbers follow `locale` (the system locale in the program).
 class OrderHtmlSummary {
 public:
-    explicit OrderHtmlSummary(const TzqMainObj& order, const QLocale& locale = QLocale::system());
+    explicit OrderHtmlSummary(const Order& order, const QLocale& locale = QLocale::system());
 
     // The page's lines for packaging time `now` and program version `version`.
     QStringList lines(const QString& version, const QDateTime& now) const;
@@ -49,6 +49,6 @@ private:
     static QString substitute(const QString& line, const Substitutions& values);
     static void appendRow(QStringList& out, int row, const Substitutions& cells);
 
-    const TzqMainObj& m_order;
+    const Order& m_order;
     QLocale m_locale;
 };

@@ -1,6 +1,6 @@
 #include "OrderId.h"
 
-#include "catalogue/CodeAlphabet.h"
+#include "codes/CodeAlphabet.h"
 
 #include <QCoreApplication>
 #include <QMutex>

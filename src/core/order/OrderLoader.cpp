@@ -1,6 +1,6 @@
 #include "order/OrderLoader.h"
 
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 #include <QFileInfo>
 
@@ -10,9 +10,9 @@ bool OrderLoader::usable(const QString& path)
     return info.isAbsolute() && info.isFile();
 }
 
-void OrderLoader::applyCalendar(TzqMainObj& order, const OrderData::Calendar& record)
+void OrderLoader::applyCalendar(Order& order, const OrderData::Calendar& record)
 {
-    TzqCalendar* calendar = order.AddCalendarById(record.typeId, record.templateId, record.copies);
+    Calendar* calendar = order.AddCalendarById(record.typeId, record.templateId, record.copies);
     if (!calendar)
         return;
     for (int p = 0; p < record.pages.size(); ++p) {
@@ -23,13 +23,13 @@ void OrderLoader::applyCalendar(TzqMainObj& order, const OrderData::Calendar& re
     }
 }
 
-void OrderLoader::applyAlbum(TzqMainObj& order, const OrderData::Album& record)
+void OrderLoader::applyAlbum(Order& order, const OrderData::Album& record)
 {
-    TzqAlbum* album = order.AddAlbumById(record.typeId, record.templateId, record.copies);
+    Album* album = order.AddAlbumById(record.typeId, record.templateId, record.copies);
     if (!album)
         return;
     for (const OrderData::AlbumPage& pageRecord : record.pages) {
-        TzqAlbumPage* page = order.AddAlbumPage(album, pageRecord.pageTypeId);
+        AlbumPage* page = order.AddAlbumPage(album, pageRecord.pageTypeId);
         if (!page)
             continue;
         for (int f = 0; f < pageRecord.pictures.size(); ++f) {
@@ -47,7 +47,7 @@ void OrderLoader::applyAlbum(TzqMainObj& order, const OrderData::Album& record)
     }
 }
 
-void OrderLoader::apply(TzqMainObj& order, const OrderData& data)
+void OrderLoader::apply(Order& order, const OrderData& data)
 {
     for (const OrderData::Photo& photo : data.photos)
         if (usable(photo.path))
@@ -56,7 +56,7 @@ void OrderLoader::apply(TzqMainObj& order, const OrderData& data)
     for (const OrderData::Poster& record : data.posters) {
         if (!usable(record.path))
             continue;
-        if (TzqPoster* poster = order.AddPosterById(record.path, record.mediumId, record.effectId,
+        if (Poster* poster = order.AddPosterById(record.path, record.mediumId, record.effectId,
                                                     record.widthCm, record.copies))
             poster->SetCorrection(record.correction);
     }

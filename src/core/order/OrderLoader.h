@@ -2,7 +2,7 @@
 
 #include "order/OrderData.h"
 
-class TzqMainObj;
+class Order;
 
 // Puts the products of a saved order into the order. A product whose
 // picture file is gone (or is not given by a full path) is dropped; a
@@ -10,10 +10,10 @@ class TzqMainObj;
 // pages, and the rest of the order still loads. No message is shown.
 class OrderLoader {
 public:
-    static void apply(TzqMainObj& order, const OrderData& data);
+    static void apply(Order& order, const OrderData& data);
 
 private:
     static bool usable(const QString& path);
-    static void applyCalendar(TzqMainObj& order, const OrderData::Calendar& record);
-    static void applyAlbum(TzqMainObj& order, const OrderData::Album& record);
+    static void applyCalendar(Order& order, const OrderData::Calendar& record);
+    static void applyAlbum(Order& order, const OrderData::Album& record);
 };

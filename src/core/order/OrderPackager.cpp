@@ -1,8 +1,8 @@
 #include "order/OrderPackager.h"
 
 #include "order/OrderId.h"
-#include "order/TzqMainObj.h"
-#include "order/TzqOrderList.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@ namespace {
 constexpr int OpticalDrive = 5;
 }
 
-OrderPackager::OrderPackager(TzqMainObj& order)
+OrderPackager::OrderPackager(Order& order)
     : newOrderId([] { return NewOrderID(); }), m_order(order)
 {
 }
@@ -25,7 +25,7 @@ bool OrderPackager::Package(const QString& parent)
     if (!m_order.HasFreeSpace(parent))
         return false;
     if (!createFolder(parent)) {
-        m_order.LastError = TzqMainObj::FolderNotCreated;
+        m_order.LastError = Order::FolderNotCreated;
         return false;
     }
     progress();
@@ -43,14 +43,14 @@ bool OrderPackager::Package(const QString& parent)
 }
 
 bool OrderPackager::PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
-                                     TzqOrderList& orderList)
+                                     OrderList& orderList)
 {
     if (!Package(parent))
         return false;
     // The folder is a complete order without its summary, which is for
     // people only; it is listed even when the summary cannot be written.
     m_order.WriteSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version);
-    orderList.setTitle(TzqOrderList::Packed, m_folder, Title(m_order.customer().orderID(), savedName));
+    orderList.setTitle(OrderList::Packed, m_folder, Title(m_order.customer().orderID(), savedName));
     return true;
 }
 
@@ -70,7 +70,7 @@ QString OrderPackager::MediumPrompt(int driveType, const QString& label, const Q
         + label + QStringLiteral(" [") + serial + QLatin1Char(']');
 }
 
-bool OrderPackager::CompressPicturesFor(int zipType, const TzqPictures& pictures, bool current)
+bool OrderPackager::CompressPicturesFor(int zipType, const Pictures& pictures, bool current)
 {
     switch (zipType) {
     case 0:

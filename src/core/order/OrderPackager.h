@@ -3,9 +3,9 @@
 #include <QString>
 #include <functional>
 
-class TzqMainObj;
-class TzqOrderList;
-class TzqPictures;
+class Order;
+class OrderList;
+class Pictures;
 
 // The packaging run's core: turns the order into an order folder named by a
 // new order id under a chosen parent folder. Main thread only; the order's
@@ -16,7 +16,7 @@ public:
     // to create one (ids of one second differ in 15 random bits).
     static constexpr int MaxIdDraws = 64;
 
-    explicit OrderPackager(TzqMainObj& order);
+    explicit OrderPackager(Order& order);
 
     // Draws a fresh order id; the order id generator unless replaced.
     std::function<QString()> newOrderId;
@@ -30,7 +30,7 @@ public:
     // "PACKED" of `orderList` titled after `savedName`. A failed run records
     // nothing.
     bool PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
-                          TzqOrderList& orderList);
+                          OrderList& orderList);
 
     // The folder of the last successful Package (or of the run that failed
     // after creating it).
@@ -45,12 +45,12 @@ public:
     // The compression of pictures.data for setting "ORDER" / "ziptype": 0
     // always, 1 never, 2 only when some picture is TIF, TIFF or BMP; other
     // values keep `current`.
-    static bool CompressPicturesFor(int zipType, const TzqPictures& pictures, bool current);
+    static bool CompressPicturesFor(int zipType, const Pictures& pictures, bool current);
 
 private:
     bool createFolder(const QString& parent);
     void progress() const;
 
-    TzqMainObj& m_order;
+    Order& m_order;
     QString m_folder;
 };

@@ -1,6 +1,6 @@
 #include "order/OrderPathField.h"
 
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 

@@ -1,9 +1,9 @@
 #include "order/OrderStatusList.h"
 
 #include "catalogue/SerialDate.h"
-#include "catalogue/TzqCuponObj.h"
+#include "codes/CouponCode.h"
 #include "config/Language.h"
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 namespace {
 
@@ -17,17 +17,17 @@ QString twoDecimals(double value)
     return QString::number(value, 'f', 2);
 }
 
-bool needsTransportAddress(const TzqMainObj& order)
+bool needsTransportAddress(const Order& order)
 {
-    const TzqTransport* transport = order.priceList().findTransport(order.customer().transportIndex());
+    const Transport* transport = order.priceList().findTransport(order.customer().transportIndex());
     return transport && transport->needsAddress;
 }
 
-void addCouponLine(QList<OrderStatusList::Line>& lines, const TzqMainObj& order, const Language& language,
+void addCouponLine(QList<OrderStatusList::Line>& lines, const Order& order, const Language& language,
                    const QDateTime& now)
 {
     const QString code = order.customer().couponCode();
-    TzqCuponObj coupon;
+    CouponCode coupon;
     if (code.isEmpty() || CheckCupon(coupon, code) != 0 || !OrderStatusList::couponUsable(coupon, now))
         return;
     QString text;
@@ -42,10 +42,10 @@ void addCouponLine(QList<OrderStatusList::Line>& lines, const TzqMainObj& order,
     lines.append({ OrderStatusList::Notice, text });
 }
 
-void addOrderLines(QList<OrderStatusList::Line>& lines, const TzqMainObj& order, const Language& language,
+void addOrderLines(QList<OrderStatusList::Line>& lines, const Order& order, const Language& language,
                    const QDateTime& now)
 {
-    const TzqCustomer& customer = order.customer();
+    const Customer& customer = order.customer();
     using L = OrderStatusList;
     if (customer.transportIndex() == -1)
         lines.append({ L::Missing, statusText(language, "014", "Choose a transport mode!") });
@@ -66,7 +66,7 @@ void addOrderLines(QList<OrderStatusList::Line>& lines, const TzqMainObj& order,
 
 }
 
-OrderStatusList OrderStatusList::build(const TzqMainObj& order, const Language& language, bool isOnline,
+OrderStatusList OrderStatusList::build(const Order& order, const Language& language, bool isOnline,
                                        const QDateTime& now)
 {
     OrderStatusList status;
@@ -87,7 +87,7 @@ OrderStatusList OrderStatusList::build(const TzqMainObj& order, const Language& 
     return status;
 }
 
-bool OrderStatusList::couponUsable(const TzqCuponObj& coupon, const QDateTime& now)
+bool OrderStatusList::couponUsable(const CouponCode& coupon, const QDateTime& now)
 {
     if (coupon.useLimited)
         return coupon.useNumber == 1;

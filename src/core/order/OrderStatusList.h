@@ -5,8 +5,8 @@
 #include <QString>
 
 class Language;
-struct TzqCuponObj;
-class TzqMainObj;
+struct CouponCode;
+class Order;
 
 // The order form's status list: what still stands between the customer and
 // an order, each line with an icon index of the status image list
@@ -25,9 +25,9 @@ public:
     Line footer;
 
     // `now`: the local date and time the expiry dates are compared with.
-    static OrderStatusList build(const TzqMainObj& order, const Language& language, bool isOnline,
+    static OrderStatusList build(const Order& order, const Language& language, bool isOnline,
                                  const QDateTime& now);
     // A valid coupon that is still usable: a use-limited coupon only with
     // use number 1, another one until its expiry.
-    static bool couponUsable(const TzqCuponObj& coupon, const QDateTime& now);
+    static bool couponUsable(const CouponCode& coupon, const QDateTime& now);
 };

@@ -1,6 +1,6 @@
 #include "order/PictureCheck.h"
 
-#include "order/TzqPicture.h"
+#include "order/Picture.h"
 #include "platform/VolumeInfo.h"
 
 #include <QFileInfo>
@@ -9,7 +9,7 @@ namespace {
 constexpr int CancelAnswer = 2;
 }
 
-PictureCheck::Result PictureCheck::run(const TzqPicture& picture, int index,
+PictureCheck::Result PictureCheck::run(const Picture& picture, int index,
                                        const std::function<int(int)>& onMediaRequest,
                                        qint32& lastError, QString& missingFile)
 {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class TzqPicture;
+class Picture;
 
 // The check run before a picture is copied into pictures.data: its medium
 // must be present and the file must exist. A missing medium is asked for
@@ -15,7 +15,7 @@ public:
 
     // On Failed, `lastError` and, for a missing file, `missingFile` say why.
     // Without a media request a missing medium fails like a missing file.
-    static Result run(const TzqPicture& picture, int index,
+    static Result run(const Picture& picture, int index,
                       const std::function<int(int index)>& onMediaRequest,
                       qint32& lastError, QString& missingFile);
 };

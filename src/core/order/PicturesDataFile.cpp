@@ -3,14 +3,14 @@
 #include "io/ByteWriter.h"
 #include "order/Md5Writer.h"
 #include "order/ParallelDeflate.h"
-#include "order/TzqPictures.h"
+#include "order/Pictures.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <limits>
 
 namespace {
-int usedCount(const TzqPictures& pictures, const PicturesDataFile::Hooks& hooks)
+int usedCount(const Pictures& pictures, const PicturesDataFile::Hooks& hooks)
 {
     int count = 0;
     for (int i = 0; i < pictures.count(); ++i)
@@ -20,7 +20,7 @@ int usedCount(const TzqPictures& pictures, const PicturesDataFile::Hooks& hooks)
 }
 }
 
-bool PicturesDataFile::writeEntry(ByteSink& sink, const TzqPicture& picture)
+bool PicturesDataFile::writeEntry(ByteSink& sink, const Picture& picture)
 {
     QFile in(picture.fileName());
     if (!in.open(QIODevice::ReadOnly))
@@ -35,7 +35,7 @@ bool PicturesDataFile::writeEntry(ByteSink& sink, const TzqPicture& picture)
     return sink.write(header.data()) && sink.copyFrom(in, size);
 }
 
-bool PicturesDataFile::writeEntries(ByteSink& sink, TzqPictures& pictures, const Hooks& hooks)
+bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks)
 {
     ByteWriter count;
     count.writeInt32(usedCount(pictures, hooks));
@@ -43,7 +43,7 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, TzqPictures& pictures, const
         return false;
     pictures.SortByVolume();
     for (int i = 0; i < pictures.count(); ++i) {
-        const TzqPicture* picture = pictures.item(i);
+        const Picture* picture = pictures.item(i);
         const bool used = hooks.isUsed(picture);
         bool ok = true;
         while (used && !hooks.checkPicture(i, ok))
@@ -57,7 +57,7 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, TzqPictures& pictures, const
     return true;
 }
 
-bool PicturesDataFile::write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks,
+bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compress, const Hooks& hooks,
                              QByteArray* md5Hex)
 {
     QFile out(file);

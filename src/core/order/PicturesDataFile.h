@@ -4,8 +4,8 @@
 #include <functional>
 
 class ByteSink;
-class TzqPicture;
-class TzqPictures;
+class Picture;
+class Pictures;
 
 // pictures.data: an Int32 count, then per used picture a 516-byte header
 // (S[255] packaged name, Int32 byte count, S[255] file name) and the file's
@@ -18,7 +18,7 @@ public:
 
     struct Hooks {
         // Whether the picture belongs to the package.
-        std::function<bool(const TzqPicture*)> isUsed;
+        std::function<bool(const Picture*)> isUsed;
         // The medium and existence check of used picture i (the order's
         // CheckPicture); pictures left out of the package are not asked
         // for. True passes; false with ok still true asks again for
@@ -33,10 +33,10 @@ public:
     // count, or writing fails; what was written stays on disk. On success
     // `md5Hex`, when given, receives the MD5 of the stored file's bytes,
     // taken while writing so the manifest needs no second read.
-    static bool write(const QString& file, TzqPictures& pictures, bool compress, const Hooks& hooks,
+    static bool write(const QString& file, Pictures& pictures, bool compress, const Hooks& hooks,
                       QByteArray* md5Hex = nullptr);
 
 private:
-    static bool writeEntries(ByteSink& sink, TzqPictures& pictures, const Hooks& hooks);
-    static bool writeEntry(ByteSink& sink, const TzqPicture& picture);
+    static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks);
+    static bool writeEntry(ByteSink& sink, const Picture& picture);
 };

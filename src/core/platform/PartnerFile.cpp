@@ -1,6 +1,6 @@
 #include "platform/PartnerFile.h"
 
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ PartnerFile PartnerFile::read()
 PartnerFile PartnerFile::readFile(const QString& path)
 {
     PartnerFile values;
-    TOxINI ini;
+    IniFile ini;
     if (!ini.loadIniFile(path))
         return values;
     values.partnerId = ini.readInteger(section, QStringLiteral("PartnerID"), 0);

@@ -1,6 +1,6 @@
 #include "transfer/ConnectionCheck.h"
 
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "transfer/FtpClient.h"
 #include "transfer/FtpLogon.h"
 
@@ -8,7 +8,7 @@ namespace {
 constexpr int replyTimeoutSeconds = 15;
 }
 
-ConnectionCheck::ConnectionCheck(const TzqUpdate& upload, const TOxINI& settings)
+ConnectionCheck::ConnectionCheck(const Endpoint& upload, const IniFile& settings)
     : m_endpoint(FtpLogon::endpoint(upload, settings))
     , m_folder(upload.remotePath)
 {

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class TOxINI;
-class TzqUpdate;
+class IniFile;
+class Endpoint;
 
 // The upload server test of the settings dialog: logs on to the "upload"
 // endpoint with the stored connection settings (passive mode, proxy) and
@@ -13,7 +13,7 @@ class TzqUpdate;
 // settings store; run() touches neither and may run on any thread.
 class ConnectionCheck {
 public:
-    ConnectionCheck(const TzqUpdate& upload, const TOxINI& settings);
+    ConnectionCheck(const Endpoint& upload, const IniFile& settings);
 
     // True only when the change of folder succeeded; QUIT is sent in every
     // case. Blocks for at most a few reply timeouts.

@@ -1,26 +1,26 @@
 #include "transfer/FtpLogon.h"
 
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "config/SettingsSchema.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
-TVexoFTPSettings FtpLogon::connection(const TzqUpdate& record, const TOxINI& settings)
+UploadSettings FtpLogon::connection(const Endpoint& record, const IniFile& settings)
 {
-    TVexoFTPSettings connection;
+    UploadSettings connection;
     connection.Host = record.host;
     connection.Port = record.port;
     connection.User = record.user;
     connection.Password = record.password;
-    connection.Passive = Settings::readBool(settings, Settings::ConnectionPassive);
-    connection.UseProxy = Settings::readBool(settings, Settings::ConnectionUseProxy);
+    connection.Passive = SettingsSchema::readBool(settings, SettingsSchema::ConnectionPassive);
+    connection.UseProxy = SettingsSchema::readBool(settings, SettingsSchema::ConnectionUseProxy);
     if (connection.UseProxy) {
-        connection.ProxyHost = Settings::readString(settings, Settings::ConnectionProxyServer);
-        connection.ProxyPort = Settings::readInteger(settings, Settings::ConnectionProxyPort);
+        connection.ProxyHost = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyServer);
+        connection.ProxyPort = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyPort);
     }
     return connection;
 }
 
-FtpEndpoint FtpLogon::endpoint(const TVexoFTPSettings& connection)
+FtpEndpoint FtpLogon::endpoint(const UploadSettings& connection)
 {
     FtpEndpoint direct;
     direct.host = connection.Host;
@@ -31,7 +31,7 @@ FtpEndpoint FtpLogon::endpoint(const TVexoFTPSettings& connection)
     return connection.UseProxy ? throughProxy(direct, connection.ProxyHost, connection.ProxyPort) : direct;
 }
 
-FtpEndpoint FtpLogon::endpoint(const TzqUpdate& record, const TOxINI& settings)
+FtpEndpoint FtpLogon::endpoint(const Endpoint& record, const IniFile& settings)
 {
     return endpoint(connection(record, settings));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "transfer/FtpEndpoint.h"
-#include "transfer/TVexoFTPSettings.h"
+#include "transfer/UploadSettings.h"
 
-class TOxINI;
-class TzqUpdate;
+class IniFile;
+class Endpoint;
 
 // The logon of the programs' FTP clients: an endpoint record of the price
 // list plus the user's connection settings.
@@ -14,11 +14,11 @@ public:
     // "CONNECTION"/"passive"; UseProxy from "CONNECTION"/"useproxy" and, only
     // when it is set, ProxyHost and ProxyPort from "proxyserver" and
     // "proxyport". ProxyUser, ProxyPassword and ProxyType stay unset.
-    static TVexoFTPSettings connection(const TzqUpdate& record, const TOxINI& settings);
+    static UploadSettings connection(const Endpoint& record, const IniFile& settings);
     // The logon of `connection`: direct, or throughProxy when UseProxy is set.
-    static FtpEndpoint endpoint(const TVexoFTPSettings& connection);
+    static FtpEndpoint endpoint(const UploadSettings& connection);
     // endpoint(connection(record, settings)).
-    static FtpEndpoint endpoint(const TzqUpdate& record, const TOxINI& settings);
+    static FtpEndpoint endpoint(const Endpoint& record, const IniFile& settings);
     // The proxy forwards the logon to the real host: host and port become
     // the proxy's, the user becomes user + "@" + real host; the password
     // stays the real one.

@@ -1,8 +1,8 @@
 #include "transfer/UpdateCheck.h"
 
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "config/Language.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 #include "io/Rounding.h"
 #include "transfer/FtpLogon.h"
 #include "transfer/UpdateDigest.h"
@@ -27,7 +27,7 @@ const QString DigestSuffix = QStringLiteral(".md5");
 
 }
 
-UpdateCheck::UpdateCheck(const QString& appDir, const TzqPriceList& priceList, const TOxINI& settings,
+UpdateCheck::UpdateCheck(const QString& appDir, const PriceList& priceList, const IniFile& settings,
     const Language& language)
     : m_appDir(appDir)
     , m_priceList(priceList)
@@ -87,7 +87,7 @@ void UpdateCheck::DownloadUpdates()
 
 bool UpdateCheck::softwareIsOld(const QString& softwareIni, qint32 mediaId)
 {
-    TOxINI software;
+    IniFile software;
     software.loadIniFile(softwareIni);
     return software.readInteger(QStringLiteral("SOFTWARE"), QStringLiteral("version"), 100) > ProgramVersion
         && mediaId == 0;
@@ -106,7 +106,7 @@ QString UpdateCheck::fileNamePart(const QString& path)
 
 bool UpdateCheck::connectTo(const QString& recordName)
 {
-    const TzqUpdate* record = m_priceList.FindUpdate(recordName);
+    const Endpoint* record = m_priceList.FindUpdate(recordName);
     if (!record)
         return false;
     m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
@@ -115,7 +115,7 @@ bool UpdateCheck::connectTo(const QString& recordName)
 
 QString UpdateCheck::recordPath(const QString& recordName) const
 {
-    const TzqUpdate* record = m_priceList.FindUpdate(recordName);
+    const Endpoint* record = m_priceList.FindUpdate(recordName);
     return record ? record->remotePath : QString();
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 class Language;
-class TOxINI;
-class TzqPriceList;
+class IniFile;
+class PriceList;
 
 // The update check and download of the update window, without the window:
 // compares the installed price list, help file and designs with the digests
@@ -28,7 +28,7 @@ public:
     // The price list, settings and language are the caller's and outlive
     // this object; the price list may be reloaded in place by
     // onReloadCatalogue.
-    UpdateCheck(const QString& appDir, const TzqPriceList& priceList, const TOxINI& settings,
+    UpdateCheck(const QString& appDir, const PriceList& priceList, const IniFile& settings,
         const Language& language);
 
     FtpClient& client() { return m_client; }
@@ -91,8 +91,8 @@ private:
     QString text(const QString& key, const QString& defaultText) const;
 
     QString m_appDir;
-    const TzqPriceList& m_priceList;
-    const TOxINI& m_settings;
+    const PriceList& m_priceList;
+    const IniFile& m_settings;
     const Language& m_language;
     UpdateInstaller m_installer;
     FtpClient m_client;

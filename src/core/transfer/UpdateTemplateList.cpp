@@ -1,8 +1,8 @@
 #include "transfer/UpdateTemplateList.h"
 
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "config/Language.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,10 +23,10 @@ const Template* exactTemplate(const std::vector<std::unique_ptr<Template>>& temp
 
 }
 
-bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, const TzqPriceList& priceList,
+bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, const PriceList& priceList,
     const Language& language, std::vector<UpdateRow>& rows)
 {
-    TOxINI list;
+    IniFile list;
     if (!list.loadIniFile(listFile))
         return false;
     const bool calendar = kind == Kind::Calendar;
@@ -58,15 +58,15 @@ bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, 
     return anyNew;
 }
 
-std::optional<QString> UpdateTemplateList::installedVersion(Kind kind, const TzqPriceList& priceList,
+std::optional<QString> UpdateTemplateList::installedVersion(Kind kind, const PriceList& priceList,
     qint32 typeId, qint32 templateId)
 {
     if (kind == Kind::Calendar) {
-        const TzqCalendarType* type = priceList.findCalendarType(typeId);
-        const TzqCalendarTemplate* design = type ? exactTemplate(type->templates, templateId) : nullptr;
+        const CalendarType* type = priceList.findCalendarType(typeId);
+        const CalendarDesign* design = type ? exactTemplate(type->templates, templateId) : nullptr;
         return design ? std::optional<QString>(design->text) : std::nullopt;
     }
-    const TzqAlbumType* type = priceList.findAlbumType(typeId);
-    const TzqAlbumTemplate* design = type ? exactTemplate(type->templates, templateId) : nullptr;
+    const AlbumType* type = priceList.findAlbumType(typeId);
+    const AlbumDesign* design = type ? exactTemplate(type->templates, templateId) : nullptr;
     return design ? std::optional<QString>(design->text1) : std::nullopt;
 }

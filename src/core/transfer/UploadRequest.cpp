@@ -1,10 +1,10 @@
 #include "transfer/UploadRequest.h"
 
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "config/SettingsSchema.h"
-#include "order/TzqCenterObj.h"
+#include "order/OrderFolder.h"
 #include "transfer/FtpLogon.h"
-#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadQueue.h"
 
 namespace {
 QString fileLine(const char* name, qint64 size)
@@ -13,8 +13,8 @@ QString fileLine(const char* name, qint64 size)
 }
 }
 
-UploadRequest::Outcome UploadRequest::UploadOrder(TVexoFTPList& queue, const QString& folder,
-                                                  const TzqUpdate& endpoint, const TOxINI& settings,
+UploadRequest::Outcome UploadRequest::UploadOrder(UploadQueue& queue, const QString& folder,
+                                                  const Endpoint& endpoint, const IniFile& settings,
                                                   const SecretProtector& protector)
 {
     if (queue.IsOrderQueued(folder)) {
@@ -34,17 +34,17 @@ bool UploadRequest::Open(const QString& folder)
     m_folder = folder;
     m_orderId.clear();
     m_files.clear();
-    TzqCenterObj center;
+    OrderFolder center;
     if (!center.CheckFolder(folder) || !center.ReadCustomerFile(folder)) {
         m_errorCode = center.errorCode();
         return false;
     }
-    const TVexoFTPObj probe(center.customer().orderID(), folder, {});
+    const QueuedUpload probe(center.customer().orderID(), folder, {});
     if (!probe.HasPlainOrderId()) {
-        m_errorCode = TzqCenterObj::InvalidCustomerFile;
+        m_errorCode = OrderFolder::InvalidCustomerFile;
         return false;
     }
-    m_errorCode = TzqCenterObj::NoError;
+    m_errorCode = OrderFolder::NoError;
     m_orderId = probe.OrderId;
     m_files.append(fileLine("customer.data", center.customerSize()));
     if (center.summarySize() > 0)
@@ -54,22 +54,22 @@ bool UploadRequest::Open(const QString& folder)
     return true;
 }
 
-void UploadRequest::AddTo(TVexoFTPList& queue) const
+void UploadRequest::AddTo(UploadQueue& queue) const
 {
     queue.AddOrder(m_orderId, m_folder, m_files);
 }
 
-void UploadRequest::ConfigureUpload(TVexoFTPList& queue, const TzqUpdate& endpoint, const TOxINI& settings,
+void UploadRequest::ConfigureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
                                     const SecretProtector& protector)
 {
-    TVexoFTPSettings connection = FtpLogon::connection(endpoint, settings);
+    UploadSettings connection = FtpLogon::connection(endpoint, settings);
     if (connection.UseProxy) {
-        connection.ProxyUser = Settings::readString(settings, Settings::ConnectionProxyUser);
-        connection.ProxyPassword = Settings::readProxyPassword(settings, protector);
-        connection.ProxyType = Settings::readInteger(settings, Settings::ConnectionProxyType);
+        connection.ProxyUser = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyUser);
+        connection.ProxyPassword = SettingsSchema::readProxyPassword(settings, protector);
+        connection.ProxyType = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyType);
     }
     queue.setSettings(connection);
-    queue.setRetryLimit(Settings::readBool(settings, Settings::UpdateAttemptFtp)
-                            ? Settings::readInteger(settings, Settings::UpdateAttempts)
+    queue.setRetryLimit(SettingsSchema::readBool(settings, SettingsSchema::UpdateAttemptFtp)
+                            ? SettingsSchema::readInteger(settings, SettingsSchema::UpdateAttempts)
                             : 0);
 }

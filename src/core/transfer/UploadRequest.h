@@ -4,9 +4,9 @@
 #include <QStringList>
 
 class SecretProtector;
-class TOxINI;
-class TVexoFTPList;
-class TzqUpdate;
+class IniFile;
+class UploadQueue;
+class Endpoint;
 
 // The hand-off of a packaged order folder to the upload queue: the folder
 // is checked as a packaged order, its order id read from customer.data and
@@ -19,12 +19,12 @@ public:
     // queued restarts the queue; otherwise the folder is opened, the queue
     // configured and the order added. Invalid: nothing was queued (the
     // window shows "errors"/"008").
-    static Outcome UploadOrder(TVexoFTPList& queue, const QString& folder, const TzqUpdate& endpoint,
-                               const TOxINI& settings, const SecretProtector& protector);
+    static Outcome UploadOrder(UploadQueue& queue, const QString& folder, const Endpoint& endpoint,
+                               const IniFile& settings, const SecretProtector& protector);
 
     // The folder and its customer.data, orders.data and pictures.data exist
     // and customer.data is readable with an order id that can name a remote
-    // folder. False with errorCode() (TzqCenterObj's codes) otherwise.
+    // folder. False with errorCode() (OrderFolder's codes) otherwise.
     bool Open(const QString& folder);
 
     qint32 errorCode() const { return m_errorCode; }
@@ -35,12 +35,12 @@ public:
     const QStringList& files() const { return m_files; }
 
     // Queues the opened order.
-    void AddTo(TVexoFTPList& queue) const;
+    void AddTo(UploadQueue& queue) const;
 
     // The queue's connection settings from the "upload" endpoint (its remote
     // path is not used: orders go to the account's root) and the
     // "CONNECTION" settings, and its retry limit from "UPDATE".
-    static void ConfigureUpload(TVexoFTPList& queue, const TzqUpdate& endpoint, const TOxINI& settings,
+    static void ConfigureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
                                 const SecretProtector& protector);
 
 private:

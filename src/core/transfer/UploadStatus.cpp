@@ -14,26 +14,26 @@ QString text(const Language& language, const char* key, const char* fallback)
 }
 }
 
-UploadStatus UploadStatus::Of(const TVexoFTPList& queue, const Language& language)
+UploadStatus UploadStatus::Of(const UploadQueue& queue, const Language& language)
 {
     const bool working = queue.Working();
     return Of(queue.Entries(), working, queue.SecondsToEnd(), language);
 }
 
-UploadStatus UploadStatus::Of(const QList<TVexoFTPList::Entry>& entries, bool working, int secondsToEnd,
+UploadStatus UploadStatus::Of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
                               const Language& language)
 {
     UploadStatus status;
     qint64 sum = 0;
     bool unfinished = false;
     bool waiting = false;
-    for (const TVexoFTPList::Entry& entry : entries) {
-        const int percent = TVexoFTPList::OrderPercent(*entry);
-        const TVexoFTPObj::UploadState state = entry->State;
+    for (const UploadQueue::Entry& entry : entries) {
+        const int percent = UploadQueue::OrderPercent(*entry);
+        const QueuedUpload::UploadState state = entry->State;
         status.rows.append({ entry->OrderId, percent });
         sum += percent;
-        unfinished = unfinished || state != TVexoFTPObj::UploadState::Uploaded;
-        waiting = waiting || state == TVexoFTPObj::UploadState::Waiting;
+        unfinished = unfinished || state != QueuedUpload::UploadState::Uploaded;
+        waiting = waiting || state == QueuedUpload::UploadState::Waiting;
     }
     status.timeText = TimeText(language, secondsToEnd);
     if (working) {

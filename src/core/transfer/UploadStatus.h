@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadQueue.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +17,8 @@ public:
         int percent = 0;
     };
 
-    static UploadStatus Of(const TVexoFTPList& queue, const Language& language);
-    static UploadStatus Of(const QList<TVexoFTPList::Entry>& entries, bool working, int secondsToEnd,
+    static UploadStatus Of(const UploadQueue& queue, const Language& language);
+    static UploadStatus Of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
                            const Language& language);
 
     // "<h> hour <m> minute <s> sec.": seconds are shown only below a minute.

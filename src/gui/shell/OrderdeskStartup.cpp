@@ -1,12 +1,12 @@
 #include "shell/OrderdeskStartup.h"
 
 #include "config/SettingsSchema.h"
-#include "config/TzqSettings.h"
+#include "config/Settings.h"
 #include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignal.h"
-#include "shell/TfrmLumora3Main.h"
-#include "shell/TfrmSplash.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashScreen.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -25,20 +25,20 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     // Asked to end from outside, the program still leaves through its
     // normal path and saves its settings.
     const TerminationSignal termination;
-    auto splash = std::make_unique<TfrmSplash>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->show();
     splash->addLine(QStringLiteral("Start Lumora"));
     processEvents();
 
-    TfrmLumora3Main::Startup startup;
-    startup.appDir = TzqSettings::appDirFrom(arguments);
-    startup.parameters = TzqSettings::picturePaths(arguments);
+    MainWindow::Startup startup;
+    startup.appDir = Settings::appDirFrom(arguments);
+    startup.parameters = Settings::picturePaths(arguments);
     startup.splashLine = [&splash](const QString& line) {
         splash->addLine(line);
         processEvents();
     };
     startup.powerOff = PowerOff::viaLogind;
-    TfrmLumora3Main main(std::move(startup));
+    MainWindow main(std::move(startup));
     guard.setOnPayload([&main](const SingleInstanceGuard::Payload& payload) { main.receivePayload(payload); });
 
     const Language& language = main.language();
@@ -58,7 +58,7 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     splash->setLastLine(information + QStringLiteral("......"));
     processEvents();
 
-    if (Settings::readBool(main.oxIni(), Settings::UpdateAutoUpdate)) {
+    if (SettingsSchema::readBool(main.oxIni(), SettingsSchema::UpdateAutoUpdate)) {
         splash->setLastLine(language.text(QStringLiteral("loading"), QStringLiteral("006"),
                                           QStringLiteral("Search for updates")) + QStringLiteral("..."));
         processEvents();
@@ -82,7 +82,7 @@ int OrderdeskStartup::run(const QStringList& arguments)
 {
     try {
         SingleInstanceGuard guard;
-        if (guard.AlreadyRunning(TzqSettings::picturePaths(arguments)))
+        if (guard.AlreadyRunning(Settings::picturePaths(arguments)))
             return 0;
         return runFirstInstance(guard, arguments);
     } catch (const std::exception& error) {

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "catalogue/AlbumTemplateFile.h"
-#include "catalogue/CalendarTemplateFile.h"
-#include "catalogue/TzqPriceList.h"
-#include "config/Cp1250.h"
+#include "catalogue/AlbumDesignFile.h"
+#include "catalogue/CalendarDesignFile.h"
+#include "catalogue/PriceList.h"
+#include "io/Cp1250.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"
 #include "io/Zlib.h"
@@ -48,12 +48,12 @@ QByteArray calendarBytes(qint32 typeId)
     return out.take();
 }
 
-void addTypes(TzqPriceList& list)
+void addTypes(PriceList& list)
 {
-    auto album = std::make_unique<TzqAlbumType>();
+    auto album = std::make_unique<AlbumType>();
     album->id = 1;
     list.albumTypes.push_back(std::move(album));
-    auto calendar = std::make_unique<TzqCalendarType>();
+    auto calendar = std::make_unique<CalendarType>();
     calendar->id = 2;
     list.calendarTypes.push_back(std::move(calendar));
 }
@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         const QByteArray bytes = albumBytes(1, "PNG", "background");
         QCOMPARE(bytes.mid(798, 4), QByteArray("\x03\x00\x00\x00", 4));
-        const TzqAlbumTemplate design = AlbumTemplateFile::parse(bytes);
+        const AlbumDesign design = AlbumDesignFile::parse(bytes);
         QCOMPARE(design.albumTypeId, 1);
         QCOMPARE(design.id, 3);
         QCOMPARE(design.name, QStringLiteral("Esküvő"));
@@ -78,23 +78,23 @@ private Q_SLOTS:
         QCOMPARE(design.text2, QStringLiteral("második"));
         QCOMPARE(design.previewData, QByteArray("PNG"));
         QCOMPARE(design.backgroundData, QByteArray("background"));
-        QCOMPARE(AlbumTemplateFile::compose(design), bytes);
+        QCOMPARE(AlbumDesignFile::compose(design), bytes);
     }
 
     void calendarDesignLayout()
     {
         const QByteArray bytes = calendarBytes(2);
         QCOMPARE(bytes.mid(534, 5), QByteArray("\x01\x00\x00\x00" "a", 5));
-        const TzqCalendarTemplate design = CalendarTemplateFile::parse(bytes);
+        const CalendarDesign design = CalendarDesignFile::parse(bytes);
         QCOMPARE(design.calendarTypeId, 2);
         QCOMPARE(design.id, 8);
         QCOMPARE(design.name, QStringLiteral("Őszi"));
         QCOMPARE(design.picturePosition, 5);
         QCOMPARE(design.fitMode, 1);
         QCOMPARE(design.text, QStringLiteral("szöveg"));
-        QCOMPARE(design.imageData[TzqCalendarTemplate::Preview], QByteArray("a"));
-        QCOMPARE(design.imageData[TzqCalendarTemplate::PagePortrait], QByteArray("eeeee"));
-        QCOMPARE(CalendarTemplateFile::compose(design), bytes);
+        QCOMPARE(design.imageData[CalendarDesign::Preview], QByteArray("a"));
+        QCOMPARE(design.imageData[CalendarDesign::PagePortrait], QByteArray("eeeee"));
+        QCOMPARE(CalendarDesignFile::compose(design), bytes);
     }
 
     void damagedDesign_data()
@@ -120,13 +120,13 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, album);
-        TzqPriceList list;
+        PriceList list;
         addTypes(list);
         if (album) {
-            QVERIFY_THROWS_EXCEPTION(FormatError, AlbumTemplateFile::parse(bytes));
+            QVERIFY_THROWS_EXCEPTION(FormatError, AlbumDesignFile::parse(bytes));
             QVERIFY(!list.loadAlbumTemplate(bytes));
         } else {
-            QVERIFY_THROWS_EXCEPTION(FormatError, CalendarTemplateFile::parse(bytes));
+            QVERIFY_THROWS_EXCEPTION(FormatError, CalendarDesignFile::parse(bytes));
             QVERIFY(!list.loadCalendarTemplate(bytes));
         }
         QVERIFY(list.albumTypes[0]->templates.empty());
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void designsAttachToTheirType()
     {
-        TzqPriceList list;
+        PriceList list;
         addTypes(list);
         QVERIFY(list.loadAlbumTemplate(albumBytes(1, "p", "b")));
         QVERIFY(list.loadCalendarTemplate(calendarBytes(2)));
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void designOfUnknownTypeIsIgnored()
     {
-        TzqPriceList list;
+        PriceList list;
         addTypes(list);
         QVERIFY(list.loadAlbumTemplate(albumBytes(7, "p", "b")));
         QVERIFY(list.loadCalendarTemplate(calendarBytes(7)));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         TestSupport::writeFile(albums + QStringLiteral("/c.zqat"), "not zlib");
         TestSupport::writeFile(albums + QStringLiteral("/d.zqct"), Zlib::deflate(albumBytes(1, "d", "")));
         TestSupport::writeFile(albums + QStringLiteral("/e.zqat"), Zlib::deflate(albumBytes(1, "e", "").left(800)));
-        TzqPriceList list;
+        PriceList list;
         addTypes(list);
         QVERIFY(!list.LoadAlbumTemplate(albums + QStringLiteral("/c.zqat")));
         QVERIFY(list.LoadAlbumTemplates(albums));

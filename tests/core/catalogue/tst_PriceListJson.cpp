@@ -3,7 +3,7 @@
 #include "catalogue/PriceListJson.h"
 #include "catalogue/PriceListWriter.h"
 #include "catalogue/SerialDate.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "io/FormatError.h"
 
 #include <QJsonArray>
@@ -44,7 +44,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         TestSupport::writeFile(dir.filePath(QStringLiteral("pages/info.mht")), "info page");
-        TzqPriceList list;
+        PriceList list;
         PriceListJson::fromJson(parse(Source), dir.path(), list);
         QCOMPARE(list.findPhotoSize(2)->name, QStringLiteral("Fényes fotópapír 10x15"));
         QCOMPARE(list.findPhotoSize(2)->owner, &list);
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(dumped.value(QStringLiteral("expiry_date")).toString(), QStringLiteral("2027-12-31T12:00:00"));
         QCOMPARE(dumped.value(QStringLiteral("expiry_date_serial")).toDouble(), 46752.5);
         QCOMPARE(dumped.value(QStringLiteral("info_document")).toString(), QStringLiteral("aW5mbyBwYWdl"));
-        TzqPriceList again;
+        PriceList again;
         PriceListJson::fromJson(dumped, dir.path(), again);
         QCOMPARE(PriceListJson::toJson(again, false), dumped);
         QCOMPARE(PriceListWriter::compose(again), PriceListWriter::compose(list));
@@ -81,13 +81,13 @@ private Q_SLOTS:
         QFETCH(quint64, bits);
         double value;
         std::memcpy(&value, &bits, sizeof value);
-        TzqPriceList list;
+        PriceList list;
         list.minimumOrderPrice = value;
-        list.transfers.push_back(std::make_unique<TzqTransfer>());
+        list.transfers.push_back(std::make_unique<FeeTable>());
         list.transfers[0]->thirdFee = value;
         const QJsonObject json = QJsonDocument::fromJson(
             QJsonDocument(PriceListJson::toJson(list, false)).toJson()).object();
-        TzqPriceList back;
+        PriceList back;
         PriceListJson::fromJson(json, {}, back);
         QCOMPARE(PriceListWriter::compose(back), PriceListWriter::compose(list));
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        TzqPriceList list;
+        PriceList list;
         try {
             PriceListJson::fromJson(QJsonDocument::fromJson(json).object(), dir.path(), list);
             QFAIL("accepted");

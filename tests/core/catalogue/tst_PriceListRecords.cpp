@@ -1,12 +1,12 @@
 #include "catalogue/PriceListRecords.h"
-#include "catalogue/TzqAlbumType.h"
-#include "catalogue/TzqCalendarType.h"
-#include "catalogue/TzqPhotoSize.h"
-#include "catalogue/TzqPosterMedia.h"
-#include "catalogue/TzqTransfer.h"
-#include "catalogue/TzqTransport.h"
-#include "catalogue/TzqUpdate.h"
-#include "config/Cp1250.h"
+#include "catalogue/AlbumType.h"
+#include "catalogue/CalendarType.h"
+#include "catalogue/PhotoSize.h"
+#include "catalogue/PosterMedium.h"
+#include "catalogue/FeeTable.h"
+#include "catalogue/Transport.h"
+#include "catalogue/Endpoint.h"
+#include "io/Cp1250.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -72,7 +72,7 @@ private Q_SLOTS:
         const QByteArray bytes = Layout(576).i32(0, 7).text(4, QStringLiteral("10x15 fényes")).f64(264, 45.5)
             .f64(272, 1.25).i32(280, 5).f64(288, 102).f64(296, 152).i32(304, 150).i32(308, 250)
             .i32(312, -3).text(316, QStringLiteral("ő")).bytes;
-        const auto size = readBack<TzqPhotoSize>(bytes);
+        const auto size = readBack<PhotoSize>(bytes);
         QCOMPARE(size.id, 7);
         QCOMPARE(size.name, QStringLiteral("10x15 fényes"));
         QCOMPARE(size.unitPrice, 45.5);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         const QByteArray bytes = Layout(320).i32(0, 3).text(4, QStringLiteral("Vászon")).f64(264, 8750)
             .f64(272, 0.5).f64(280, 1500).f64(288, 90).f64(296, 150).i32(304, 80).i32(308, 150)
             .i32(312, 9).bytes;
-        const auto media = readBack<TzqPosterMedia>(bytes);
+        const auto media = readBack<PosterMedium>(bytes);
         QCOMPARE(media.id, 3);
         QCOMPARE(media.name, QStringLiteral("Vászon"));
         QCOMPARE(media.pricePerSquareMetre, 8750.0);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QByteArray typeBytes = Layout(328).i32(0, 1).text(4, QStringLiteral("Fotókönyv")).f64(264, 300)
             .f64(272, 210).i32(280, 20).i32(284, 60).i32(288, 150).i32(292, 250).i32(296, 4)
             .f64(304, 6000).f64(312, 250).f64(320, 0.75).bytes;
-        const auto type = readBack<TzqAlbumType>(typeBytes);
+        const auto type = readBack<AlbumType>(typeBytes);
         QCOMPARE(type.id, 1);
         QCOMPARE(type.name, QStringLiteral("Fotókönyv"));
         QCOMPARE(type.pageWidth, 300.0);
@@ -127,14 +127,14 @@ private Q_SLOTS:
         QCOMPARE(writeOut(type), typeBytes);
 
         const QByteArray pageBytes = Layout(260).i32(0, 11).text(4, QStringLiteral("Két kép")).bytes;
-        const auto pageType = readBack<TzqAlbumPageType>(pageBytes);
+        const auto pageType = readBack<PageLayout>(pageBytes);
         QCOMPARE(pageType.id, 11);
         QCOMPARE(pageType.name, QStringLiteral("Két kép"));
         QCOMPARE(writeOut(pageType), pageBytes);
 
         const QByteArray objectBytes = Layout(40).i32(0, 8).i32(4, 1).f64(8, 280).f64(16, 200)
             .f64(24, 10).f64(32, 12.5).bytes;
-        const auto object = readBack<TzqAlbumPageObject>(objectBytes);
+        const auto object = readBack<LayoutPlace>(objectBytes);
         QCOMPARE(object.reserved, 8);
         QVERIFY(object.isPicture());
         QCOMPARE(object.width, 280.0);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         const QByteArray typeBytes = Layout(312).i32(0, 5).text(4, QStringLiteral("Falinaptár")).f64(264, 297)
             .f64(272, 420).i32(280, 150).i32(284, 250).i32(288, 6).f64(296, 4900).f64(304, 0.25).bytes;
-        const auto type = readBack<TzqCalendarType>(typeBytes);
+        const auto type = readBack<CalendarType>(typeBytes);
         QCOMPARE(type.id, 5);
         QCOMPARE(type.name, QStringLiteral("Falinaptár"));
         QCOMPARE(type.pageWidth, 297.0);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         const QByteArray pageBytes = Layout(336).i32(0, 1).text(4, QStringLiteral("Borító")).f64(264, 277)
             .f64(272, 185).f64(280, 10).f64(288, 11).f64(296, 200).f64(304, 280).f64(312, 12)
             .f64(320, 48).byte(328, 1).bytes;
-        const auto page = readBack<TzqCalendarPage>(pageBytes);
+        const auto page = readBack<CalendarPageLayout>(pageBytes);
         QCOMPARE(page.id, 1);
         QCOMPARE(page.name, QStringLiteral("Borító"));
         QCOMPARE(page.landscapeWidth, 277.0);
@@ -182,7 +182,7 @@ private Q_SLOTS:
     {
         const QByteArray transferBytes = Layout(56).i32(0, 2).f64(8, 10000).f64(16, 990).f64(24, 20000)
             .f64(32, 490).f64(40, 30000).f64(48, 0).bytes;
-        const auto transfer = readBack<TzqTransfer>(transferBytes);
+        const auto transfer = readBack<FeeTable>(transferBytes);
         QCOMPARE(transfer.id, 2);
         QCOMPARE(transfer.firstLimit, 10000.0);
         QCOMPARE(transfer.firstFee, 990.0);
@@ -195,7 +195,7 @@ private Q_SLOTS:
             .i32(260, -1).text(264, QStringLiteral("sor 1")).text(520, QStringLiteral("sor 2"))
             .text(776, QStringLiteral("a@b.hu")).text(1032, QStringLiteral("link")).text(1288, QStringLiteral("http://x"))
             .text(1544, QStringLiteral("GLS")).text(1800, QStringLiteral("Futár")).i32(2056, 2).byte(2060, 1).bytes;
-        const auto transport = readBack<TzqTransport>(transportBytes);
+        const auto transport = readBack<Transport>(transportBytes);
         QCOMPARE(transport.id, 61);
         QCOMPARE(transport.shortText, QStringLiteral("rövid"));
         QCOMPARE(transport.mapRegion, -1);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         const QByteArray bytes = Layout(1292).i32(0, 4).text(4, QStringLiteral("upload"))
             .text(260, QStringLiteral("ftp.example")).text(516, QStringLiteral("/in"))
             .text(772, QStringLiteral("user")).text(1028, QStringLiteral("jelszó")).i32(1284, 2121).i32(1288, 77).bytes;
-        const auto endpoint = readBack<TzqUpdate>(bytes);
+        const auto endpoint = readBack<Endpoint>(bytes);
         QCOMPARE(endpoint.id, 4);
         QCOMPARE(endpoint.name, QStringLiteral("upload"));
         QCOMPARE(endpoint.host, QStringLiteral("ftp.example"));

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 #include "config/Language.h"
 #include "config/TextCatalogue.h"
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,8 +14,8 @@ class tst_SettingsSchema : public QObject {
 private Q_SLOTS:
     void firstSaveWritesTheDeclaredSchema()
     {
-        TOxINI ini;
-        Settings::declare(ini);
+        IniFile ini;
+        SettingsSchema::declare(ini);
         QStringList names;
         for (const auto& section : ini.sections())
             names << section->name();
@@ -40,42 +40,42 @@ private Q_SLOTS:
 
     void readersPassTheirFallbacksNotTheDeclaredDefaults()
     {
-        TOxINI ini;
-        Settings::declare(ini);
-        QCOMPARE(Settings::readBool(ini, Settings::UpdateAutoUpdate), true);
-        QCOMPARE(Settings::readInteger(ini, Settings::OrderZipType), 2);
-        QCOMPARE(Settings::readInteger(ini, Settings::OrderZipType, Settings::OrderZipTypePackagingFallback), 0);
-        QCOMPARE(Settings::readString(ini, Settings::MainLanguage), QStringLiteral("hungarian.lang"));
-        QCOMPARE(Settings::readInteger(ini, Settings::ConnectionProxyType), -1);
+        IniFile ini;
+        SettingsSchema::declare(ini);
+        QCOMPARE(SettingsSchema::readBool(ini, SettingsSchema::UpdateAutoUpdate), true);
+        QCOMPARE(SettingsSchema::readInteger(ini, SettingsSchema::OrderZipType), 2);
+        QCOMPARE(SettingsSchema::readInteger(ini, SettingsSchema::OrderZipType, SettingsSchema::OrderZipTypePackagingFallback), 0);
+        QCOMPARE(SettingsSchema::readString(ini, SettingsSchema::MainLanguage), QStringLiteral("hungarian.lang"));
+        QCOMPARE(SettingsSchema::readInteger(ini, SettingsSchema::ConnectionProxyType), -1);
     }
 
     void savedValuesReloadThroughTheSchema()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QString::fromLatin1(Settings::fileName));
+        const QString path = dir.filePath(QString::fromLatin1(SettingsSchema::fileName));
         const SecretProtector protector(dir.filePath(QStringLiteral("secret.key")));
-        TOxINI ini;
-        Settings::declare(ini);
-        Settings::writeText(ini, Settings::ConnectionProxyPort, QStringLiteral("2121"));
-        Settings::writeBool(ini, Settings::PersonalSave, false);
-        Settings::writeString(ini, Settings::PersonalCity, QStringLiteral("Székesfehérvár"));
-        Settings::writeInteger(ini, Settings::BasketTop, -20);
+        IniFile ini;
+        SettingsSchema::declare(ini);
+        SettingsSchema::writeText(ini, SettingsSchema::ConnectionProxyPort, QStringLiteral("2121"));
+        SettingsSchema::writeBool(ini, SettingsSchema::PersonalSave, false);
+        SettingsSchema::writeString(ini, SettingsSchema::PersonalCity, QStringLiteral("Székesfehérvár"));
+        SettingsSchema::writeInteger(ini, SettingsSchema::BasketTop, -20);
         QVERIFY(ini.saveXmlFile(path));
 
-        TOxINI loaded;
-        QVERIFY(Settings::load(loaded, path, protector));
-        QCOMPARE(Settings::readInteger(loaded, Settings::ConnectionProxyPort), 2121);
-        QCOMPARE(Settings::readBool(loaded, Settings::PersonalSave), false);
-        QCOMPARE(Settings::readString(loaded, Settings::PersonalCity), QStringLiteral("Székesfehérvár"));
-        QCOMPARE(Settings::readInteger(loaded, Settings::BasketTop), -20);
-        QCOMPARE(Settings::readBool(loaded, Settings::MainForceThumbs), false);
+        IniFile loaded;
+        QVERIFY(SettingsSchema::load(loaded, path, protector));
+        QCOMPARE(SettingsSchema::readInteger(loaded, SettingsSchema::ConnectionProxyPort), 2121);
+        QCOMPARE(SettingsSchema::readBool(loaded, SettingsSchema::PersonalSave), false);
+        QCOMPARE(SettingsSchema::readString(loaded, SettingsSchema::PersonalCity), QStringLiteral("Székesfehérvár"));
+        QCOMPARE(SettingsSchema::readInteger(loaded, SettingsSchema::BasketTop), -20);
+        QCOMPARE(SettingsSchema::readBool(loaded, SettingsSchema::MainForceThumbs), false);
     }
 
     void missingFileKeepsTheDeclaredSchema()
     {
         QTemporaryDir dir;
-        TOxINI ini;
-        QVERIFY(!Settings::load(ini, dir.filePath(QStringLiteral("none.settings")),
+        IniFile ini;
+        QVERIFY(!SettingsSchema::load(ini, dir.filePath(QStringLiteral("none.settings")),
             SecretProtector(dir.filePath(QStringLiteral("k")))));
         QCOMPARE(ini.sections().size(), size_t(9));
     }
@@ -86,16 +86,16 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("lumora.settings"));
         const SecretProtector protector(dir.filePath(QStringLiteral("secret.key")));
         const QString password = QStringLiteral("Titkos-jelszó-42");
-        TOxINI ini;
-        Settings::declare(ini);
-        QVERIFY(Settings::writeProxyPassword(ini, protector, password));
+        IniFile ini;
+        SettingsSchema::declare(ini);
+        QVERIFY(SettingsSchema::writeProxyPassword(ini, protector, password));
         QVERIFY(ini.saveXmlFile(path));
         QVERIFY(!readFile(path).contains("Titkos"));
         QVERIFY(readFile(path).contains("Value=\"enc1:"));
 
-        TOxINI loaded;
-        QVERIFY(Settings::load(loaded, path, protector));
-        QCOMPARE(Settings::readProxyPassword(loaded, protector), password);
+        IniFile loaded;
+        QVERIFY(SettingsSchema::load(loaded, path, protector));
+        QCOMPARE(SettingsSchema::readProxyPassword(loaded, protector), password);
     }
 
     void clearPasswordOfAnOldFileIsReadAndProtected()
@@ -107,9 +107,9 @@ private Q_SLOTS:
                         "    <Section Name=\"CONNECTION\">\r\n"
                         "        <Key Name=\"proxypass\" Default=\"\" Value=\"oldsecret\" LoadDefault=\"False\"/>\r\n"
                         "    </Section>\r\n</INI>\r\n");
-        TOxINI ini;
-        QVERIFY(Settings::load(ini, path, protector));
-        QCOMPARE(Settings::readProxyPassword(ini, protector), QStringLiteral("oldsecret"));
+        IniFile ini;
+        QVERIFY(SettingsSchema::load(ini, path, protector));
+        QCOMPARE(SettingsSchema::readProxyPassword(ini, protector), QStringLiteral("oldsecret"));
         QVERIFY(ini.saveXmlFile(path));
         QVERIFY(!readFile(path).contains("oldsecret"));
     }
@@ -119,10 +119,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("file")), "x");
         const SecretProtector protector(dir.filePath(QStringLiteral("file/secret.key")));
-        TOxINI ini;
-        Settings::declare(ini);
-        QVERIFY(!Settings::writeProxyPassword(ini, protector, QStringLiteral("pw")));
-        QCOMPARE(Settings::readString(ini, Settings::ConnectionProxyPass), QString());
+        IniFile ini;
+        SettingsSchema::declare(ini);
+        QVERIFY(!SettingsSchema::writeProxyPassword(ini, protector, QStringLiteral("pw")));
+        QCOMPARE(SettingsSchema::readString(ini, SettingsSchema::ConnectionProxyPass), QString());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"

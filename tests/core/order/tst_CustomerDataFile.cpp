@@ -1,10 +1,10 @@
 #include "TestSupport.h"
-#include "catalogue/TzqTagContainer.h"
+#include "catalogue/TaggedContainer.h"
 #include "io/ByteWriter.h"
 #include "io/Zlib.h"
 #include "order/CustomerDataFile.h"
-#include "order/TzqCenterObj.h"
-#include "order/TzqCustomer.h"
+#include "order/OrderFolder.h"
+#include "order/Customer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <QtEndian>
 
 namespace {
-void fillAddress(TzqCustomerData& data, const QString& prefix)
+void fillAddress(Address& data, const QString& prefix)
 {
     data.setName(prefix + QStringLiteral(" Őrsi Ágnes"));
     data.setZipCode(QStringLiteral("90261"));
@@ -22,7 +22,7 @@ void fillAddress(TzqCustomerData& data, const QString& prefix)
     data.setStreet(QStringLiteral("Árpád út 12/b"));
 }
 
-void fillCustomer(TzqCustomer& customer)
+void fillCustomer(Customer& customer)
 {
     fillAddress(customer.address(), QStringLiteral("own"));
     fillAddress(customer.transportAddress(), QStringLiteral("delivery"));
@@ -47,7 +47,7 @@ void writeFolder(const QString& folder, const QByteArray& container)
 
 QByteArray validContainer()
 {
-    TzqCustomer customer;
+    Customer customer;
     fillCustomer(customer);
     return CustomerDataFile::build(customer, 1500.5, true,
         { { QStringLiteral("orders.data"), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e") } });
@@ -56,7 +56,7 @@ QByteArray validContainer()
 // Position of directory entry i.
 qint64 entryAt(int i)
 {
-    return TzqTagContainer::HeaderSize + i * TzqTagContainer::EntrySize;
+    return TaggedContainer::HeaderSize + i * TaggedContainer::EntrySize;
 }
 }
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
         for (int i = 0; i < directory.size(); ++i)
             QCOMPARE(qFromLittleEndian<qint16>(data.constData() + entryAt(i)), directory.at(i));
 
-        TzqTagContainer container(data);
+        TaggedContainer container(data);
         const QList<qint16> valueOrder { 10, 1, 7, 8, 14, 15, 4, 5, 16, 6, 0, 13, 12, 3, 2, 11 };
         qint32 previous = 0;
         for (qint16 tag : valueOrder) {
@@ -99,11 +99,11 @@ private Q_SLOTS:
 
     void roundTrip()
     {
-        TzqCustomer written;
+        Customer written;
         fillCustomer(written);
         const QList<CustomerDataFile::ManifestEntry> manifest {
             { QStringLiteral("pictures.data"), QStringLiteral("0123456789abcdef0123456789abcdef") } };
-        TzqCustomer read;
+        Customer read;
         CustomerDataFile::Summary summary;
         QCOMPARE(CustomerDataFile::read(CustomerDataFile::build(written, 2990.25, false, manifest), read, summary),
                  CustomerDataFile::ReadResult::Ok);
@@ -128,13 +128,13 @@ private Q_SLOTS:
 
     void emptyTextsHaveNoBytes()
     {
-        TzqCustomer customer;
+        Customer customer;
         const QByteArray data = CustomerDataFile::build(customer, 0, false, {});
-        TzqTagContainer container(data);
+        TaggedContainer container(data);
         QCOMPARE(container.TagSize(7), 0);
         QCOMPARE(container.TagSize(15), 0);
         QCOMPARE(container.TagOffset(8), container.TagOffset(7));
-        TzqCustomer read;
+        Customer read;
         CustomerDataFile::Summary summary;
         QCOMPARE(CustomerDataFile::read(data, read, summary), CustomerDataFile::ReadResult::Ok);
         QVERIFY(read.phone().isEmpty());
@@ -145,11 +145,11 @@ private Q_SLOTS:
 
     void longTextsAreCutAtTheReaderLimit()
     {
-        TzqCustomer customer;
+        Customer customer;
         customer.setEmail(QString(1500, u'é'));
         const QByteArray data = CustomerDataFile::build(customer, 0, false, {});
-        QCOMPARE(TzqTagContainer(data).TagSize(8), 1000);
-        TzqCustomer read;
+        QCOMPARE(TaggedContainer(data).TagSize(8), 1000);
+        Customer read;
         CustomerDataFile::Summary summary;
         QCOMPARE(CustomerDataFile::read(data, read, summary), CustomerDataFile::ReadResult::Ok);
         QCOMPARE(read.email(), QString(1000, u'é'));
@@ -161,7 +161,7 @@ private Q_SLOTS:
         const QString folder = dir.path();
         TestSupport::writeFile(folder + QStringLiteral("/orders.data"), Zlib::deflate(QByteArray(16, '\0')));
         TestSupport::writeFile(folder + QStringLiteral("/pictures.data"), QByteArray(5000, 'p'));
-        TzqCustomer customer;
+        Customer customer;
         fillCustomer(customer);
         QVERIFY(CustomerDataFile::writeToFolder(folder, customer, 1200, true));
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(python.waitForFinished());
         QCOMPARE(python.exitCode(), 0);
 
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(center.CheckFolder(folder));
         QVERIFY(center.ReadCustomerFile(folder));
         QCOMPARE(center.manifest().size(), 2);
@@ -222,7 +222,7 @@ private Q_SLOTS:
             QVERIFY(QDir(folder).removeRecursively());
         else
             QVERIFY(QFile::remove(folder + u'/' + remove));
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(!center.CheckFolder(folder));
         QCOMPARE(center.errorCode(), code);
     }
@@ -233,14 +233,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("container");
         QTest::addColumn<int>("code");
         const QByteArray valid = validContainer();
-        TzqTagContainer directory(valid);
+        TaggedContainer directory(valid);
         const auto patched = [&valid](qint64 at, qint32 value) {
             QByteArray data = valid;
             qToLittleEndian(value, data.data() + at);
             return data;
         };
         const auto withLength = [](QByteArray data) {
-            TzqTagContainer c(data);
+            TaggedContainer c(data);
             qToLittleEndian(static_cast<qint32>(data.size()), data.data() + c.TagOffset(10));
             return data;
         };
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QTemporaryDir dir;
         writeFolder(dir.path(), container);
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(center.CheckFolder(dir.path()));
         QCOMPARE(center.ReadCustomerFile(dir.path()), code == 0);
         QCOMPARE(center.errorCode(), code);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QTest::newRow("not zlib") << QByteArray("ZQ\x2c\x01 plain bytes");
         QTest::newRow("cut stream") << stream.left(stream.size() / 2);
         QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("expands past the limit") << Zlib::deflate(QByteArray(TzqCenterObj::MaxCustomerData + 1, 'z'));
+        QTest::newRow("expands past the limit") << Zlib::deflate(QByteArray(OrderFolder::MaxCustomerData + 1, 'z'));
     }
 
     void damagedStreamIsRefused()
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFolder(dir.path(), {});
         TestSupport::writeFile(dir.filePath(QStringLiteral("customer.data")), file);
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(!center.ReadCustomerFile(dir.path()));
         QCOMPARE(center.errorCode(), 10005);
     }

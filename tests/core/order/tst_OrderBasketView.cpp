@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 #include "config/Language.h"
 #include "order/OrderBasketView.h"
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ private Q_SLOTS:
 
     void emptyOrder()
     {
-        TzqMainObj order;
+        Order order;
         order.priceList().currency = QStringLiteral("Ft");
         const OrderBasketView view = OrderBasketView::build(order, Language());
         QVERIFY(view.rows.isEmpty());
@@ -43,12 +43,12 @@ private Q_SLOTS:
 
     void kindsInOrderWithTheirLines()
     {
-        TzqMainObj order;
-        TzqPriceList& list = order.priceList();
+        Order order;
+        PriceList& list = order.priceList();
         list.currency = QStringLiteral("Ft");
-        TzqPhotoSize* small = addPhotoSize(list, 1, 50);
-        TzqPhotoSize* large = addPhotoSize(list, 2, 200);
-        TzqCalendarType* calendarType = addCalendarType(list, 1, 1, 3000);
+        PhotoSize* small = addPhotoSize(list, 1, 50);
+        PhotoSize* large = addPhotoSize(list, 2, 200);
+        CalendarType* calendarType = addCalendarType(list, 1, 1, 3000);
         addTransport(list, 7, 990)->name = QStringLiteral("courier");
         QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 2));
         QVERIFY(order.SetCalendarPicture(order.calendars().Items(0), 0, m_folder.picture, false, nullptr, 0));
@@ -73,8 +73,8 @@ private Q_SLOTS:
 
     void oneAlbumRowPerAlbum()
     {
-        TzqMainObj order;
-        TzqAlbumType* type = addAlbumType(order.priceList(), 1, { 1 });
+        Order order;
+        AlbumType* type = addAlbumType(order.priceList(), 1, { 1 });
         type->name = QStringLiteral("Fotókönyv");
         QVERIFY(order.AddAlbum(type, type->templates[0].get(), 1));
         QVERIFY(order.AddAlbum(type, type->templates[0].get(), 3));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         lang.close();
         Language language;
         QVERIFY(language.load(file));
-        TzqMainObj order;
+        Order order;
         QVERIFY(order.AddPoster(m_folder.picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
         const OrderBasketView view = OrderBasketView::build(order, language);
         QCOMPARE(view.rows.size(), 1);

@@ -1,10 +1,10 @@
 #include "ModelFixture.h"
-#include "catalogue/TzqAlbums.h"
-#include "catalogue/TzqCalendars.h"
-#include "catalogue/TzqPhotos.h"
-#include "catalogue/TzqPosters.h"
+#include "order/Albums.h"
+#include "order/Calendars.h"
+#include "order/PhotoPrints.h"
+#include "order/Posters.h"
 #include "order/OrderDataBuilder.h"
-#include "order/TzqPictures.h"
+#include "order/Pictures.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,13 +17,13 @@ class tst_OrderDataBuilder : public QObject {
 private:
     QTemporaryDir m_dir;
     QStringList m_files;
-    std::unique_ptr<TzqPriceList> m_list;
-    std::unique_ptr<TzqPictures> m_pictures;
-    std::unique_ptr<TzqPhotos> m_photos;
-    std::unique_ptr<TzqPosters> m_posters;
-    std::unique_ptr<TzqAlbums> m_albums;
-    std::unique_ptr<TzqCalendars> m_calendars;
-    TzqEffect m_sepia { 1, QStringLiteral("sepia"), 0, 0 };
+    std::unique_ptr<PriceList> m_list;
+    std::unique_ptr<Pictures> m_pictures;
+    std::unique_ptr<PhotoPrints> m_photos;
+    std::unique_ptr<Posters> m_posters;
+    std::unique_ptr<Albums> m_albums;
+    std::unique_ptr<Calendars> m_calendars;
+    Effect m_sepia { 1, QStringLiteral("sepia"), 0, 0 };
 
 private Q_SLOTS:
     void initTestCase()
@@ -34,28 +34,28 @@ private Q_SLOTS:
 
     void init()
     {
-        m_list = std::make_unique<TzqPriceList>();
-        m_pictures = std::make_unique<TzqPictures>();
-        m_photos = std::make_unique<TzqPhotos>();
-        m_posters = std::make_unique<TzqPosters>();
-        m_albums = std::make_unique<TzqAlbums>(nullptr, m_pictures.get());
-        m_calendars = std::make_unique<TzqCalendars>();
-        TzqPhotoSize* size = addPhotoSize(*m_list, 3, 100);
-        TzqPosterMedia* medium = addPosterMedia(*m_list, 7, 5000);
-        TzqAlbumType* type = addAlbumType(*m_list, 21, { 2 }, 1);
+        m_list = std::make_unique<PriceList>();
+        m_pictures = std::make_unique<Pictures>();
+        m_photos = std::make_unique<PhotoPrints>();
+        m_posters = std::make_unique<Posters>();
+        m_albums = std::make_unique<Albums>(nullptr, m_pictures.get());
+        m_calendars = std::make_unique<Calendars>();
+        PhotoSize* size = addPhotoSize(*m_list, 3, 100);
+        PosterMedium* medium = addPosterMedia(*m_list, 7, 5000);
+        AlbumType* type = addAlbumType(*m_list, 21, { 2 }, 1);
         m_photos->Add(m_pictures->Add(m_files[0]), size, true, false, 2, &m_sepia);
         m_posters->Add(m_pictures->Add(m_files[1]), medium, nullptr, 45.678, 1);
         // Album 0 is unfinished, album 1 finished.
-        TzqAlbum* open = m_albums->Add(type, type->templates[0].get(), 1);
+        Album* open = m_albums->Add(type, type->templates[0].get(), 1);
         open->AddPage(type->pageTypes[0].get());
-        TzqAlbum* done = m_albums->Add(type, type->templates[0].get(), 4);
-        TzqAlbumPage* page = done->AddPage(type->pageTypes[0].get());
+        Album* done = m_albums->Add(type, type->templates[0].get(), 4);
+        AlbumPage* page = done->AddPage(type->pageTypes[0].get());
         QVERIFY(page->PlaceFile(0, m_files[2], 1, true, true, &m_sepia));
         QVERIFY(page->PlaceFile(1, m_files[0], 3, false, false, nullptr));
         // Calendar 0 is finished, calendar 1 lacks its second page.
-        TzqCalendarType* calendarType = addCalendarType(*m_list, 11, 2, 3000);
+        CalendarType* calendarType = addCalendarType(*m_list, 11, 2, 3000);
         for (int c = 0; c < 2; ++c) {
-            TzqCalendar* calendar = m_calendars->Add(calendarType, calendarType->templates[0].get(), c + 1);
+            Calendar* calendar = m_calendars->Add(calendarType, calendarType->templates[0].get(), c + 1);
             QVERIFY(calendar->SetPagePicture(0, m_pictures->Add(m_files[1]), false, &m_sepia, 2));
             if (c == 0)
                 QVERIFY(calendar->SetPagePicture(1, m_pictures->Add(m_files[2]), true, nullptr, 0));

@@ -3,8 +3,8 @@
 #include "io/ByteReader.h"
 #include "io/Zlib.h"
 #include "order/OrderDataFile.h"
-#include "order/TzqCenterObj.h"
-#include "order/TzqMainObj.h"
+#include "order/OrderFolder.h"
+#include "order/Order.h"
 #include "platform/DiskSpace.h"
 
 #include <QCryptographicHash>
@@ -22,7 +22,7 @@ private:
     QTemporaryDir m_dir;
     QStringList m_files;
 
-    static void fillPriceList(TzqPriceList& list, bool withFirstCalendarType = true)
+    static void fillPriceList(PriceList& list, bool withFirstCalendarType = true)
     {
         addPhotoSize(list, 3, 100);
         addPosterMedia(list, 7, 5000);
@@ -35,18 +35,18 @@ private:
 
     // Photo of file 0, poster of file 1, calendar of type 11 (finished),
     // calendar of type 12 (page empty, unfinished), album with file 2 and 0.
-    void fillOrder(TzqMainObj& order)
+    void fillOrder(Order& order)
     {
         QVERIFY(order.AddPhotoById(m_files[0], 3, 1, 2, true, true));
-        TzqPoster* poster = order.AddPosterById(m_files[1], 7, 2, 40, 3);
+        Poster* poster = order.AddPosterById(m_files[1], 7, 2, 40, 3);
         QVERIFY(poster);
         poster->SetCorrection(true);
-        TzqCalendar* calendar = order.AddCalendarById(11, 1, 2);
+        Calendar* calendar = order.AddCalendarById(11, 1, 2);
         QVERIFY(order.SetCalendarPicture(calendar, 0, m_files[1], false, order.priceList().findEffect(2), 3));
         QVERIFY(order.SetCalendarPicture(calendar, 1, m_files[2], true, nullptr, 0));
         QVERIFY(order.AddCalendarById(12, 1, 1));
-        TzqAlbum* album = order.AddAlbumById(21, 1, 1);
-        TzqAlbumPage* page = order.AddAlbumPage(album, 1);
+        Album* album = order.AddAlbumById(21, 1, 1);
+        AlbumPage* page = order.AddAlbumPage(album, 1);
         QVERIFY(order.SetAlbumPicture(page, 0, m_files[2], 1, true, false, 1));
         QVERIFY(order.SetAlbumPicture(page, 1, m_files[0], 0, false, true, 0));
         QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("Nyári emlék"), QStringLiteral("Arial"), true, 2, 0xff, 1, 12));
@@ -63,33 +63,33 @@ private Q_SLOTS:
 
     void savedOrderLoadsBack()
     {
-        TzqMainObj saved;
+        Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
         QVERIFY(saved.SaveOrder(savedFile(), false));
 
-        TzqMainObj loaded;
+        Order loaded;
         fillPriceList(loaded.priceList());
         QVERIFY(loaded.LoadOrder(savedFile()));
         QCOMPARE(loaded.photos().Count(), 1);
-        const TzqPhoto* photo = loaded.photos().Items(0);
+        const PhotoPrint* photo = loaded.photos().Items(0);
         QCOMPARE(photo->picture()->fileName(), m_files[0]);
         QCOMPARE(photo->quantity(), 2);
         QVERIFY(photo->fit());
         QVERIFY(photo->correction());
         QCOMPARE(photo->effect()->id, 1);
-        const TzqPoster* poster = loaded.posters().Items(0);
+        const Poster* poster = loaded.posters().Items(0);
         QCOMPARE(poster->Width(), saved.posters().Items(0)->Width());
         QCOMPARE(poster->quantity(), 3);
         QVERIFY(poster->correction());
         QCOMPARE(loaded.calendars().Count(), 2);
-        const TzqCalPage* calPage = loaded.calendars().Items(0)->Pages(0);
+        const CalendarPage* calPage = loaded.calendars().Items(0)->Pages(0);
         QCOMPARE(calPage->picture()->fileName(), m_files[1]);
         QCOMPARE(calPage->rotation(), 3);
         QCOMPARE(calPage->effect()->id, 2);
         QVERIFY(!calPage->correction());
         QVERIFY(!loaded.calendars().Items(1)->Finished());
-        const TzqAlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        const AlbumPage* page = loaded.albums().Items(0)->Pages(0);
         QCOMPARE(page->pictures(0)->picture()->fileName(), m_files[2]);
         QCOMPARE(page->pictures(0)->rotation(), 1);
         QVERIFY(page->pictures(1)->fit());
@@ -101,35 +101,35 @@ private Q_SLOTS:
 
     void movedPicturesDropTheirProducts()
     {
-        TzqMainObj saved;
+        Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
         QVERIFY(saved.SaveOrder(savedFile(), false));
         const QString moved = m_dir.filePath(QStringLiteral("moved.jpg"));
         QVERIFY(QFile::rename(m_files[0], moved));
 
-        TzqMainObj loaded;
+        Order loaded;
         fillPriceList(loaded.priceList());
         const bool ok = loaded.LoadOrder(savedFile());
         QFile::rename(moved, m_files[0]);
         QVERIFY(ok);
         QCOMPARE(loaded.photos().Count(), 0);
         QCOMPARE(loaded.posters().Count(), 1);
-        const TzqAlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        const AlbumPage* page = loaded.albums().Items(0)->Pages(0);
         QVERIFY(page->pictures(0)->picture());
         QVERIFY(!page->pictures(1)->picture());
     }
 
     void unknownCalendarTypeKeepsTheRest()
     {
-        TzqMainObj saved;
+        Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
-        TzqCalendar* later = saved.AddCalendarById(12, 1, 5);
+        Calendar* later = saved.AddCalendarById(12, 1, 5);
         QVERIFY(saved.SetCalendarPicture(later, 0, m_files[0], true, nullptr, 1));
         QVERIFY(saved.SaveOrder(savedFile(), false));
 
-        TzqMainObj loaded;
+        Order loaded;
         fillPriceList(loaded.priceList(), false);
         QVERIFY(loaded.LoadOrder(savedFile()));
         QCOMPARE(loaded.calendars().Count(), 2);
@@ -141,13 +141,13 @@ private Q_SLOTS:
 
     void damagedSavedOrderAddsNothing()
     {
-        TzqMainObj saved;
+        Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
         QVERIFY(saved.SaveOrder(savedFile(), false));
         const QByteArray data = Zlib::inflate(TestSupport::readFile(savedFile())).value_or(QByteArray());
         TestSupport::writeFile(savedFile(), Zlib::deflate(data.left(data.size() - 10)));
-        TzqMainObj loaded;
+        Order loaded;
         fillPriceList(loaded.priceList());
         QVERIFY(!loaded.LoadOrder(savedFile()));
         QVERIFY(loaded.IsEmpty());
@@ -165,10 +165,10 @@ private Q_SLOTS:
         QFETCH(bool, compress);
         // An extra picture only on the unfinished calendar is not packaged.
         const QString unused = writePicture(m_dir.filePath(QStringLiteral("unused.jpg")), QSize(300, 200));
-        TzqMainObj order;
+        Order order;
         fillPriceList(order.priceList());
         fillOrder(order);
-        TzqCalendar* open = order.AddCalendarById(11, 1, 1);
+        Calendar* open = order.AddCalendarById(11, 1, 1);
         QVERIFY(order.SetCalendarPicture(open, 0, unused, true, nullptr, 0));
         order.customer().setOrderID(QStringLiteral("AAA-BBBB-CCC"));
         order.CompressPictures = compress;
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(data.photos[0].path.endsWith(QStringLiteral(".jpg")));
         QVERIFY(!data.photos[0].path.contains(u'/'));
 
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(center.CheckFolder(folder));
         QVERIFY(center.ReadCustomerFile(folder));
         QCOMPARE(center.customer().orderID(), QStringLiteral("AAA-BBBB-CCC"));
@@ -211,7 +211,7 @@ private Q_SLOTS:
 
     void packageMakesAValidOrderFolder()
     {
-        TzqMainObj order;
+        Order order;
         fillPriceList(order.priceList());
         fillOrder(order);
         int progress = 0;
@@ -221,7 +221,7 @@ private Q_SLOTS:
         const QString first = order.customer().orderID();
         QCOMPARE(first.size(), 12);
         QCOMPARE(progress, 5 + order.pictures().count());
-        TzqCenterObj center;
+        OrderFolder center;
         QVERIFY(center.CheckFolder(parent + u'/' + first));
         QVERIFY(center.ReadCustomerFile(parent + u'/' + first));
         QCOMPARE(center.customer().orderID(), first);
@@ -233,7 +233,7 @@ private Q_SLOTS:
 
     void packageFailures()
     {
-        TzqMainObj order;
+        Order order;
         fillPriceList(order.priceList());
         fillOrder(order);
         const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(free.has_value());
         QFile file(huge);
         QVERIFY(file.resize(*free + 1));
-        TzqMainObj order;
+        Order order;
         fillPriceList(order.priceList());
         const bool added = order.AddPhotoById(huge, 3, 0, 1, true, false) != nullptr;
         QVERIFY(added);
@@ -271,7 +271,7 @@ private Q_SLOTS:
     void missingPictureFailsThePicturesFile()
     {
         const QString doomed = writePicture(m_dir.filePath(QStringLiteral("doomed.jpg")), QSize(300, 200));
-        TzqMainObj order;
+        Order order;
         fillPriceList(order.priceList());
         QVERIFY(order.AddPhotoById(doomed, 3, 0, 1, true, false));
         QVERIFY(QFile::remove(doomed));

@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
-#include "config/Cp1250.h"
+#include "io/Cp1250.h"
 #include "order/OrderHtmlSummary.h"
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ const QDateTime PackedAt(QDate(2026, 3, 14), QTime(9, 5, 7));
 const int HeadLines = 154;
 const int PhotoHeadLines = 13;
 
-QStringList summaryOf(const TzqMainObj& order, const QLocale& locale = QLocale::c())
+QStringList summaryOf(const Order& order, const QLocale& locale = QLocale::c())
 {
     return OrderHtmlSummary(order, locale).lines(QStringLiteral("3.1.3"), PackedAt);
 }
@@ -53,8 +53,8 @@ private Q_SLOTS:
 
     void onlyPhotos()
     {
-        TzqMainObj order;
-        TzqPhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         order.customer().setOrderID(QStringLiteral("000-0001-002"));
         QVERIFY(order.AddPhoto(m_picture, size, true, true, 2, nullptr));
         QVERIFY(order.AddPhoto(m_picture, size, false, false, 1, nullptr));
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
     void styleBlock()
     {
-        TzqMainObj order;
+        Order order;
         const QStringList lines = summaryOf(order);
         QCOMPARE(lines.indexOf(QStringLiteral("-->")), 100);
         QCOMPARE(lines.at(8), QStringLiteral("body,td,th {"));
@@ -107,7 +107,7 @@ private Q_SLOTS:
 
     void headValues()
     {
-        TzqMainObj order;
+        Order order;
         order.priceList().expiryDate = 46387; // 2026-12-31
         const QStringList lines = summaryOf(order);
         QCOMPARE(lines.at(118), QStringLiteral("    <td height=\"20\" class=\"row1\">&nbsp;&nbsp;%1</td>")
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     void hungarianDateTime()
     {
-        TzqMainObj order;
+        Order order;
         const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
         const QString expected = hungarian.toString(PackedAt.date(), QLocale::ShortFormat) + QStringLiteral(" 9:05:07");
         QCOMPARE(summaryOf(order, hungarian).at(118),
@@ -129,8 +129,8 @@ private Q_SLOTS:
 
     void noTransport()
     {
-        TzqMainObj order;
-        TzqPhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         QVERIFY(order.AddPhoto(m_picture, size, true, true, 2, nullptr));
         const QStringList lines = summaryOf(order);
         QCOMPARE(lines.at(127), QStringLiteral("    <td height=\"20\" class=\"row1\">&nbsp;&nbsp;</td>"));
@@ -163,7 +163,7 @@ private Q_SLOTS:
 
     void commaInPrice()
     {
-        TzqMainObj order;
+        Order order;
         order.priceList().minimumOrderPrice = 1234.5;
         const QStringList lines = summaryOf(order, QLocale(QLocale::Hungarian, QLocale::Hungary));
         QVERIFY(lines.at(132).contains(QStringLiteral("1234,5; 0; 0; Végösszeg: 1234,5")));
@@ -171,9 +171,9 @@ private Q_SLOTS:
 
     void calendarRows()
     {
-        TzqMainObj order;
-        TzqCalendarType* type = addCalendarType(order.priceList(), 7, 12, 3000);
-        TzqCalendar* calendar = order.AddCalendar(type, type->templates.front().get(), 2);
+        Order order;
+        CalendarType* type = addCalendarType(order.priceList(), 7, 12, 3000);
+        Calendar* calendar = order.AddCalendar(type, type->templates.front().get(), 2);
         for (int page = 0; page < 12; ++page)
             QVERIFY(order.SetCalendarPicture(calendar, page, m_picture, page == 0, nullptr, page % 4));
         const QStringList lines = summaryOf(order);
@@ -200,10 +200,10 @@ private Q_SLOTS:
 
     void unfinishedCalendarSkipped()
     {
-        TzqMainObj order;
-        TzqCalendarType* type = addCalendarType(order.priceList(), 7, 1, 3000);
+        Order order;
+        CalendarType* type = addCalendarType(order.priceList(), 7, 1, 3000);
         order.AddCalendar(type, type->templates.front().get(), 1);
-        TzqCalendar* finished = order.AddCalendar(type, type->templates.front().get(), 1);
+        Calendar* finished = order.AddCalendar(type, type->templates.front().get(), 1);
         QVERIFY(order.SetCalendarPicture(finished, 0, m_picture, false, nullptr, 0));
         const QStringList cells = firstCells(summaryOf(order));
         QCOMPARE(cells, (QStringList{QStringLiteral("1"), QString()}));
@@ -211,18 +211,18 @@ private Q_SLOTS:
 
     void onlyUnfinishedCalendarHasNoTable()
     {
-        TzqMainObj order;
-        TzqCalendarType* type = addCalendarType(order.priceList(), 7, 2, 3000);
+        Order order;
+        CalendarType* type = addCalendarType(order.priceList(), 7, 2, 3000);
         order.AddCalendar(type, type->templates.front().get(), 1);
         QCOMPARE(summaryOf(order).size(), HeadLines + 2);
     }
 
     void albumRows()
     {
-        TzqMainObj order;
-        TzqAlbumType* type = addAlbumType(order.priceList(), 3, {1}, 1);
-        TzqAlbum* album = order.AddAlbum(type, type->templates.front().get(), 1);
-        TzqAlbumPage* page = order.AddAlbumPage(album, type->pageTypes.front()->id);
+        Order order;
+        AlbumType* type = addAlbumType(order.priceList(), 3, {1}, 1);
+        Album* album = order.AddAlbum(type, type->templates.front().get(), 1);
+        AlbumPage* page = order.AddAlbumPage(album, type->pageTypes.front()->id);
         QVERIFY(page);
         QVERIFY(order.SetAlbumPicture(page, 0, m_picture, 1, true, false, 0));
         QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("<b>&\"x\""), QStringLiteral("Arial"), true, 0, 255, 1, 12));
@@ -236,8 +236,8 @@ private Q_SLOTS:
 
     void valuesAreEscaped()
     {
-        TzqMainObj order;
-        TzqPhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         size->name = QStringLiteral("<b>&");
         QVERIFY(order.AddPhoto(m_picture, size, true, true, 1, nullptr));
         const QString page = summaryOf(order).join(QLatin1Char('\n'));
@@ -247,14 +247,14 @@ private Q_SLOTS:
 
     void placeholderInValueStaysText()
     {
-        TzqMainObj order;
+        Order order;
         order.customer().setOrderID(QStringLiteral("%sw"));
         QVERIFY(summaryOf(order).at(5).endsWith(QStringLiteral(": %sw</title>")));
     }
 
     void windows1250Bytes()
     {
-        TzqMainObj order;
+        Order order;
         order.customer().setOrderID(QStringLiteral("ABC-DEFG-HIJ"));
         const QByteArray bytes = OrderHtmlSummary(order, QLocale::c()).bytes(QStringLiteral("3.1.3"), PackedAt);
         const QList<QByteArray> lines = bytes.split('\n');
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
     void writesFile()
     {
-        TzqMainObj order;
+        Order order;
         const QString file = m_dir.filePath(QStringLiteral("megrendeles.html"));
         QVERIFY(order.WriteSummary(file, QStringLiteral("3.1.3")));
         QFile written(file);

@@ -1,4 +1,4 @@
-#include "catalogue/CodeAlphabet.h"
+#include "codes/CodeAlphabet.h"
 #include "order/OrderId.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 #include "order/OrderPackager.h"
-#include "order/TzqMainObj.h"
-#include "order/TzqOrderList.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
 
 #include <QDir>
 #include <functional>
@@ -29,10 +29,10 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_picture = writePicture(m_dir->filePath(QStringLiteral("photo.jpg")), QSize(300, 200));
-        m_order = std::make_unique<TzqMainObj>();
-        TzqPhotoSize* size = addPhotoSize(m_order->priceList(), 1, 35);
+        m_order = std::make_unique<Order>();
+        PhotoSize* size = addPhotoSize(m_order->priceList(), 1, 35);
         QVERIFY(m_order->AddPhoto(m_picture, size, true, false, 1, nullptr));
-        m_list = std::make_unique<TzqOrderList>(m_dir->filePath(QStringLiteral("orders.list")));
+        m_list = std::make_unique<OrderList>(m_dir->filePath(QStringLiteral("orders.list")));
     }
 
     void sameIdDrawnTwiceGivesTwoFolders()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         OrderPackager packager(*m_order);
         packager.newOrderId = idSequence({QStringLiteral("000-0000-001")});
         QVERIFY(!packager.Package(parent));
-        QCOMPARE(m_order->LastError, qint32(TzqMainObj::FolderNotCreated));
+        QCOMPARE(m_order->LastError, qint32(Order::FolderNotCreated));
         QVERIFY(QDir(QDir(parent).filePath(QStringLiteral("000-0000-001"))).isEmpty());
     }
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
         packager.newOrderId = idSequence({QStringLiteral("000-0000-003")});
         QVERIFY(packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), savedName,
                                           *m_list));
-        QCOMPARE(m_list->title(TzqOrderList::Packed, packager.folder()), title);
+        QCOMPARE(m_list->title(OrderList::Packed, packager.folder()), title);
         QVERIFY(QFile::exists(QDir(packager.folder()).filePath(QStringLiteral("megrendeles.html"))));
     }
 
@@ -95,9 +95,9 @@ private Q_SLOTS:
         OrderPackager packager(*m_order);
         QVERIFY(!packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), QString(),
                                            *m_list));
-        QCOMPARE(m_order->LastError, qint32(TzqMainObj::PictureMissing));
+        QCOMPARE(m_order->LastError, qint32(Order::PictureMissing));
         QCOMPARE(m_order->MissingFile, m_picture);
-        QVERIFY(m_list->entries(TzqOrderList::Packed).isEmpty());
+        QVERIFY(m_list->entries(OrderList::Packed).isEmpty());
     }
 
     void mediumPrompt_data()
@@ -147,8 +147,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TzqMainObj> m_order;
-    std::unique_ptr<TzqOrderList> m_list;
+    std::unique_ptr<Order> m_order;
+    std::unique_ptr<OrderList> m_list;
     QString m_picture;
 };
 

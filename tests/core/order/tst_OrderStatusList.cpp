@@ -1,9 +1,9 @@
 #include "ModelFixture.h"
 #include "catalogue/SerialDate.h"
-#include "catalogue/TzqCuponObj.h"
+#include "codes/CouponCode.h"
 #include "config/Language.h"
 #include "order/OrderStatusList.h"
-#include "order/TzqMainObj.h"
+#include "order/Order.h"
 
 #include <QTest>
 
@@ -17,7 +17,7 @@ const QDateTime now(QDate(2026, 6, 1), QTime(12, 0));
 
 enum Transport { NoTransport = -1, PickUp = 1, Courier = 2 };
 
-void fill(TzqCustomerData& address)
+void fill(Address& address)
 {
     address.setName(QStringLiteral("Kiss Anna"));
     address.setZipCode(QStringLiteral("1011"));
@@ -27,7 +27,7 @@ void fill(TzqCustomerData& address)
 
 QString coupon(bool percent, double value, const QDate& expiry)
 {
-    TzqCuponObj cupon;
+    CouponCode cupon;
     cupon.percent = percent;
     cupon.value = value;
     cupon.expiry = SerialDate::fromDateTime(QDateTime(expiry, QTime()));
@@ -114,17 +114,17 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QFETCH(int, footerIcon);
 
-        TzqMainObj order;
-        TzqPriceList& list = order.priceList();
+        Order order;
+        PriceList& list = order.priceList();
         list.currency = QStringLiteral("Ft");
         list.minimumOrderPrice = minimum;
         list.expiryDate = SerialDate::fromDateTime(QDateTime(QDate(expiryYear, 1, 1), QTime()));
         addTransport(list, PickUp);
         addTransport(list, Courier, 0, true);
-        TzqPhotoSize* size = addPhotoSize(list, 1, 100);
+        PhotoSize* size = addPhotoSize(list, 1, 100);
         if (prints > 0)
             QVERIFY(order.AddPhoto(m_folder.picture, size, true, false, prints, nullptr));
-        TzqCustomer& customer = order.customer();
+        Customer& customer = order.customer();
         customer.setTransportIndex(transport);
         if (personal) {
             fill(customer.address());
@@ -144,10 +144,10 @@ private Q_SLOTS:
 
     void unfinishedCalendarsAndAlbums()
     {
-        TzqMainObj order;
+        Order order;
         order.priceList().expiryDate = SerialDate::fromDateTime(QDateTime(QDate(2027, 1, 1), QTime()));
-        TzqCalendarType* calendarType = addCalendarType(order.priceList(), 1, 2, 3000);
-        TzqAlbumType* albumType = addAlbumType(order.priceList(), 1, { 1 });
+        CalendarType* calendarType = addCalendarType(order.priceList(), 1, 2, 3000);
+        AlbumType* albumType = addAlbumType(order.priceList(), 1, { 1 });
         QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 1));
         QVERIFY(order.AddAlbum(albumType, albumType->templates[0].get(), 1));
         const QStringList lines = texts(OrderStatusList::build(order, Language(), true, now));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         lang.close();
         Language language;
         QVERIFY(language.load(file));
-        TzqMainObj order;
+        Order order;
         order.priceList().expiryDate = SerialDate::fromDateTime(QDateTime(QDate(2027, 1, 1), QTime()));
         const OrderStatusList status = OrderStatusList::build(order, language, true, now);
         QCOMPARE(texts(status), QStringList { QStringLiteral("1 Üres rendelés!") });

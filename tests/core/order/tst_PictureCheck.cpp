@@ -1,5 +1,5 @@
 #include "order/PictureCheck.h"
-#include "order/TzqPictures.h"
+#include "order/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +14,8 @@ class tst_PictureCheck : public QObject {
 private:
     QTemporaryDir m_disk;
     QTemporaryDir m_otherVolume { QStringLiteral("/dev/shm/lumora-XXXXXX") };
-    TzqPictures m_pictures;
-    TzqPicture* m_picture = nullptr;
+    Pictures m_pictures;
+    Picture* m_picture = nullptr;
 
     QString media() const { return m_disk.filePath(QStringLiteral("media")); }
     QString parked() const { return m_disk.filePath(QStringLiteral("parked")); }

@@ -2,7 +2,7 @@
 #include "io/ByteReader.h"
 #include "io/Zlib.h"
 #include "order/PicturesDataFile.h"
-#include "order/TzqPictures.h"
+#include "order/Pictures.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -61,16 +61,16 @@ class tst_PicturesDataFile : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    TzqPictures m_pictures;
+    Pictures m_pictures;
     QStringList m_paths;
-    QSet<const TzqPicture*> m_unused;
+    QSet<const Picture*> m_unused;
     QList<int> m_checked;
     int m_progress = 0;
 
     PicturesDataFile::Hooks hooks()
     {
         PicturesDataFile::Hooks h;
-        h.isUsed = [this](const TzqPicture* p) { return !m_unused.contains(p); };
+        h.isUsed = [this](const Picture* p) { return !m_unused.contains(p); };
         h.checkPicture = [this](int i, bool&) {
             m_checked.append(i);
             return true;

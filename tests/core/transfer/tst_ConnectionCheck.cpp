@@ -1,18 +1,18 @@
 #include "FtpServer.h"
 #include "UploadFixture.h"
 
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "config/SettingsSchema.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 #include "transfer/ConnectionCheck.h"
 
 #include <QDir>
 #include <QTest>
 
 namespace {
-TzqUpdate uploadRecord(const FtpEndpoint& endpoint, const QString& path)
+Endpoint uploadRecord(const FtpEndpoint& endpoint, const QString& path)
 {
-    TzqUpdate record;
+    Endpoint record;
     record.name = QStringLiteral("upload");
     record.host = endpoint.host;
     record.port = endpoint.port;
@@ -22,10 +22,10 @@ TzqUpdate uploadRecord(const FtpEndpoint& endpoint, const QString& path)
     return record;
 }
 
-TOxINI declaredSettings()
+IniFile declaredSettings()
 {
-    TOxINI settings;
-    Settings::declare(settings);
+    IniFile settings;
+    SettingsSchema::declare(settings);
     return settings;
 }
 }
@@ -91,10 +91,10 @@ private Q_SLOTS:
         real.host = QStringLiteral("lab.example");
         real.port = 21;
         real.user = QStringLiteral("lumora");
-        TOxINI settings = declaredSettings();
-        Settings::writeBool(settings, Settings::ConnectionUseProxy, true);
-        Settings::writeString(settings, Settings::ConnectionProxyServer, QStringLiteral("127.0.0.1"));
-        Settings::writeText(settings, Settings::ConnectionProxyPort, QString::number(server.port()));
+        IniFile settings = declaredSettings();
+        SettingsSchema::writeBool(settings, SettingsSchema::ConnectionUseProxy, true);
+        SettingsSchema::writeString(settings, SettingsSchema::ConnectionProxyServer, QStringLiteral("127.0.0.1"));
+        SettingsSchema::writeText(settings, SettingsSchema::ConnectionProxyPort, QString::number(server.port()));
         const ConnectionCheck check(uploadRecord(real, QStringLiteral("orders")), settings);
         QVERIFY(check.run());
         QVERIFY(server.commands().contains(QStringLiteral("USER lumora@lab.example")));

@@ -1,6 +1,6 @@
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "config/SettingsSchema.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 #include "transfer/FtpLogon.h"
 
 #include <QTest>
@@ -34,15 +34,15 @@ private Q_SLOTS:
         QFETCH(QString, passive);
         QFETCH(QString, useProxy);
         QFETCH(QString, proxyPort);
-        TzqUpdate record;
+        Endpoint record;
         record.name = QStringLiteral("upload");
         record.host = QStringLiteral("ftp.lab.example");
         record.port = 2121;
         record.user = QStringLiteral("order");
         record.password = QStringLiteral("pw");
         record.remotePath = QStringLiteral("/incoming/");
-        TOxINI settings;
-        Settings::declare(settings);
+        IniFile settings;
+        SettingsSchema::declare(settings);
         if (!passive.isEmpty())
             settings.writeString(QStringLiteral("CONNECTION"), QStringLiteral("passive"), passive);
         if (!useProxy.isEmpty())

@@ -2,13 +2,13 @@
 
 #include "TestSupport.h"
 #include "UpdateLab.h"
-#include "catalogue/AlbumTemplateFile.h"
+#include "catalogue/AlbumDesignFile.h"
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/PriceListWriter.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "config/Language.h"
-#include "config/TOxINI.h"
+#include "config/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -135,8 +135,8 @@ void tst_UpdateCheck::templateLists()
     QFETCH(int, mask);
 
     UpdateLab lab;
-    const TzqAlbumType& type = lab.firstAlbumType();
-    const TzqAlbumTemplate& design = *type.templates.front();
+    const AlbumType& type = lab.firstAlbumType();
+    const AlbumDesign& design = *type.templates.front();
     const QByteArray list = "[COMMON]\r\ntemplates=1\r\n[TEMPLATE1]\r\nalbumid="
         + QByteArray::number(typeKnown ? type.id : 9999) + "\r\nid=" + QByteArray::number(design.id)
         + "\r\nversion=" + design.text1.toLatin1() + "\r\nname=Leaves\r\nfilename=leaves.zqat\r\n";
@@ -219,13 +219,13 @@ void tst_UpdateCheck::recordPathWithoutSlash()
 void tst_UpdateCheck::newDesignInstalledAndReloaded()
 {
     UpdateLab lab;
-    TzqAlbumType& type = lab.firstAlbumType();
-    TzqAlbumTemplate design = *type.templates.front();
+    AlbumType& type = lab.firstAlbumType();
+    AlbumDesign design = *type.templates.front();
     design.id = 99;
     design.text1 = QStringLiteral("7.1");
     QDir().mkpath(lab.server.pathOf(QStringLiteral("/lumora/albums")));
     QVERIFY(CatalogueFile::write(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")),
-        AlbumTemplateFile::compose(design)));
+        AlbumDesignFile::compose(design)));
     const QByteArray designBytes = TestSupport::readFile(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")));
     lab.publishWithDigest(AlbumListRemote,
         "[COMMON]\ntemplates=1\n[TEMPLATE1]\nalbumid=" + QByteArray::number(type.id)

@@ -1,7 +1,7 @@
 #include "transfer/UpdateTemplateList.h"
 
 #include "TestSupport.h"
-#include "catalogue/TzqPriceList.h"
+#include "catalogue/PriceList.h"
 #include "config/Language.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void unreadableListOffersNothing();
 
 private:
-    TzqPriceList m_priceList;
+    PriceList m_priceList;
 };
 
 namespace {
@@ -30,18 +30,18 @@ using Kind = UpdateTemplateList::Kind;
 // version "2.0" and design 21 version "".
 void tst_UpdateTemplateList::initTestCase()
 {
-    auto calendarType = std::make_unique<TzqCalendarType>();
+    auto calendarType = std::make_unique<CalendarType>();
     calendarType->id = 1;
-    auto calendarDesign = std::make_unique<TzqCalendarTemplate>();
+    auto calendarDesign = std::make_unique<CalendarDesign>();
     calendarDesign->id = 10;
     calendarDesign->text = QStringLiteral("1.2");
     calendarType->templates.push_back(std::move(calendarDesign));
     m_priceList.calendarTypes.push_back(std::move(calendarType));
 
-    auto albumType = std::make_unique<TzqAlbumType>();
+    auto albumType = std::make_unique<AlbumType>();
     albumType->id = 2;
     for (const auto& [id, version] : { std::pair { 20, "2.0" }, std::pair { 21, "" } }) {
-        auto design = std::make_unique<TzqAlbumTemplate>();
+        auto design = std::make_unique<AlbumDesign>();
         design->id = id;
         design->text1 = QString::fromLatin1(version);
         albumType->templates.push_back(std::move(design));

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 #include "UploadFixture.h"
 
-#include "catalogue/TzqUpdate.h"
+#include "catalogue/Endpoint.h"
 #include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
-#include "config/TOxINI.h"
-#include "order/TzqCenterObj.h"
+#include "config/IniFile.h"
+#include "order/OrderFolder.h"
 #include "transfer/FtpClient.h"
 #include "transfer/FtpLogon.h"
-#include "transfer/TVexoFTPList.h"
+#include "transfer/UploadQueue.h"
 #include "transfer/UploadRequest.h"
 
 #include <QFile>
@@ -19,9 +19,9 @@
 namespace {
 const QString OrderId = QStringLiteral("AB3-4CDE-F5G");
 
-TzqUpdate uploadEndpoint()
+Endpoint uploadEndpoint()
 {
-    TzqUpdate endpoint;
+    Endpoint endpoint;
     endpoint.name = QStringLiteral("upload");
     endpoint.host = QStringLiteral("ftp.lab.example");
     endpoint.remotePath = QStringLiteral("/incoming");
@@ -70,10 +70,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("code");
-        QTest::newRow("no folder") << QStringLiteral("folder") << int(TzqCenterObj::FolderMissing);
-        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data") << int(TzqCenterObj::PicturesFileMissing);
-        QTest::newRow("damaged customer.data") << QStringLiteral("customer.data") << int(TzqCenterObj::InvalidCustomerFile);
-        QTest::newRow("order id with a path") << QStringLiteral("id") << int(TzqCenterObj::InvalidCustomerFile);
+        QTest::newRow("no folder") << QStringLiteral("folder") << int(OrderFolder::FolderMissing);
+        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data") << int(OrderFolder::PicturesFileMissing);
+        QTest::newRow("damaged customer.data") << QStringLiteral("customer.data") << int(OrderFolder::InvalidCustomerFile);
+        QTest::newRow("order id with a path") << QStringLiteral("id") << int(OrderFolder::InvalidCustomerFile);
     }
 
     void invalidFolder()
@@ -99,23 +99,23 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("o"), OrderId);
         const SecretProtector protector(dir.filePath(QStringLiteral("secret.key")));
-        TOxINI ini;
-        TzqUpdate endpoint = uploadEndpoint();
+        IniFile ini;
+        Endpoint endpoint = uploadEndpoint();
         // Nothing listens there: every attempt fails at once.
         endpoint.host = QStringLiteral("127.0.0.1");
         endpoint.port = 1;
         ini.writeBool(QStringLiteral("UPDATE"), QStringLiteral("attemptftp"), false);
-        TVexoFTPList queue;
-        QSignalSpy finished(&queue, &TVexoFTPList::workerFinished);
+        UploadQueue queue;
+        QSignalSpy finished(&queue, &UploadQueue::workerFinished);
 
         QCOMPARE(UploadRequest::UploadOrder(queue, dir.path(), endpoint, ini, protector),
                  UploadRequest::Outcome::Invalid);
         QVERIFY(queue.Entries().isEmpty());
         QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector), UploadRequest::Outcome::Queued);
-        QCOMPARE(queue.Settings().Host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(queue.SettingsSchema().Host, QStringLiteral("127.0.0.1"));
         QCOMPARE(queue.RetryLimit(), 0);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(queue.Entries().first()->State.load(), TVexoFTPObj::UploadState::Failed);
+        QCOMPARE(queue.Entries().first()->State.load(), QueuedUpload::UploadState::Failed);
 
         // A queued folder restarts the queue instead of a second entry.
         QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector),
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, attempts);
         QTemporaryDir dir;
         const SecretProtector protector(dir.filePath(QStringLiteral("secret.key")));
-        TOxINI ini;
+        IniFile ini;
         if (!attemptFtp.isEmpty())
             ini.writeString(QStringLiteral("UPDATE"), QStringLiteral("attemptftp"), attemptFtp);
         if (!attempts.isEmpty())
@@ -154,11 +154,11 @@ private Q_SLOTS:
         ini.writeString(QStringLiteral("CONNECTION"), QStringLiteral("proxyserver"), QStringLiteral("proxy.local"));
         ini.writeString(QStringLiteral("CONNECTION"), QStringLiteral("proxyport"), QStringLiteral("8021"));
         ini.writeString(QStringLiteral("CONNECTION"), QStringLiteral("proxyuser"), QStringLiteral("puser"));
-        QVERIFY(Settings::writeProxyPassword(ini, protector, QStringLiteral("ppass")));
+        QVERIFY(SettingsSchema::writeProxyPassword(ini, protector, QStringLiteral("ppass")));
 
-        TVexoFTPList queue;
+        UploadQueue queue;
         UploadRequest::ConfigureUpload(queue, uploadEndpoint(), ini, protector);
-        const TVexoFTPSettings settings = queue.Settings();
+        const UploadSettings settings = queue.SettingsSchema();
         QCOMPARE(settings.Host, QStringLiteral("ftp.lab.example"));
         QCOMPARE(settings.Port, 2121);
         QCOMPARE(settings.User, QStringLiteral("shop"));

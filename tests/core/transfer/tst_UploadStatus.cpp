@@ -6,17 +6,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using UploadState = TVexoFTPObj::UploadState;
+using UploadState = QueuedUpload::UploadState;
 
 namespace {
 // Entries of 100 bytes each at the given percents; 100 is Uploaded, -1 is
 // CheckFailed, -2 Failed.
-QList<TVexoFTPList::Entry> entriesAt(const QList<int>& percents)
+QList<UploadQueue::Entry> entriesAt(const QList<int>& percents)
 {
-    QList<TVexoFTPList::Entry> entries;
+    QList<UploadQueue::Entry> entries;
     int n = 0;
     for (int percent : percents) {
-        auto entry = std::make_shared<TVexoFTPObj>(QStringLiteral("ID-%1").arg(++n), QStringLiteral("/f"),
+        auto entry = std::make_shared<QueuedUpload>(QStringLiteral("ID-%1").arg(++n), QStringLiteral("/f"),
                                                    QStringList { QStringLiteral("a=100") });
         entry->State = percent == 100 ? UploadState::Uploaded
             : percent == -1           ? UploadState::CheckFailed

@@ -1,9 +1,0 @@
-#include "catalogue/TzqCalendarType.h"
-
-TzqCalendarTemplate* TzqCalendarType::findTemplate(qint32 templateId) const
-{
-    for (const auto& t : templates)
-        if (t->id == templateId)
-            return t.get();
-    return templates.empty() ? nullptr : templates.front().get();
-}

@@ -1,0 +1,46 @@
+#include "config/IniSection.h"
+
+namespace {
+char16_t upperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+}
+
+IniSection::IniSection(const QString& name)
+    : m_name(name)
+{
+}
+
+IniKey* IniSection::findKey(const QString& name) const
+{
+    for (const auto& key : m_keys) {
+        if (namesMatch(key->name(), name))
+            return key.get();
+    }
+    return nullptr;
+}
+
+IniKey& IniSection::getKey(const QString& name)
+{
+    if (IniKey* key = findKey(name))
+        return *key;
+    return addKey(name);
+}
+
+IniKey& IniSection::addKey(const QString& name)
+{
+    m_keys.push_back(std::make_unique<IniKey>(name));
+    return *m_keys.back();
+}
+
+bool IniSection::namesMatch(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (upperAscii(a.at(i).unicode()) != upperAscii(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}

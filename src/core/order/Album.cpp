@@ -1,0 +1,84 @@
+#include "order/Album.h"
+
+#include "catalogue/AlbumType.h"
+#include "order/Albums.h"
+
+#include <algorithm>
+
+Album::Album(Albums* owner, AlbumType* albumType, AlbumDesign* albumTemplate, qint32 copies)
+    : m_owner(owner)
+    , m_albumType(albumType)
+    , m_template(albumTemplate)
+    , m_copies(copies)
+{
+}
+
+Album::~Album() = default;
+
+AlbumPage* Album::Pages(int index) const
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    return m_pages[static_cast<size_t>(index)].get();
+}
+
+int Album::indexOf(const AlbumPage* page) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].get() == page)
+            return static_cast<int>(i);
+    return -1;
+}
+
+AlbumPage* Album::AddPage(PageLayout* pageType)
+{
+    m_pages.push_back(std::make_unique<AlbumPage>(this, pageType));
+    m_currentPage = m_pages.back().get();
+    changed();
+    return m_currentPage;
+}
+
+void Album::DeletePage(AlbumPage* page)
+{
+    const int index = indexOf(page);
+    if (index < 0)
+        return;
+    if (m_currentPage == page)
+        m_currentPage = nullptr;
+    m_pages.erase(m_pages.begin() + index);
+    changed();
+}
+
+void Album::MovePage(int from, int to)
+{
+    if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount() || from == to)
+        return;
+    auto page = std::move(m_pages[static_cast<size_t>(from)]);
+    m_pages.erase(m_pages.begin() + from);
+    m_pages.insert(m_pages.begin() + to, std::move(page));
+}
+
+void Album::SetCopies(qint32 copies)
+{
+    m_copies = copies;
+    changed();
+}
+
+bool Album::Finished() const
+{
+    return !m_pages.empty()
+        && std::all_of(m_pages.begin(), m_pages.end(), [](const auto& page) { return page->Finished(); });
+}
+
+double Album::Price() const
+{
+    if (!m_albumType)
+        return 0;
+    return (PageCount() * m_albumType->pricePerPage + m_albumType->basePrice) * m_copies;
+}
+
+void Album::changed()
+{
+    if (m_owner)
+        m_owner->Changed();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "order/AlbumPage.h"
+
+#include <memory>
+#include <vector>
+
+class Albums;
+class AlbumDesign;
+class AlbumType;
+
+// An album of the order: an album type, a design, copies and its pages in
+// album order. Page limits of the type are the editor's to enforce.
+class Album {
+public:
+    Album(Albums* owner, AlbumType* albumType, AlbumDesign* albumTemplate, qint32 copies);
+    Album(const Album&) = delete;
+    Album& operator=(const Album&) = delete;
+    ~Album();
+
+    Albums* owner() const { return m_owner; }
+    AlbumType* albumType() const { return m_albumType; }
+    AlbumDesign* albumTemplate() const { return m_template; }
+    qint32 copies() const { return m_copies; }
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    AlbumPage* Pages(int index) const;
+    int indexOf(const AlbumPage* page) const;
+    // The page added last; none after its deletion.
+    AlbumPage* currentPage() const { return m_currentPage; }
+
+    // Appends a page of the layout, makes it current, then Changed.
+    AlbumPage* AddPage(PageLayout* pageType);
+    void DeletePage(AlbumPage* page);
+    // Moves the page at `from` to `to`; out-of-range indexes do nothing.
+    void MovePage(int from, int to);
+    void SetCopies(qint32 copies);
+    void SetTemplate(AlbumDesign* albumTemplate) { m_template = albumTemplate; }
+
+    // At least one page and every page finished.
+    bool Finished() const;
+    // (pages x price per page + base price) x copies.
+    double Price() const;
+
+private:
+    void changed();
+
+    Albums* m_owner;
+    AlbumType* m_albumType;
+    AlbumDesign* m_template;
+    qint32 m_copies;
+    std::vector<std::unique_ptr<AlbumPage>> m_pages;
+    AlbumPage* m_currentPage = nullptr;
+};

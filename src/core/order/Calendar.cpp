@@ -1,0 +1,93 @@
+#include "order/Calendar.h"
+
+#include "catalogue/CalendarType.h"
+#include "order/Calendars.h"
+#include "order/Picture.h"
+
+#include <algorithm>
+#include <utility>
+
+Calendar::Calendar(Calendars* owner, CalendarType* calendarType,
+                         CalendarDesign* calendarTemplate, qint32 copies)
+    : m_owner(owner)
+    , m_calendarType(calendarType)
+    , m_template(calendarTemplate)
+    , m_copies(copies)
+{
+    if (!calendarType)
+        return;
+    for (const auto& layout : calendarType->pages)
+        m_pages.push_back(std::make_unique<CalendarPage>(this, layout.get()));
+}
+
+Calendar::~Calendar() = default;
+
+CalendarPage* Calendar::Pages(int index) const
+{
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    return m_pages[static_cast<size_t>(index)].get();
+}
+
+int Calendar::indexOf(const CalendarPage* page) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].get() == page)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Calendar::SetCopies(qint32 copies)
+{
+    m_copies = copies;
+    changed();
+}
+
+void Calendar::SetTemplate(CalendarDesign* calendarTemplate)
+{
+    m_template = calendarTemplate;
+    changed();
+}
+
+bool Calendar::SetPagePicture(int index, Picture* picture, bool correction, Effect* effect,
+                                 qint32 rotation)
+{
+    CalendarPage* page = Pages(index);
+    if (!page) {
+        if (picture)
+            picture->Release();
+        return false;
+    }
+    page->SetPicture(picture, rotation, correction, effect);
+    return true;
+}
+
+void Calendar::MovePage(int from, int to)
+{
+    if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount() || from == to)
+        return;
+    const auto first = m_pages.begin();
+    if (!m_pages[static_cast<size_t>(to)]->picture()) {
+        std::swap(m_pages[static_cast<size_t>(from)], m_pages[static_cast<size_t>(to)]);
+    } else if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+}
+
+bool Calendar::Finished() const
+{
+    return std::all_of(m_pages.begin(), m_pages.end(), [](const auto& page) { return page->picture(); });
+}
+
+double Calendar::Price() const
+{
+    return m_calendarType ? m_copies * m_calendarType->price : 0;
+}
+
+void Calendar::changed()
+{
+    if (m_owner)
+        m_owner->Changed();
+}

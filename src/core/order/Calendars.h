@@ -1,0 +1,50 @@
+#pragma once
+
+#include "order/Calendar.h"
+#include "order/CalendarGroup.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Order;
+
+// The calendars of the order with their priced group.
+class Calendars {
+public:
+    explicit Calendars(Order* owner = nullptr);
+    Calendars(const Calendars&) = delete;
+    Calendars& operator=(const Calendars&) = delete;
+    ~Calendars();
+
+    Order* owner() const { return m_owner; }
+    // Fired by Changed after the group is recalculated: OnChange (the
+    // editor), then orderChanged (the order's change event).
+    std::function<void()> OnChange;
+    std::function<void()> orderChanged;
+
+    // Appends a calendar with empty pages and makes it current, then Changed.
+    Calendar* Add(CalendarType* calendarType, CalendarDesign* calendarTemplate, qint32 copies);
+    void Remove(Calendar* calendar);
+    // Frees every calendar and recalculates the group; fires no event.
+    void Clear();
+    int Count() const { return static_cast<int>(m_items.size()); }
+    Calendar* Items(int index) const;
+    int indexOf(const Calendar* calendar) const;
+    qint32 TotalCopies() const;
+    qint32 FinishedCopies() const;
+    int FinishedCount() const;
+    // Sum of the prices of the finished calendars.
+    double TotalPrice() const;
+    void Changed();
+
+    CalendarGroup& group() { return m_group; }
+    const CalendarGroup& group() const { return m_group; }
+    Calendar* current() const { return m_current; }
+
+private:
+    Order* m_owner;
+    std::vector<std::unique_ptr<Calendar>> m_items;
+    CalendarGroup m_group{this};
+    Calendar* m_current = nullptr;
+};

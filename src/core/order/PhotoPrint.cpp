@@ -1,0 +1,171 @@
+#include "order/PhotoPrint.h"
+
+#include "catalogue/Effect.h"
+#include "catalogue/PhotoSize.h"
+#include "order/PhotoPrints.h"
+#include "imaging/ImageRenderer.h"
+#include "io/Rounding.h"
+#include "order/Picture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+constexpr double MillimetresPerInch = 25.4;
+constexpr qint64 AspectToleranceHundredths = 2;
+
+// The ratio of the shorter side to the longer in hundredths, rounded.
+qint64 shortOverLongHundredths(double a, double b)
+{
+    const double longSide = std::max(a, b);
+    return longSide > 0 ? RoundHalfEven(std::min(a, b) / longSide * 100) : 0;
+}
+}
+
+int PhotoDpi(const Picture* picture, const PhotoSize* size)
+{
+    if (!picture || !size)
+        return 0;
+    const double longSideMm = std::max(size->widthMm, size->heightMm);
+    if (longSideMm <= 0)
+        return 0;
+    const int longSidePixels = std::max(picture->width(), picture->height());
+    return static_cast<int>(RoundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
+}
+
+int PhotoQuality(const Picture* picture, const PhotoSize* size)
+{
+    if (!size)
+        return 0;
+    const int dpi = PhotoDpi(picture, size);
+    if (dpi > size->goodDpi)
+        return 2;
+    return dpi > size->acceptableDpi ? 1 : 0;
+}
+
+PhotoPrint::PhotoPrint(PhotoPrints* owner, Picture* picture, PhotoSize* size, bool fit, bool correction,
+                   qint32 quantity, Effect* effect)
+    : m_owner(owner)
+    , m_picture(picture)
+    , m_size(size)
+    , m_effect(effect)
+    , m_quantity(quantity)
+    , m_correction(correction)
+    , m_fit(fit)
+{
+}
+
+PhotoPrint::~PhotoPrint()
+{
+    if (m_picture)
+        m_picture->Release();
+}
+
+void PhotoPrint::SetQuantity(qint32 quantity)
+{
+    if (quantity == m_quantity)
+        return;
+    m_quantity = quantity;
+    m_owner->Changed();
+}
+
+void PhotoPrint::SetCorrection(bool correction)
+{
+    if (correction == m_correction)
+        return;
+    m_correction = correction;
+    m_owner->Changed();
+}
+
+void PhotoPrint::SetEffect(Effect* effect)
+{
+    if (effect == m_effect)
+        return;
+    m_effect = effect;
+    renderThumbnail();
+    m_owner->Changed();
+}
+
+// The aspect is checked before the change event so that the views it
+// refreshes see the new warning.
+void PhotoPrint::SetFit(bool fit)
+{
+    const bool changed = fit != m_fit;
+    m_fit = fit;
+    checkAspect();
+    if (changed) {
+        renderThumbnail();
+        m_owner->Changed();
+    }
+}
+
+void PhotoPrint::SetSize(PhotoSize* size)
+{
+    const bool changed = size != m_size;
+    m_size = size;
+    checkAspect();
+    if (changed) {
+        renderThumbnail();
+        m_owner->Changed();
+    }
+}
+
+double PhotoPrint::Price() const
+{
+    const double price = m_size ? m_quantity * m_size->unitPrice : 0;
+    if (!m_effect)
+        return price;
+    return price + price * m_effect->percent + m_effect->fixed;
+}
+
+int PhotoPrint::Dpi() const
+{
+    return PhotoDpi(m_picture, m_size);
+}
+
+int PhotoPrint::Quality() const
+{
+    return PhotoQuality(m_picture, m_size);
+}
+
+void PhotoPrint::checkAspect()
+{
+    m_aspectWarning = false;
+    if (m_fit || !m_picture || !m_size)
+        return;
+    // Compared in whole hundredths so that two ratios exactly 0.02 apart do
+    // not warn through a floating-point remainder.
+    const qint64 pictureRatio = shortOverLongHundredths(m_picture->height(), m_picture->width());
+    const qint64 sizeRatio = shortOverLongHundredths(m_size->heightMm, m_size->widthMm);
+    m_aspectWarning = std::abs(pictureRatio - sizeRatio) > AspectToleranceHundredths;
+}
+
+void PhotoPrint::renderThumbnail()
+{
+    m_thumbnail = m_picture ? render(m_picture->thumbnail(), ThumbnailSize) : QImage();
+}
+
+const QImage& PhotoPrint::RenderPreview()
+{
+    m_preview = m_picture ? render(m_picture->displayImage(), PreviewSize) : QImage();
+    return m_preview;
+}
+
+QImage PhotoPrint::render(const QImage& source, QSize size) const
+{
+    ImageRenderer renderer;
+    renderer.beginUpdate();
+    renderer.setImage(source);
+    renderer.setPosition(5);
+    renderer.setProportional(2);
+    renderer.setFitTransparent(true);
+    renderer.setOrientByImage(true);
+    if (m_size)
+        renderer.setAspectRatio(static_cast<int>(RoundHalfEven(m_size->widthMm)),
+                                static_cast<int>(RoundHalfEven(m_size->heightMm)));
+    renderer.setEffect(m_effect ? m_effect->id : 0);
+    renderer.setFillType(m_fit ? 1 : 2);
+    renderer.setSize(size);
+    renderer.endUpdate();
+    return renderer.bitmap();
+}

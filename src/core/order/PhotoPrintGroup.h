@@ -1,0 +1,16 @@
+#pragma once
+
+#include "order/PriceGroup.h"
+
+class PhotoPrints;
+
+// Lines per photo size; a line below minimum quantity x unit price is raised
+// to that amount.
+class PhotoPrintGroup : public PriceGroup {
+public:
+    explicit PhotoPrintGroup(const PhotoPrints* photos) : m_photos(photos) {}
+    void Recalculate() override;
+
+private:
+    const PhotoPrints* m_photos;
+};

@@ -1,0 +1,73 @@
+#include "order/PhotoPrints.h"
+
+PhotoPrints::PhotoPrints(Order* owner)
+    : m_owner(owner)
+{
+}
+
+PhotoPrints::~PhotoPrints() = default;
+
+PhotoPrint* PhotoPrints::Add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
+                         Effect* effect)
+{
+    m_current = nullptr;
+    auto photo = std::make_unique<PhotoPrint>(this, picture, size, fit, correction, quantity, effect);
+    photo->renderThumbnail();
+    photo->checkAspect();
+    m_items.push_back(std::move(photo));
+    m_current = m_items.back().get();
+    Changed();
+    return m_current;
+}
+
+void PhotoPrints::Remove(PhotoPrint* photo)
+{
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->get() == photo) {
+            if (m_current == photo)
+                m_current = nullptr;
+            m_items.erase(it);
+            Changed();
+            return;
+        }
+    }
+}
+
+void PhotoPrints::Clear()
+{
+    m_current = nullptr;
+    m_items.clear();
+    m_group.Recalculate();
+}
+
+PhotoPrint* PhotoPrints::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_items[static_cast<size_t>(index)].get();
+}
+
+qint32 PhotoPrints::TotalQuantity() const
+{
+    qint32 total = 0;
+    for (const auto& photo : m_items)
+        total += photo->quantity();
+    return total;
+}
+
+double PhotoPrints::TotalPrice() const
+{
+    double total = 0;
+    for (const auto& photo : m_items)
+        total += photo->Price();
+    return total;
+}
+
+void PhotoPrints::Changed()
+{
+    m_group.Recalculate();
+    if (OnChange)
+        OnChange();
+    if (orderChanged)
+        orderChanged();
+}

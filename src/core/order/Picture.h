@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class Pictures;
+
+// One picture file of the order, shared by every product that shows it
+// through a reference count. Sizes and images are in display orientation:
+// the EXIF orientation of the file is applied to width, height, thumbnail
+// and preview alike.
+class Picture {
+public:
+    static constexpr int ThumbnailSide = 60;
+    static constexpr int PreviewWidth = 750;
+    static constexpr int PreviewHeight = 700;
+
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    Pictures* owner() const { return m_owner; }
+    const QString& fileName() const { return m_fileName; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int refCount() const { return m_refCount; }
+    qint64 fileSize() const { return m_fileSize; }
+    const QString& volumeLabel() const { return m_volumeLabel; }
+    const QString& volumeSerial() const { return m_volumeSerial; }
+    int driveType() const { return m_driveType; }
+
+    void AddRef() { ++m_refCount; }
+    // At 0 the picture removes itself from its owner, which frees it: the
+    // pointer is invalid afterwards.
+    void Release();
+
+    // The cached preview (at most 750 x 700); the thumbnail when the owner is
+    // set to thumbnails only, or when the file is missing or the medium in the
+    // drive is another one; null when neither can be had.
+    QImage displayImage();
+    // The cached thumbnail: 60 pixels on the long side; null when the file
+    // cannot be decoded and no thumbnail was made before.
+    QImage thumbnail();
+
+    // Index in the owner's list and the path's extension, e.g. "3.jpg".
+    QString PackagedName() const;
+    // The file name without folder.
+    QString name() const;
+    // "3000x2000".
+    QString sizeText() const;
+
+    static QSize thumbnailSizeFor(QSize pictureSize);
+    static QSize previewSizeFor(QSize pictureSize);
+
+private:
+    friend class Pictures;
+    Picture(Pictures* owner, const QString& fileName);
+    bool readFile();
+    bool onOriginalMedium() const;
+    QImage decodePreview() const;
+
+    Pictures* m_owner = nullptr;
+    QString m_fileName;
+    int m_width = 0;
+    int m_height = 0;
+    int m_refCount = 1;
+    qint64 m_fileSize = 0;
+    QString m_volumeLabel;
+    QString m_volumeSerial;
+    int m_driveType = 0;
+    QImage m_displayImage;
+    QImage m_thumbnail;
+};

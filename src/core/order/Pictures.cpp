@@ -1,0 +1,126 @@
+#include "order/Pictures.h"
+
+#include "platform/VolumeInfo.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+
+namespace {
+// Scans of large prints (9000 x 8000 and more) exceed Qt's default limit.
+constexpr int DecodeLimitMegabytes = 1024;
+
+bool extensionListed(const QString& path, const QString& list)
+{
+    const QString extension = PictureExtension(path).toUpper();
+    return !extension.isEmpty() && list.contains(extension);
+}
+}
+
+QString PictureExtension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+Pictures::Pictures()
+{
+    if (QImageReader::allocationLimit() < DecodeLimitMegabytes)
+        QImageReader::setAllocationLimit(DecodeLimitMegabytes);
+}
+
+Pictures::~Pictures() = default;
+
+QSize Pictures::displaySizeOf(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return reader.read().size();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+Picture* Pictures::Add(const QString& path)
+{
+    if (Picture* existing = find(path)) {
+        existing->AddRef();
+        return existing;
+    }
+    std::unique_ptr<Picture> picture(new Picture(this, path));
+    if (!picture->readFile())
+        return nullptr;
+    m_pictures.push_back(std::move(picture));
+    return m_pictures.back().get();
+}
+
+Picture* Pictures::find(const QString& path) const
+{
+    if (m_pictures.empty())
+        return nullptr;
+    const QString serial = VolumeSerialOf(path);
+    for (const auto& picture : m_pictures)
+        if (picture->fileName() == path && picture->volumeSerial() == serial)
+            return picture.get();
+    return nullptr;
+}
+
+bool Pictures::IsSupportedPicture(const QString& path)
+{
+    if (!extensionListed(path, QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP")))
+        return false;
+    QImageReader reader(path);
+    return reader.canRead() && !displaySizeOf(path).isEmpty();
+}
+
+void Pictures::Clear()
+{
+    m_pictures.clear();
+}
+
+qint64 Pictures::totalSize() const
+{
+    qint64 total = 0;
+    for (const auto& picture : m_pictures)
+        total += picture->fileSize();
+    return total;
+}
+
+Picture* Pictures::item(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return m_pictures[static_cast<size_t>(index)].get();
+}
+
+int Pictures::indexOf(const Picture* picture) const
+{
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures[i].get() == picture)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Pictures::SortByVolume()
+{
+    std::stable_sort(m_pictures.begin(), m_pictures.end(), [](const auto& a, const auto& b) {
+        return a->volumeSerial() < b->volumeSerial();
+    });
+}
+
+bool Pictures::HasUncompressedFormat() const
+{
+    return std::any_of(m_pictures.begin(), m_pictures.end(), [](const auto& picture) {
+        return extensionListed(picture->fileName(), QStringLiteral(".TIF, .TIFF, .BMP"));
+    });
+}
+
+void Pictures::remove(Picture* picture)
+{
+    const int index = indexOf(picture);
+    if (index >= 0)
+        m_pictures.erase(m_pictures.begin() + index);
+}

@@ -1,0 +1,146 @@
+#include "order/Poster.h"
+
+#include "catalogue/Effect.h"
+#include "catalogue/PosterMedium.h"
+#include "order/Posters.h"
+#include "catalogue/PriceList.h"
+#include "io/Rounding.h"
+#include "order/Picture.h"
+
+#include <cmath>
+
+namespace {
+constexpr double CentimetresPerInch = 2.54;
+constexpr double SquareCentimetresPerSquareMetre = 10000;
+}
+
+Poster::Poster(Posters* owner, Picture* picture, PosterMedium* medium, Effect* effect,
+                     qint32 quantity)
+    : m_owner(owner)
+    , m_picture(picture)
+    , m_medium(medium)
+    , m_effect(effect)
+    , m_quantity(qMax(1, quantity))
+{
+}
+
+Poster::~Poster()
+{
+    if (m_picture)
+        m_picture->Release();
+}
+
+void Poster::deriveHeight(double width)
+{
+    m_width = width;
+    if (m_picture && m_picture->width() > 0)
+        m_height = width * m_picture->height() / m_picture->width();
+}
+
+void Poster::deriveWidth(double height)
+{
+    m_height = height;
+    if (m_picture && m_picture->height() > 0)
+        m_width = height * m_picture->width() / m_picture->height();
+}
+
+void Poster::applyMediumLimits()
+{
+    if (!m_medium)
+        return;
+    const double longSide = m_medium->maxLongSideCm;
+    const double shortSide = m_medium->maxShortSideCm;
+    if (Width() >= Height()) {
+        if (Width() > longSide)
+            deriveHeight(longSide);
+        if (Height() > shortSide)
+            deriveWidth(shortSide);
+    } else {
+        if (Height() > longSide)
+            deriveWidth(longSide);
+        if (Width() > shortSide)
+            deriveHeight(shortSide);
+    }
+}
+
+void Poster::applyWidth(double width)
+{
+    deriveHeight(width);
+    applyMediumLimits();
+}
+
+void Poster::SetWidth(double width)
+{
+    applyWidth(width);
+    m_owner->Changed();
+}
+
+void Poster::SetHeight(double height)
+{
+    deriveWidth(height);
+    applyMediumLimits();
+    m_owner->Changed();
+}
+
+void Poster::SetQuantity(qint32 quantity)
+{
+    m_quantity = qMax(1, quantity);
+    m_owner->Changed();
+}
+
+void Poster::SetEffect(Effect* effect)
+{
+    m_effect = effect;
+    m_owner->Changed();
+}
+
+void Poster::SetMedium(PosterMedium* medium)
+{
+    m_medium = medium;
+    m_owner->Changed();
+}
+
+double Poster::Width() const
+{
+    return RoundTo(m_width, 2);
+}
+
+double Poster::Height() const
+{
+    return RoundTo(m_height, 2);
+}
+
+double Poster::Area() const
+{
+    return RoundTo(m_width * m_height / SquareCentimetresPerSquareMetre, 4);
+}
+
+double Poster::Price() const
+{
+    if (!m_medium)
+        return 0;
+    double price = Area() * m_medium->pricePerSquareMetre * m_quantity;
+    if (m_effect)
+        price = price + price * m_effect->percent + m_effect->fixed;
+    const int position = m_medium->owner ? m_medium->owner->roundingPosition() : 0;
+    const double step = std::pow(10.0, position);
+    return static_cast<double>(RoundHalfEven(price / step)) * step;
+}
+
+int Poster::Dpi() const
+{
+    const double widthInches = Width() / CentimetresPerInch;
+    if (!m_picture || widthInches <= 0)
+        return 0;
+    return static_cast<int>(RoundHalfEven(m_picture->width() / widthInches));
+}
+
+int Poster::Quality() const
+{
+    if (!m_medium)
+        return 0;
+    const int dpi = Dpi();
+    if (dpi > m_medium->goodDpi)
+        return 2;
+    return dpi > m_medium->acceptableDpi ? 1 : 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "order/PriceGroup.h"
+
+class Posters;
+
+// Lines per poster medium; a line below the medium's minimum charge is
+// raised to it.
+class PosterGroup : public PriceGroup {
+public:
+    explicit PosterGroup(const Posters* posters) : m_posters(posters) {}
+    void Recalculate() override;
+
+private:
+    const Posters* m_posters;
+};

@@ -1,0 +1,311 @@
+#include "grid/GridDelegate.h"
+
+#include "grid/Grid.h"
+#include "grid/GridModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+namespace {
+
+constexpr int TextMargin = 3;
+
+int flatRow(const QModelIndex& index)
+{
+    return index.data(GridModel::FlatRowRole).toInt();
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(Grid& grid)
+    : QStyledItemDelegate(&grid), m_grid(grid)
+{
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const
+{
+    const int row = flatRow(index);
+    const int columnIndex = index.column();
+    const GridColumn& column = m_grid.model()->column(columnIndex);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool showSelection = selected && !m_grid.hideSelection();
+
+    QColor background = m_grid.onCellColouring ? m_grid.onCellColouring(columnIndex, row, selected)
+                                               : QColor();
+    QColor textColour = option.palette.color(QPalette::Text);
+    if (!background.isValid()) {
+        background = showSelection ? option.palette.color(QPalette::Highlight)
+                     : column.colour.isValid() ? column.colour
+                     : m_grid.gridColour().isValid() ? m_grid.gridColour()
+                                                     : option.palette.color(QPalette::Base);
+        if (showSelection)
+            textColour = option.palette.color(QPalette::HighlightedText);
+    }
+    QFont font = option.font;
+    if (m_grid.onCellFormatting)
+        m_grid.onCellFormatting(columnIndex, row, selected, font, textColour);
+
+    painter->save();
+    paintBackground(*painter, option.rect, background);
+    const QVariant value = index.data(GridModel::ValueRole);
+    switch (column.kind()) {
+    case GridColumn::Kind::CheckBox:
+        paintCheckBox(*painter, option, value.toBool());
+        break;
+    case GridColumn::Kind::Image:
+        if (const QVariant icon = index.data(Qt::DecorationRole); icon.isValid())
+            icon.value<QIcon>().paint(painter, option.rect.adjusted(1, 1, -1, -1), column.alignment);
+        break;
+    case GridColumn::Kind::Graphic:
+        paintPixmap(*painter, option.rect, value.value<QPixmap>());
+        break;
+    case GridColumn::Kind::Progress:
+        paintProgress(*painter, option.rect, column, value.toDouble(), font, textColour);
+        break;
+    case GridColumn::Kind::Text:
+    case GridColumn::Kind::Number:
+    case GridColumn::Kind::ComboBox:
+    case GridColumn::Kind::Tree:
+    case GridColumn::Kind::Increment:
+        paintText(*painter, column.cellButton ? option.rect.adjusted(0, 0, -buttonRect(option.rect).width(), 0)
+                                              : option.rect,
+                  column, column.displayText(value), font, textColour);
+        break;
+    }
+    if (column.cellButton)
+        paintButton(*painter, option.rect);
+    if (m_grid.gridLines())
+        paintGridLines(*painter, option.rect);
+    if (option.state.testFlag(QStyle::State_HasFocus) && !m_grid.hideFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.rect = option.rect;
+        focus.state = option.state;
+        focus.backgroundColor = background;
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter);
+    }
+    painter->restore();
+    if (m_grid.onDrawCell) {
+        painter->save();
+        m_grid.onDrawCell(*painter, option.rect, columnIndex, row);
+        painter->restore();
+    }
+}
+
+void GridDelegate::paintBackground(QPainter& painter, const QRect& rect, const QColor& colour) const
+{
+    painter.fillRect(rect, colour);
+}
+
+void GridDelegate::paintText(QPainter& painter, const QRect& rect, const GridColumn& column,
+                                const QString& text, const QFont& font, const QColor& colour) const
+{
+    const QRect area = rect.adjusted(TextMargin, 0, -TextMargin, 0);
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width());
+    painter.drawText(area, static_cast<int>(column.alignment.toInt()) | Qt::TextSingleLine, shown);
+}
+
+void GridDelegate::paintCheckBox(QPainter& painter, const QStyleOptionViewItem& option,
+                                    bool checked) const
+{
+    QStyle* style = QApplication::style();
+    QStyleOptionButton box;
+    box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box);
+    box.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
+}
+
+void GridDelegate::paintProgress(QPainter& painter, const QRect& rect, const GridColumn& column,
+                                    double value, const QFont& font, const QColor& textColour) const
+{
+    const double clamped = column.clampProgress(value);
+    const QRectF frame = QRectF(rect).adjusted(2, 2, -3, -3);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QColor(160, 160, 160));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(frame, 3, 3);
+    if (clamped > 0.0) {
+        QRectF bar = frame.adjusted(1, 1, -1, -1);
+        bar.setWidth(bar.width() * clamped / 100.0);
+        const QColor colour = clamped >= column.highValue ? column.highValueColour : column.barColour;
+        QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
+        gradient.setColorAt(0.0, colour.lighter(140));
+        gradient.setColorAt(1.0, colour);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(bar, 2, 2);
+    }
+    if (column.showText) {
+        painter.setFont(font);
+        painter.setPen(textColour);
+        painter.drawText(rect, Qt::AlignCenter, column.displayText(clamped));
+    }
+}
+
+void GridDelegate::paintPixmap(QPainter& painter, const QRect& rect, const QPixmap& pixmap) const
+{
+    if (pixmap.isNull())
+        return;
+    const QSize size = pixmap.size().scaled(rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
+    const QRect target = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                             size.boundedTo(pixmap.size()), rect);
+    painter.drawPixmap(target, pixmap);
+}
+
+QRect GridDelegate::buttonRect(const QRect& cell)
+{
+    const int side = std::min(cell.height() - 2, 18);
+    return QRect(cell.right() - side - 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+void GridDelegate::paintButton(QPainter& painter, const QRect& cell) const
+{
+    QStyleOptionButton button;
+    button.rect = buttonRect(cell);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    button.text = QStringLiteral("...");
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &button, &painter);
+}
+
+void GridDelegate::paintGridLines(QPainter& painter, const QRect& rect) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(0xD0, 0xD0, 0xD0));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_grid.rowHeight() > 0)
+        size.setHeight(m_grid.rowHeight());
+    else
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 6));
+    return size;
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_openEditor)
+        m_openEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const
+{
+    m_openEditor = newEditor(parent, index);
+    return m_openEditor;
+}
+
+QWidget* GridDelegate::newEditor(QWidget* parent, const QModelIndex& index) const
+{
+    const GridColumn& column = m_grid.model()->column(index.column());
+    switch (column.kind()) {
+    case GridColumn::Kind::Number: {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setDecimals(column.decimals < 0 ? 4 : column.decimals);
+        spin->setRange(column.minimum, column.maximum);
+        spin->setSingleStep(column.increment);
+        spin->setFrame(false);
+        return spin;
+    }
+    case GridColumn::Kind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(column.items);
+        combo->setEditable(column.acceptsInput);
+        return combo;
+    }
+    default: {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+    }
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant value = index.data(GridModel::ValueRole);
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
+        spin->setValue(value.toDouble());
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentText(value.toString());
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(value.toString());
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        spin->interpretText();
+        text = QString::number(spin->value(), 'g', 15);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        text = combo->currentText();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        text = line->text();
+    }
+    m_grid.acceptEdit(index.column(), flatRow(index), text);
+}
+
+bool GridDelegate::toggleCheckBox(const QModelIndex& index) const
+{
+    const int row = flatRow(index);
+    if (!m_grid.canEdit(index.column(), row))
+        return false;
+    const bool checked = index.data(GridModel::ValueRole).toBool();
+    m_grid.acceptEdit(index.column(), row, checked ? QStringLiteral("False") : QStringLiteral("True"));
+    return true;
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const GridColumn& column = m_grid.model()->column(index.column());
+    if (column.kind() != GridColumn::Kind::CheckBox)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint()))
+            return toggleCheckBox(index);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;   // each click of a double click toggles on its release; nothing more
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+        return toggleCheckBox(index);
+    return false;
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const GridColumn& column = m_grid.model()->column(index.column());
+    if (event->type() != QEvent::ToolTip || !column.fitHint)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int room = option.rect.width() - 2 * TextMargin;
+    if (text.isEmpty() || option.fontMetrics.horizontalAdvance(text) <= room) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+// The about box (326 x 217, "About..."): the splash bitmap with the
+// program's title and the two version texts the main window sets. A click
+// anywhere, Escape or Enter closes it.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutDialog(QWidget* owner = nullptr);
+
+    void setVersion(const QString& versionLabel, const QString& versionLine);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* lVersion = nullptr;
+    QLabel* lVer = nullptr;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class InformationWebPage;
+class Language;
+class QAbstractButton;
+class QLabel;
+class Page;
+class PageControl;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The information page: the lab's information page and price page (the
+// web archives "info.mht" and "pricelist.mht" in the program folder) and
+// the price list's expiry date. Only the root panel is used: the main
+// window re-parents rootPanel() into its client area; this object frees the
+// panel when it is destroyed. The browsers are created when the panel is
+// first shown after loadPages() (each costs a browser process), not before.
+class InformationPage : public QWidget {
+    Q_OBJECT
+
+public:
+    InformationPage(const Language& language, const QString& appDir, QWidget* parent = nullptr);
+    ~InformationPage() override;
+
+    QWidget* rootPanel() const { return pInformant; }
+
+    // Shows the two pages, bypassing the browser cache.
+    void loadPages();
+    // Shows the current pages again from their files (after an update).
+    void reloadPages();
+    // Page captions, the strip's button and the expiry date in the short
+    // date format of the locale.
+    void applyTexts(const QDate& expiry);
+
+    QUrl infoUrl() const;
+    QUrl priceUrl() const;
+    // Null until the browsers exist.
+    QWebEngineView* infoView() const { return wbInfo; }
+    QWebEngineView* priceView() const { return wbPrices; }
+    bool isNavigationStripShown() const;
+
+Q_SIGNALS:
+    // After every completed navigation of the information browser, once the
+    // "Back to start" strip matches the address.
+    void infoNavigated(const QUrl& url);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createPageControls();
+    void createInfoPage();
+    void createPricePage();
+    void createUpdatePage();
+    void createBrowsers();
+    void showBrowserRefusal();
+    QWebEngineView* createBrowser(QWidget* page);
+    void infoLoadFinished();
+    void backToStart();
+
+    const Language& m_language;
+    QString m_appDir;
+    bool m_loadAsked = false;
+    bool m_browserRefused = false;
+
+    QPointer<QWidget> pInformant;
+    PageControl* pcInfo = nullptr;
+    PageControl* pcPrice = nullptr;
+    PageControl* pcUpdate = nullptr;
+    Page* oxpInfo = nullptr;
+    Page* oxpPrice = nullptr;
+    Page* oxpUpdate = nullptr;
+    QWidget* pNav = nullptr;
+    QAbstractButton* bNav = nullptr;
+    QLabel* lExpire = nullptr;
+    QLabel* lExpireD = nullptr;
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEngineView* wbInfo = nullptr;
+    QWebEngineView* wbPrices = nullptr;
+};

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "config/Language.h"
+#include "config/IniFile.h"
+#include "config/Settings.h"
+#include "order/OrderBasketView.h"
+#include "order/OrderStatusList.h"
+#include "platform/PowerOff.h"
+#include "platform/SingleInstanceGuard.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QFrame;
+class QLabel;
+class QTimer;
+class InformationPage;
+class UpdateWindow;
+class UploadWindow;
+class UploadQueue;
+class Order;
+
+// The main window of orderdesk: owns the process-wide objects (folders,
+// settings store, language texts, the order), switches the three pages under
+// its header, shows the connection state and rebuilds the order's views on
+// every change. Every other window reaches the shared objects through it.
+// Interface thread only.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString Title = QStringLiteral("Lumora 3.1.3");
+    static inline const QString Version = QStringLiteral("3.1.3");
+
+    struct Startup {
+        QString appDir;
+        // Picture paths of the command line.
+        QStringList parameters;
+        // Adds a line to the splash window; may be empty.
+        std::function<void(const QString&)> splashLine;
+        // The connection poll (the machine's real state by default).
+        std::function<bool()> onlineProbe;
+        // Opens a document with the desktop's default program.
+        std::function<bool(const QUrl&)> openDocument;
+        // What "shutdown after upload" of the upload window calls; nothing
+        // happens when it is empty.
+        PowerOff::Function powerOff;
+    };
+
+    explicit MainWindow(Startup startup, QWidget* parent = nullptr);
+    // Saves the settings and removes the two web archives of the program
+    // folder; a failure is shown as "Configuration save failed!".
+    ~MainWindow() override;
+
+    Settings& settings() { return m_settings; }
+    IniFile& oxIni() { return m_oxIni; }
+    const Language& language() const { return m_language; }
+    Order& order() { return *m_order; }
+    qint32 mediaId() const { return m_mediaId; }
+    bool isOnline() const { return m_isOnline; }
+    const QString& orderName() const { return m_orderName; }
+    void setOrderName(const QString& name);
+    const QStringList& pendingFiles() const { return m_pendingFiles; }
+    UploadQueue& uploadQueue() { return *m_uploadQueue; }
+    UploadWindow* uploadWindow() const { return m_uploadWindow; }
+    QAbstractButton* settingsButton() const { return bSettings; }
+    QAbstractButton* updateButton() const { return bUpdate; }
+    QString settingsFilePath() const;
+    QString ordersListPath() const;
+
+    QWidget* infoPage() const { return m_infoPage; }
+    InformationPage* informant() const { return m_informant; }
+    QWidget* ordersPage() const { return m_ordersPage; }
+    QWidget* orderFormPage() const { return m_orderFormPage; }
+    QWidget* activePage() const { return m_activePage; }
+    QFrame* hider() const { return sHider; }
+
+    // Shows `page` in the client area and moves the marker under `tab`;
+    // nothing happens when it is shown already.
+    void ShowPage(QWidget* page, QWidget* tab);
+    // Rebuilds the basket rows, the caption and the status list, then tells
+    // the pages (orderViewsChanged).
+    void RefreshOrderViews();
+    void RefreshOrderStatus();
+    const OrderBasketView& basketView() const { return m_basketView; }
+    const OrderStatusList& orderStatus() const { return m_orderStatus; }
+    // Reloads the price list, designs and the two web archives after an
+    // update. Refused (false) while the order holds products, whose entries
+    // point into the loaded list; the new files are then read at the next
+    // start.
+    bool ReloadCatalogue();
+    // Shows the lab's two web pages on the information page.
+    void LoadInformationPages();
+
+    // Queues a packaged order folder for upload, or restarts the queue when
+    // the folder is queued already. A folder that is not a packaged order
+    // gets "errors"/"008" and nothing is queued.
+    void UploadOrder(const QString& folder);
+    bool IsOrderQueued(const QString& folder) const;
+    // Moves the folder's entry of orders.list from "PACKED" to "UPLOADED"
+    // and tells the orders views (ordersListChanged). Called on the
+    // interface thread once the worker has uploaded the order.
+    void MarkOrderUploaded(const QString& folder);
+    // The start-up update check: when online, the update window checks in
+    // automatic mode and is shown only when something is new. Returns
+    // whether it was shown.
+    bool AutoUpdateCheck();
+
+    // A picture path from the command line or a later start: to the picture
+    // browser when there is one, else kept in pendingFiles().
+    void AddFileFromParameter(const QString& path);
+    void FlushPendingFiles();
+    // The hand-over of a later start (one path, or one path per line).
+    void receivePayload(const SingleInstanceGuard::Payload& payload);
+    // Installed by the window that owns the picture browser.
+    void setPictureBrowser(std::function<void(const QString&)> addPicture);
+    // Saves the current order for the close query; false when it was not
+    // saved (cancelled or failed). Installed by the orders manager.
+    void setOrderSaver(std::function<bool()> saveOrder);
+    // The orders manager's "new order" step (offers to save, then empties
+    // the order); true when the order is empty afterwards. The update
+    // window runs it before it replaces the price list.
+    void setNewOrderStep(std::function<bool()> newOrder);
+
+    void UpdateOnlineState();
+
+Q_SIGNALS:
+    void orderViewsChanged();
+    void orderStatusChanged();
+    void ordersListChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void splash(const QString& line) const;
+    QString text(const char* section, const char* key, const char* defaultText) const;
+    void LoadPaths(const QString& appDir);
+    void loadSettings();
+    void loadLanguage();
+    void createOrder();
+    void loadCatalogue();
+    void saveWebArchives() const;
+    void createHeader();
+    QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);
+    void createPages(QWidget* client);
+    void createInformant();
+    void applyInformantTexts();
+    QWidget* addPage(const char* name, QWidget* client);
+    void createStatusBar();
+    void ApplyLanguage();
+    void placeHider();
+    void createUploadQueue();
+    void showSettings();
+    void showUpdate();
+    void prepareUpdateWindow(UpdateWindow& form);
+    bool newOrderForUpdate();
+    bool stopUploadForClose();
+    void showHelp();
+    void showAbout();
+    bool closeQuery();
+    void saveOnExit();
+
+    Startup m_startup;
+    Settings m_settings;
+    IniFile m_oxIni;
+    Language m_language;
+    std::unique_ptr<Order> m_order;
+    qint32 m_mediaId = 0;
+    bool m_isOnline = false;
+    QString m_orderName;
+    QStringList m_pendingFiles;
+    std::function<void(const QString&)> m_addPicture;
+    std::function<bool()> m_saveOrder;
+    std::function<bool()> m_newOrder;
+    std::unique_ptr<UploadQueue> m_uploadQueue;
+    UploadWindow* m_uploadWindow = nullptr;
+    OrderBasketView m_basketView;
+    OrderStatusList m_orderStatus;
+
+    QWidget* pHeader = nullptr;
+    QAbstractButton* bInfo = nullptr;
+    QAbstractButton* bProducts = nullptr;
+    QAbstractButton* bOrder = nullptr;
+    QAbstractButton* bSettings = nullptr;
+    QAbstractButton* bUpdate = nullptr;
+    QAbstractButton* bHelp = nullptr;
+    QFrame* sHider = nullptr;
+    QLabel* iNetState = nullptr;
+    QLabel* lVersion = nullptr;
+    QTimer* tINet = nullptr;
+    QWidget* m_infoPage = nullptr;
+    InformationPage* m_informant = nullptr;
+    QWidget* m_ordersPage = nullptr;
+    QWidget* m_orderFormPage = nullptr;
+    QPointer<QWidget> m_activePage;
+    QPointer<QWidget> m_activeTab;
+};

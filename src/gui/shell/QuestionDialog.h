@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+// One line of text input under a bold prompt, with "Rendben" (result 1)
+// and "Mégse" (result 2; also Escape). The caller sets the prompt, runs
+// exec() and reads value() when the result is 1.
+class QuestionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Result { ResultOk = 1, ResultCancel = 2 };
+
+    explicit QuestionDialog(QWidget* owner = nullptr);
+
+    void setPrompt(const QString& prompt);
+    void setValue(const QString& value);
+    QString value() const;
+
+    void reject() override;
+
+private:
+    QLabel* lQuestion = nullptr;
+    QLineEdit* eValue = nullptr;
+    QAbstractButton* bOK = nullptr;
+    QAbstractButton* bCancel = nullptr;
+};

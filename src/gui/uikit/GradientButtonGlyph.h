@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPixmap>
+
+// The picture beside a gradient button's caption, drawn scaled to
+// width x height with the margins `left`, `top`, `right` and `bottom`.
+// With `transparent` the colour of the picture's bottom-left pixel is
+// see-through (for pictures without an alpha channel).
+struct GradientButtonGlyph {
+    enum Align { galLeft, galCenter, galRight, galTop, galBottom };
+
+    QPixmap bitmap;
+    Align align = galLeft;
+    int width = 16;
+    int height = 16;
+    int left = 4;
+    int top = 4;
+    int right = 4;
+    int bottom = 4;
+    bool transparent = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "transfer/UpdateCheck.h"
+
+#include <QDialog>
+#include <functional>
+
+class Language;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class GradientButton;
+class Grid;
+class IniFile;
+class PriceList;
+
+// The update window: lists what the lab's servers offer that differs from
+// the installed price list, help file and designs, downloads the checked
+// rows and installs them. The work is UpdateCheck's; the window shows its
+// rows and keeps itself painted while the FTP client waits (it runs on the
+// GUI thread and processes pending events on every activity step).
+class UpdateWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    UpdateWindow(const QString& appDir, const PriceList& priceList, const IniFile& settings,
+        const Language& language, QWidget* parent = nullptr);
+
+    UpdateCheck& check() { return m_check; }
+    // Set by the start-up check: the window closes itself after a download.
+    bool automaticMode() const { return m_automaticMode; }
+    void setAutomaticMode(bool on) { m_automaticMode = on; }
+
+    // Offers to save a non-empty order and empties it; returns whether the
+    // order is empty now. Replacing the price list waits while it is not.
+    std::function<bool()> onNewOrder;
+    // The main window's ReloadCatalogue.
+    std::function<void()> onReloadCatalogue;
+
+    // The start-up check: automatic mode, the check, and the window shown
+    // modally only when something is new. Returns whether it was shown.
+    bool runAutomaticCheck();
+
+    void CheckForUpdates();
+    void DownloadUpdates();
+
+    Grid* grid() const { return ngState; }
+    GradientButton* updateButton() const { return bUpdate; }
+    GradientButton* searchButton() const { return bSearch; }
+    GradientButton* closeButton() const { return bClose; }
+    QFrame* activityPanel() const { return pGetData; }
+    QProgressBar* activityGauge() const { return gGetData; }
+
+private:
+    void buildGrid();
+    void buildButtons();
+    void buildActivityPanel();
+    void applyLanguage();
+    void search();
+    void activityStep();
+    void showRows();
+    void showProgress(int row);
+    // bUpdate is enabled exactly when at least one row is checked.
+    void refreshUpdateButton();
+    void takeCheckedRows();
+    QString text(const QString& key, const QString& defaultText) const;
+
+    const Language& m_language;
+    QString m_appDir;
+    UpdateCheck m_check;
+    bool m_automaticMode = false;
+
+    Grid* ngState = nullptr;
+    GradientButton* bUpdate = nullptr;
+    GradientButton* bSearch = nullptr;
+    GradientButton* bClose = nullptr;
+    QFrame* pGetData = nullptr;
+    QLabel* lGetData = nullptr;
+    QProgressBar* gGetData = nullptr;
+};

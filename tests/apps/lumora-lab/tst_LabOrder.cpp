@@ -1,0 +1,255 @@
+#include "ModelFixture.h"
+#include "TestSupport.h"
+#include "catalogue/PriceListWriter.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelFixture;
+using TestSupport::runLab;
+
+namespace {
+void fillCatalogue(PriceList& list)
+{
+    list.currency = QStringLiteral("Ft");
+    addPhotoSize(list, 1, 35);
+    addPhotoSize(list, 2, 120);
+    auto fees = std::make_unique<FeeTable>();
+    fees->id = 9;
+    fees->firstLimit = 100000;
+    fees->firstFee = 990;
+    list.transfers.push_back(std::move(fees));
+    auto transport = std::make_unique<Transport>();
+    transport->owner = &list;
+    transport->id = 61;
+    transport->name = QStringLiteral("courier");
+    transport->transferId = 9;
+    list.transports.push_back(std::move(transport));
+}
+
+QJsonObject jsonOf(const QByteArray& out)
+{
+    return QJsonDocument::fromJson(out).object();
+}
+
+// Inflates the file with Python's zlib; true when it is one whole zlib stream.
+bool pythonInflates(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zlib; zlib.decompress(open(sys.argv[1], 'rb').read())"), path});
+    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+QString md5Of(const QString& path)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(TestSupport::readFile(path), QCryptographicHash::Md5).toHex());
+}
+}
+
+class tst_LabOrder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("etc")).toUtf8());
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("etc/Lumora 3"))));
+        TestSupport::writeFile(m_dir.filePath(QStringLiteral("etc/Lumora 3/partner.ini")),
+                               "[Lumora 3]\r\nPartnerID=4711\r\n");
+
+        m_appDir = m_dir.filePath(QStringLiteral("app"));
+        QVERIFY(QDir().mkpath(m_appDir));
+        PriceList catalogue;
+        fillCatalogue(catalogue);
+        QVERIFY(PriceListWriter::save(catalogue, QDir(m_appDir).filePath(QStringLiteral("lumora.zq3"))));
+
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("pics"))));
+        m_pictures = {writePicture(m_dir.filePath(QStringLiteral("pics/one.jpg")), QSize(300, 200)),
+                      writePicture(m_dir.filePath(QStringLiteral("pics/two.jpg")), QSize(200, 300))};
+        Order order;
+        fillCatalogue(order.priceList());
+        QVERIFY(order.AddPhotoById(m_pictures.at(0), 1, 0, 2, true, false));
+        QVERIFY(order.AddPhotoById(m_pictures.at(1), 2, 0, 1, false, true));
+        QVERIFY(order.AddPhotoById(m_pictures.at(0), 2, 0, 1, false, true));
+        m_saved = m_dir.filePath(QStringLiteral("order.zqs"));
+        QVERIFY(order.SaveOrder(m_saved, false));
+
+        m_customer = m_dir.filePath(QStringLiteral("customer.json"));
+        TestSupport::writeFile(m_customer, R"({"name": "Kiss Éva", "email": "eva@example.org", "phone": "+36 1 234",
+            "zip": "1111", "city": "Budapest", "street": "Fő utca 1", "transport_id": 61})");
+    }
+
+    void packageThenVerify()
+    {
+        const QJsonObject packaged = package({});
+        const QString folder = packaged.value(QStringLiteral("folder")).toString();
+        QCOMPARE(QFileInfo(folder).fileName(), packaged.value(QStringLiteral("order_id")).toString());
+        for (const char* name : {"orders.data", "customer.data", "pictures.data", "megrendeles.html"})
+            QVERIFY2(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name))), name);
+
+        const TestSupport::LabResult verify = runLab({QStringLiteral("order"), QStringLiteral("verify"), folder});
+        QCOMPARE(verify.exitCode, 0);
+        QCOMPARE(jsonOf(verify.out).value(QStringLiteral("valid")).toBool(), true);
+        QCOMPARE(jsonOf(verify.out).value(QStringLiteral("pictures")).toInt(), 2);
+
+        for (const char* name : {"orders.data", "customer.data", "pictures.data"})
+            QVERIFY2(pythonInflates(QDir(folder).filePath(QString::fromLatin1(name))), name);
+
+        const TestSupport::LabResult dump = runLab({QStringLiteral("order"), QStringLiteral("dump"), folder});
+        QCOMPARE(dump.exitCode, 0);
+        const QJsonObject json = jsonOf(dump.out);
+        const QJsonArray manifest = json.value(QStringLiteral("manifest")).toArray();
+        QCOMPARE(manifest.size(), 2);
+        for (const QJsonValue& entry : manifest) {
+            const QString name = entry.toObject().value(QStringLiteral("name")).toString();
+            QCOMPARE(entry.toObject().value(QStringLiteral("value")).toString(), md5Of(QDir(folder).filePath(name)));
+        }
+        const QJsonObject customer = json.value(QStringLiteral("customer")).toObject();
+        QCOMPARE(customer.value(QStringLiteral("partner_id")).toInt(), 4711);
+        QCOMPARE(customer.value(QStringLiteral("name")).toString(), QStringLiteral("Kiss Éva"));
+        QCOMPARE(json.value(QStringLiteral("pictures_compressed")).toBool(), true);
+        QCOMPARE(json.value(QStringLiteral("orders")).toObject().value(QStringLiteral("photos")).toArray().size(), 3);
+    }
+
+    void zipTypeAutomaticWithJpegs()
+    {
+        const QString folder = package({QStringLiteral("--ziptype"), QStringLiteral("2")})
+                                   .value(QStringLiteral("folder"))
+                                   .toString();
+        const QByteArray pictures = TestSupport::readFile(QDir(folder).filePath(QStringLiteral("pictures.data")));
+        QCOMPARE(pictures.left(4), QByteArray("\x02\x00\x00\x00", 4));
+        const QJsonObject dump = jsonOf(runLab({QStringLiteral("order"), QStringLiteral("dump"), folder}).out);
+        QCOMPARE(dump.value(QStringLiteral("pictures_compressed")).toBool(), false);
+        QCOMPARE(runLab({QStringLiteral("order"), QStringLiteral("verify"), folder}).exitCode, 0);
+    }
+
+    void extractGivesThePictures()
+    {
+        const QString folder = package({}).value(QStringLiteral("folder")).toString();
+        const QString out = m_dir.filePath(QStringLiteral("extracted"));
+        const TestSupport::LabResult extract =
+            runLab({QStringLiteral("order"), QStringLiteral("extract"), folder, QStringLiteral("-o"), out});
+        QCOMPARE(extract.exitCode, 0);
+        const QJsonArray entries = QJsonDocument::fromJson(extract.out).array();
+        QCOMPARE(entries.size(), 2);
+        for (const QJsonValue& entry : entries) {
+            const QJsonObject object = entry.toObject();
+            const QString original = m_dir.filePath(QStringLiteral("pics/") + object.value(QStringLiteral("file_name")).toString());
+            QCOMPARE(TestSupport::readFile(object.value(QStringLiteral("path")).toString()),
+                     TestSupport::readFile(original));
+        }
+    }
+
+    void damagedFolder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<int>("code");
+        QTest::newRow("customer.data missing") << QStringLiteral("customer.data") << QStringLiteral("folder") << 10002;
+        QTest::newRow("orders.data missing") << QStringLiteral("orders.data") << QStringLiteral("folder") << 10003;
+        QTest::newRow("pictures.data changed") << QStringLiteral("pictures.data") << QStringLiteral("manifest") << 0;
+        QTest::newRow("customer.data damaged") << QStringLiteral("customer.data") << QStringLiteral("customer_data") << 10005;
+    }
+
+    void damagedFolder()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, check);
+        QFETCH(int, code);
+        const QString folder = package({QStringLiteral("--ziptype"), QStringLiteral("1")})
+                                   .value(QStringLiteral("folder"))
+                                   .toString();
+        const QString path = QDir(folder).filePath(file);
+        if (code == 10002 || code == 10003) {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QByteArray bytes = TestSupport::readFile(path);
+            bytes[bytes.size() - 1] = static_cast<char>(bytes.at(bytes.size() - 1) ^ 0x55);
+            if (code == 10005)
+                bytes = "not a zlib stream";
+            TestSupport::writeFile(path, bytes);
+        }
+        const TestSupport::LabResult verify = runLab({QStringLiteral("order"), QStringLiteral("verify"), folder});
+        QCOMPARE(verify.exitCode, 1);
+        const QJsonObject json = jsonOf(verify.out);
+        QCOMPARE(json.value(QStringLiteral("valid")).toBool(), false);
+        QCOMPARE(json.value(QStringLiteral("check")).toString(), check);
+        QCOMPARE(json.value(QStringLiteral("error_code")).toInt(), code);
+    }
+
+    void twoPackagesTwoFolders()
+    {
+        const QJsonObject first = package({});
+        const QJsonObject second = package({QStringLiteral("--name"), QStringLiteral("Nyár")});
+        QVERIFY(first.value(QStringLiteral("folder")) != second.value(QStringLiteral("folder")));
+        QVERIFY(first.value(QStringLiteral("order_id")) != second.value(QStringLiteral("order_id")));
+        const OrderList list(m_dir.filePath(QStringLiteral("data/Lumora 3/orders.list")));
+        const QString firstId = first.value(QStringLiteral("order_id")).toString();
+        const QString secondId = second.value(QStringLiteral("order_id")).toString();
+        QCOMPARE(list.title(OrderList::Packed, first.value(QStringLiteral("folder")).toString()), firstId);
+        QCOMPARE(list.title(OrderList::Packed, second.value(QStringLiteral("folder")).toString()),
+                 QStringLiteral("Nyár [%1]").arg(secondId));
+    }
+
+    void packageIntoAFileFails()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        TestSupport::writeFile(blocker, "x");
+        const TestSupport::LabResult result =
+            runLab({QStringLiteral("order"), QStringLiteral("package"), m_saved, QStringLiteral("--app-dir"), m_appDir,
+                    QStringLiteral("--customer"), m_customer, QStringLiteral("--out"), blocker});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains("1002 Can not create output directory"));
+    }
+
+    void price()
+    {
+        const TestSupport::LabResult result =
+            runLab({QStringLiteral("order"), QStringLiteral("price"), m_saved, QStringLiteral("--app-dir"), m_appDir,
+                    QStringLiteral("--transport"), QStringLiteral("61")});
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject json = jsonOf(result.out);
+        const QJsonArray photos = json.value(QStringLiteral("groups")).toObject().value(QStringLiteral("photos")).toArray();
+        QCOMPARE(photos.size(), 2);
+        QCOMPARE(photos.at(0).toObject().value(QStringLiteral("quantity")).toInt(), 2);
+        QCOMPARE(json.value(QStringLiteral("items_total")).toDouble(), 2 * 35.0 + 2 * 120.0);
+        QCOMPARE(json.value(QStringLiteral("transport_price")).toDouble(), 990.0);
+        QCOMPARE(json.value(QStringLiteral("grand_total")).toDouble(), 310.0 + 990.0);
+        QCOMPARE(json.value(QStringLiteral("currency")).toString(), QStringLiteral("Ft"));
+    }
+
+private:
+    QJsonObject package(const QStringList& extra)
+    {
+        const TestSupport::LabResult result =
+            runLab(QStringList{QStringLiteral("order"), QStringLiteral("package"), m_saved, QStringLiteral("--app-dir"),
+                               m_appDir, QStringLiteral("--customer"), m_customer, QStringLiteral("--out"),
+                               m_dir.filePath(QStringLiteral("out"))}
+                   + extra);
+        [&] { QCOMPARE(result.exitCode, 0); }();
+        return jsonOf(result.out);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_appDir;
+    QStringList m_pictures;
+    QString m_saved;
+    QString m_customer;
+};
+
+QTEST_GUILESS_MAIN(tst_LabOrder)
+#include "tst_LabOrder.moc"

@@ -1,0 +1,243 @@
+#include "ModelFixture.h"
+#include "order/Order.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ModelFixture;
+
+namespace {
+void addTransport(PriceList& list, qint32 id, qint32 transferId, double first, double second, double third)
+{
+    auto fees = std::make_unique<FeeTable>();
+    fees->id = transferId;
+    fees->firstLimit = first;
+    fees->firstFee = 990;
+    fees->secondLimit = second;
+    fees->secondFee = 490;
+    fees->thirdLimit = third;
+    fees->thirdFee = 0;
+    list.transfers.push_back(std::move(fees));
+    auto transport = std::make_unique<Transport>();
+    transport->owner = &list;
+    transport->id = id;
+    transport->name = QStringLiteral("courier");
+    transport->transferId = transferId;
+    list.transports.push_back(std::move(transport));
+}
+}
+
+class tst_Order : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = writePicture(m_dir.filePath(QStringLiteral("one.jpg")), QSize(300, 200));
+        m_other = writePicture(m_dir.filePath(QStringLiteral("two.bmp")), QSize(200, 300), "BMP");
+        m_text = m_dir.filePath(QStringLiteral("notes.jpg"));
+        QFile file(m_text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text");
+    }
+
+    void pictureSharedAcrossProducts()
+    {
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        PosterMedium* medium = addPosterMedia(order.priceList(), 1, 8750);
+        PhotoPrint* photo = order.AddPhoto(m_file, size, true, false, 1, nullptr);
+        Poster* poster = order.AddPoster(m_file, medium, nullptr, 30, 1);
+        QVERIFY(photo && poster);
+        QCOMPARE(order.pictures().count(), 1);
+        QCOMPARE(order.pictures().item(0)->refCount(), 2);
+        order.photos().Remove(photo);
+        QCOMPARE(order.pictures().count(), 1);
+        QCOMPARE(order.pictures().item(0)->refCount(), 1);
+        order.posters().Remove(poster);
+        QCOMPARE(order.pictures().count(), 0);
+    }
+
+    void unsupportedFilesAddNothing()
+    {
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        PosterMedium* medium = addPosterMedia(order.priceList(), 1, 8750);
+        QVERIFY(order.AddPhoto(m_file, size, true, false, 1, nullptr));
+        QVERIFY(order.AddPoster(m_file, medium, nullptr, 30, 1));
+        QVERIFY(!order.AddPhoto(m_text, size, true, false, 1, nullptr));
+        QCOMPARE(order.photos().current(), nullptr);
+        QVERIFY(!order.AddPoster(m_text, medium, nullptr, 30, 1));
+        QVERIFY(order.posters().current());
+        QCOMPARE(order.photos().Count(), 1);
+        QCOMPARE(order.pictures().count(), 1);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<int>("prints");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<int>("transport");
+        QTest::addColumn<double>("itemsTotal");
+        QTest::addColumn<double>("orderTotal");
+        QTest::addColumn<double>("fee");
+        // Prints at 100; fee brackets 1000 / 2000 / 3000 (990, 490, 0).
+        QTest::newRow("empty order, minimum 1500") << 0 << 1500.0 << -1 << 0.0 << 1500.0 << 0.0;
+        QTest::newRow("900 raised to 1500, fee for 1500") << 9 << 1500.0 << 61 << 900.0 << 1500.0 << 490.0;
+        QTest::newRow("first bracket") << 9 << 0.0 << 61 << 900.0 << 900.0 << 990.0;
+        QTest::newRow("no bracket") << 25 << 0.0 << 61 << 2500.0 << 2500.0 << -1.0;
+        QTest::newRow("third bracket") << 30 << 0.0 << 61 << 3000.0 << 3000.0 << 0.0;
+        QTest::newRow("unknown transport") << 9 << 0.0 << 77 << 900.0 << 900.0 << -1.0;
+    }
+    void totals()
+    {
+        QFETCH(int, prints);
+        QFETCH(double, minimum);
+        QFETCH(int, transport);
+        QFETCH(double, itemsTotal);
+        QFETCH(double, orderTotal);
+        QFETCH(double, fee);
+        Order order;
+        order.priceList().minimumOrderPrice = minimum;
+        addTransport(order.priceList(), 61, 1, 1000, 2000, 3000);
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 100);
+        if (prints > 0)
+            order.AddPhoto(m_file, size, true, false, prints, nullptr);
+        order.customer().setTransportIndex(transport);
+        QCOMPARE(order.ItemsTotal(), itemsTotal);
+        QCOMPARE(order.OrderTotal(), orderTotal);
+        QCOMPARE(order.TransportPrice(), fee);
+        QCOMPARE(order.GrandTotal(), orderTotal + fee);
+        QCOMPARE(order.TransportName(), transport == 61 ? QStringLiteral("courier") : QString());
+    }
+
+    void feeTableWithoutBracket()
+    {
+        FeeTable fees;
+        fees.firstLimit = 10000;
+        fees.secondLimit = 20000;
+        fees.thirdLimit = 30000;
+        QCOMPARE(fees.feeFor(25000), -1.0);
+    }
+
+    void unfinishedProductsAreNotOrderable()
+    {
+        Order order;
+        CalendarType* calendarType = addCalendarType(order.priceList(), 1, 2, 4900);
+        AlbumType* albumType = addAlbumType(order.priceList(), 1, {1});
+        QVERIFY(order.IsEmpty());
+        Calendar* calendar = order.AddCalendar(calendarType, calendarType->templates[0].get(), 5);
+        QVERIFY(order.SetCalendarPicture(calendar, 0, m_file, true, nullptr, 0));
+        Album* album = order.AddAlbum(albumType, albumType->templates[0].get(), 4);
+        QVERIFY(order.AddAlbumPage(album, 1));
+        QVERIFY(!order.IsEmpty());
+        QVERIFY(!order.HasOrderableItems());
+        QCOMPARE(order.ItemsTotal(), 0.0);
+        QVERIFY(!order.IsPictureUsed(order.pictures().item(0)));
+        QCOMPARE(order.UsedPictureCount(), 0);
+
+        QVERIFY(order.SetCalendarPicture(calendar, 1, m_other, true, nullptr, 0));
+        QVERIFY(order.HasOrderableItems());
+        QCOMPARE(order.UsedPictureCount(), 2);
+        QCOMPARE(order.ItemsTotal(), 5 * 4900.0);
+        QVERIFY(order.SetAlbumPicture(album->Pages(0), 0, m_file, 0, false, true, 0));
+        QCOMPARE(order.ItemsTotal(), 5 * 4900.0 + (250 + 6000) * 4.0);
+        QCOMPARE(order.pictures().item(0)->refCount(), 2);
+    }
+
+    void byIdOperations()
+    {
+        Order order;
+        QVERIFY(!order.AddCalendarById(1, 1, 1));
+        QVERIFY(!order.AddAlbumById(1, 1, 1));
+        QVERIFY(!order.AddPhotoById(m_file, 1, 0, 1, true, false));
+        PriceList& list = order.priceList();
+        addPhotoSize(list, 3, 35);
+        addPosterMedia(list, 4, 8750);
+        CalendarType* calendarType = addCalendarType(list, 5, 2, 4900);
+        AlbumType* albumType = addAlbumType(list, 6, {2, 1}, 1);
+        list.addBuiltInEffects(QStringLiteral("none"), QStringLiteral("grayscale"), QStringLiteral("sepia"));
+
+        PhotoPrint* photo = order.AddPhotoById(m_file, 3, 2, 4, false, true);
+        QVERIFY(photo);
+        QCOMPARE(photo->effect()->id, 2);
+        QCOMPARE(photo->quantity(), 4);
+        QVERIFY(!photo->fit());
+        QVERIFY(photo->correction());
+        QVERIFY(!order.AddPosterById(m_file, 9, 0, 30, 1));
+        QCOMPARE(order.AddPosterById(m_file, 4, 0, 30, 2)->Height(), 20.0);
+
+        Calendar* calendar = order.AddCalendarById(5, 99, 2);
+        QVERIFY(calendar);
+        QCOMPARE(calendar->calendarTemplate(), calendarType->templates[0].get());
+        QVERIFY(!order.AddCalendarById(8, 1, 1));
+        QVERIFY(order.SetCalendarPictureByIndex(0, 1, m_other, false, 1, 3));
+        QCOMPARE(calendar->Pages(1)->EffectId(), 1);
+        QCOMPARE(calendar->Pages(1)->rotation(), 3);
+        QVERIFY(!order.SetCalendarPictureByIndex(1, 0, m_other, false, 1, 0));
+        QVERIFY(!order.SetCalendarPictureByIndex(0, 2, m_other, false, 1, 0));
+        QVERIFY(!order.SetCalendarPictureByIndex(0, 0, m_text, false, 1, 0));
+
+        Album* album = order.AddAlbumById(6, 1, 1);
+        QVERIFY(album);
+        AlbumPage* page = order.AddAlbumPage(album, 2);
+        QCOMPARE(page->pageType(), albumType->pageTypes[1].get());
+        QVERIFY(order.SetAlbumPicture(page, 0, m_file, 1, true, false, 2));
+        QCOMPARE(page->pictures(0)->rotation(), 1);
+        QVERIFY(!order.SetAlbumPicture(page, 0, m_text, 1, true, false, 2));
+        order.FontList = [](const QString& name) { return name == QStringLiteral("Sans") ? QStringLiteral("DejaVu Sans") : QString(); };
+        QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("Nyár"), QStringLiteral("Sans"), true, 2, 0xff, 1, 12));
+        QCOMPARE(page->texts(0)->fontFamily(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(page->texts(0)->text(), QStringLiteral("Nyár"));
+        QVERIFY(!order.SetAlbumText(page, 1, QStringLiteral("x"), QStringLiteral("Sans"), false, 0, 0, 0, 12));
+    }
+
+    void changeEventsAndClearing()
+    {
+        Order order;
+        int events = 0;
+        order.OnChange = [&] { ++events; };
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        CalendarType* calendarType = addCalendarType(order.priceList(), 1, 1, 4900);
+        order.AddPhoto(m_file, size, true, false, 1, nullptr);
+        QCOMPARE(events, 1);
+        order.customer().setPhone(QStringLiteral("+36 1 234 5678"));
+        QCOMPARE(events, 2);
+        order.SetCalendarPicture(order.AddCalendar(calendarType, nullptr, 1), 0, m_other, true, nullptr, 0);
+        order.customer().setOrderID(QStringLiteral("ABC-DEFG-HIJ"));
+        events = 0;
+        order.ClearOrder();
+        QVERIFY(events >= 1);
+        QVERIFY(order.IsEmpty());
+        QCOMPARE(order.pictures().count(), 0);
+        QCOMPARE(order.customer().orderID(), QString());
+        QCOMPARE(order.photos().group().Count(), 0);
+    }
+
+    void priceListReloadNeedsAnEmptyOrder()
+    {
+        Order order;
+        QVERIFY(!order.LoadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
+        QCOMPARE(order.LastError, 0);
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        AlbumType* bare = addAlbumType(order.priceList(), 2, {1});
+        bare->templates.clear();
+        order.AddPhoto(m_file, size, true, false, 1, nullptr);
+        QVERIFY(!order.PrunePriceList());
+        QCOMPARE(order.priceList().albumTypes.size(), size_t(1));
+        QVERIFY(!order.LoadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
+        QCOMPARE(order.priceList().photoSizes.size(), size_t(1));
+        order.ClearOrder();
+        QVERIFY(order.PrunePriceList());
+        QCOMPARE(order.priceList().albumTypes.size(), size_t(0));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    QString m_other;
+    QString m_text;
+};
+
+QTEST_GUILESS_MAIN(tst_Order)
+#include "tst_Order.moc"

@@ -1,0 +1,288 @@
+#include "order/Pictures.h"
+#include "platform/VolumeInfo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <libexif/exif-data.h>
+
+namespace {
+
+QString savePicture(const QString& path, QSize size, const char* format, QColor colour = Qt::blue)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!image.save(path, format))
+        return {};
+    return path;
+}
+
+QByteArray jpegBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+// A JPEG stored as 400 x 300 (upper half red, lower half blue) with EXIF
+// orientation 6 (turn a quarter clockwise to show it) and an embedded green
+// 160 x 120 thumbnail.
+QString saveRotatedJpegWithThumbnail(const QString& path)
+{
+    QImage stored(400, 300, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 400; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    QImage small(160, 120, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const QByteArray thumb = jpegBytes(small);
+
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, 6);
+    exif_entry_unref(entry);
+    exif->data = static_cast<unsigned char*>(malloc(static_cast<size_t>(thumb.size())));
+    memcpy(exif->data, thumb.constData(), static_cast<size_t>(thumb.size()));
+    exif->size = static_cast<unsigned int>(thumb.size());
+    unsigned char* block = nullptr;
+    unsigned int blockSize = 0;
+    exif_data_save_data(exif, &block, &blockSize);
+    exif_data_unref(exif);
+
+    const QByteArray app1 = QByteArray(reinterpret_cast<const char*>(block), blockSize);
+    free(block);
+    const int length = static_cast<int>(app1.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xff)).append(app1);
+    QByteArray file = jpegBytes(stored);
+    file.insert(2, segment);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return {};
+    return path;
+}
+
+bool near(QRgb pixel, QColor expected)
+{
+    return qAbs(qRed(pixel) - expected.red()) < 40 && qAbs(qGreen(pixel) - expected.green()) < 40
+        && qAbs(qBlue(pixel) - expected.blue()) < 40;
+}
+
+}
+
+class tst_Pictures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void previewAndThumbnailSizes_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("preview");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("wide") << QSize(5000, 3000) << QSize(750, 450) << QSize(60, 36);
+        QTest::newRow("tall") << QSize(2000, 4000) << QSize(350, 700) << QSize(30, 60);
+        QTest::newRow("limit not scaled") << QSize(750, 700) << QSize(750, 700) << QSize(60, 56);
+        QTest::newRow("portrait over limit") << QSize(700, 750) << QSize(653, 700) << QSize(56, 60);
+        QTest::newRow("square") << QSize(1000, 1000) << QSize(700, 700) << QSize(60, 60);
+        QTest::newRow("3:2") << QSize(1200, 800) << QSize(750, 500) << QSize(60, 40);
+        QTest::newRow("half to even") << QSize(1200, 250) << QSize(750, 156) << QSize(60, 12);
+    }
+    void previewAndThumbnailSizes()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, preview);
+        QFETCH(QSize, thumbnail);
+        QCOMPARE(Picture::previewSizeFor(picture), preview);
+        QCOMPARE(Picture::thumbnailSizeFor(picture), thumbnail);
+    }
+
+    void decodedImagesHaveExactSizes_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("preview");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("jpeg wide") << "jpg" << QSize(1600, 900) << QSize(750, 422) << QSize(60, 34);
+        QTest::newRow("bmp tall") << "bmp" << QSize(300, 1000) << QSize(210, 700) << QSize(18, 60);
+        QTest::newRow("tiff small") << "tif" << QSize(120, 80) << QSize(120, 80) << QSize(60, 40);
+    }
+    void decodedImagesHaveExactSizes()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, preview);
+        QFETCH(QSize, thumbnail);
+        const QString path = savePicture(m_dir.filePath(QStringLiteral("sized.") + format), picture,
+                                         format.toLatin1().constData());
+        QVERIFY(!path.isEmpty());
+        Pictures pictures;
+        Picture* p = pictures.Add(path);
+        QVERIFY(p);
+        QCOMPARE(QSize(p->width(), p->height()), picture);
+        QCOMPARE(p->fileSize(), QFileInfo(path).size());
+        QCOMPARE(p->displayImage().size(), preview);
+        QCOMPARE(p->thumbnail().size(), thumbnail);
+        QCOMPARE(p->sizeText(), QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height()));
+    }
+
+    void exifOrientationAndThumbnail()
+    {
+        const QString path = saveRotatedJpegWithThumbnail(m_dir.filePath(QStringLiteral("turned.jpg")));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(Pictures::IsSupportedPicture(path));
+        Pictures pictures;
+        Picture* p = pictures.Add(path);
+        QVERIFY(p);
+        QCOMPARE(p->width(), 300);
+        QCOMPARE(p->height(), 400);
+        const QImage thumb = p->thumbnail();
+        QCOMPARE(thumb.size(), QSize(45, 60));
+        QVERIFY2(near(thumb.pixel(22, 30), Qt::green), "thumbnail not taken from the EXIF block");
+        const QImage preview = p->displayImage();
+        QCOMPARE(preview.size(), QSize(300, 400));
+        // The stored upper half (red) is on the right once turned clockwise.
+        QVERIFY(near(preview.pixel(280, 200), Qt::red));
+        QVERIFY(near(preview.pixel(20, 200), Qt::blue));
+    }
+
+    void supportedPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("jpeg") << "a.jpg" << QByteArray("JPEG") << true;
+        QTest::newRow("upper-case jpeg") << "b.JPEG" << QByteArray("JPEG") << true;
+        QTest::newRow("tiff") << "c.tiff" << QByteArray("TIFF") << true;
+        QTest::newRow("bmp") << "d.bmp" << QByteArray("BMP") << true;
+        QTest::newRow("fragment .jp decodes") << "e.jp" << QByteArray("JPEG") << true;
+        QTest::newRow("png extension") << "f.png" << QByteArray("PNG") << false;
+        QTest::newRow("no extension") << "g" << QByteArray("JPEG") << false;
+        QTest::newRow("jpg that is text") << "h.jpg" << QByteArray() << false;
+        QTest::newRow("fragment .jp that is text") << "i.jp" << QByteArray() << false;
+    }
+    void supportedPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, supported);
+        const QString path = m_dir.filePath(name);
+        if (format.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture at all");
+        } else {
+            QVERIFY(!savePicture(path, QSize(40, 30), format.constData()).isEmpty());
+        }
+        QCOMPARE(Pictures::IsSupportedPicture(path), supported);
+        QVERIFY(!Pictures::IsSupportedPicture(m_dir.filePath(QStringLiteral("missing.jpg"))));
+    }
+
+    void referenceCounting()
+    {
+        const QString path = savePicture(m_dir.filePath(QStringLiteral("shared.jpg")), QSize(64, 48), "JPEG");
+        Pictures pictures;
+        QCOMPARE(pictures.find(path), nullptr);
+        Picture* first = pictures.Add(path);
+        QVERIFY(first);
+        QCOMPARE(first->refCount(), 1);
+        QCOMPARE(pictures.Add(path), first);
+        QCOMPARE(first->refCount(), 2);
+        QCOMPARE(pictures.count(), 1);
+        first->Release();
+        QCOMPARE(pictures.count(), 1);
+        first->Release();
+        QCOMPARE(pictures.count(), 0);
+        QCOMPARE(pictures.Add(m_dir.filePath(QStringLiteral("missing.jpg"))), nullptr);
+        QCOMPARE(pictures.count(), 0);
+    }
+
+    void samePathOnAnotherVolumeIsAnotherPicture()
+    {
+        QTemporaryDir other(QStringLiteral("/dev/shm/lumora-test-XXXXXX"));
+        if (!other.isValid() || VolumeSerialOf(other.path()) == VolumeSerialOf(m_dir.path()))
+            QSKIP("no second filesystem to stand in for another disc");
+        const QString mount = m_dir.filePath(QStringLiteral("drive"));
+        QVERIFY(QDir().mkpath(mount));
+        const QString path = mount + QStringLiteral("/photo.jpg");
+        QVERIFY(!savePicture(path, QSize(64, 48), "JPEG").isEmpty());
+        Pictures pictures;
+        Picture* first = pictures.Add(path);
+        QVERIFY(first);
+
+        // Another medium in the same drive: same path, other volume.
+        QVERIFY(QDir(mount).removeRecursively());
+        QVERIFY(!savePicture(other.filePath(QStringLiteral("photo.jpg")), QSize(64, 48), "JPEG").isEmpty());
+        QVERIFY(QFile::link(other.path(), mount));
+        Picture* second = pictures.Add(path);
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QCOMPARE(pictures.count(), 2);
+        QVERIFY(first->volumeSerial() != second->volumeSerial());
+        QCOMPARE(first->refCount(), 1);
+
+        // The first picture's medium is gone: its preview is its thumbnail.
+        QVERIFY(first->displayImage().isNull());
+        QFile::remove(mount);
+    }
+
+    void previewFallsBackToThumbnailWhenFileIsGone()
+    {
+        const QString path = savePicture(m_dir.filePath(QStringLiteral("gone.jpg")), QSize(1600, 1200), "JPEG");
+        Pictures pictures;
+        Picture* p = pictures.Add(path);
+        QVERIFY(p);
+        QCOMPARE(p->thumbnail().size(), QSize(60, 45));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(p->displayImage().size(), QSize(60, 45));
+    }
+
+    void thumbnailsOnly()
+    {
+        const QString path = savePicture(m_dir.filePath(QStringLiteral("only.jpg")), QSize(1600, 1200), "JPEG");
+        Pictures pictures;
+        pictures.setThumbnailsOnly(true);
+        Picture* p = pictures.Add(path);
+        QCOMPARE(p->displayImage().size(), QSize(60, 45));
+        pictures.setThumbnailsOnly(false);
+        QCOMPARE(p->displayImage().size(), QSize(750, 562));
+    }
+
+    void listOperations()
+    {
+        const QString jpeg = savePicture(m_dir.filePath(QStringLiteral("x.jpeg")), QSize(20, 10), "JPEG");
+        const QString bmp = savePicture(m_dir.filePath(QStringLiteral("y.Bmp")), QSize(20, 10), "BMP");
+        Pictures pictures;
+        Picture* a = pictures.Add(jpeg);
+        QVERIFY(!pictures.HasUncompressedFormat());
+        Picture* b = pictures.Add(bmp);
+        QVERIFY(pictures.HasUncompressedFormat());
+        QCOMPARE(a->PackagedName(), QStringLiteral("0.jpeg"));
+        QCOMPARE(b->PackagedName(), QStringLiteral("1.Bmp"));
+        QCOMPARE(b->name(), QStringLiteral("y.Bmp"));
+        QCOMPARE(pictures.totalSize(), a->fileSize() + b->fileSize());
+        QCOMPARE(pictures.item(1), b);
+        QCOMPARE(pictures.item(2), nullptr);
+        QCOMPARE(pictures.item(-1), nullptr);
+        pictures.SortByVolume();
+        QCOMPARE(pictures.count(), 2);
+        pictures.Clear();
+        QCOMPARE(pictures.count(), 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(tst_Pictures)
+#include "tst_Pictures.moc"

@@ -1,0 +1,299 @@
+#include "TestSupport.h"
+#include "UploadFixture.h"
+#include "UploadRig.h"
+
+#include "transfer/UploadRequest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+using UploadState = QueuedUpload::UploadState;
+Q_DECLARE_METATYPE(UploadState)
+
+namespace {
+const QString OrderId = QStringLiteral("AB3-4CDE-F5G");
+
+// Index of the first received command line that equals `line`; -1 if none.
+qsizetype indexOf(const QStringList& commands, const QString& line)
+{
+    return commands.indexOf(line);
+}
+
+void compareFolders(const QString& local, const QString& remote, const QStringList& names)
+{
+    for (const QString& name : names) {
+        QVERIFY2(QFileInfo::exists(QDir(remote).filePath(name)), qPrintable(name));
+        QCOMPARE(TestSupport::readFile(QDir(remote).filePath(name)), TestSupport::readFile(QDir(local).filePath(name)));
+    }
+}
+
+const QStringList FourFiles { QStringLiteral("customer.data"), QStringLiteral("megrendeles.html"),
+                              QStringLiteral("orders.data"), QStringLiteral("pictures.data") };
+}
+
+class tst_UploadWorker : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fullUpload_data()
+    {
+        QTest::addColumn<qint64>("htmlSize");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("four files") << qint64(700) << FourFiles;
+        QTest::newRow("empty summary is not sent")
+            << qint64(0)
+            << QStringList { QStringLiteral("customer.data"), QStringLiteral("orders.data"), QStringLiteral("pictures.data") };
+    }
+
+    void fullUpload()
+    {
+        QFETCH(qint64, htmlSize);
+        QFETCH(QStringList, sent);
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 300000, htmlSize);
+        QStringList uploadedFolders;
+        bool onInterfaceThread = false;
+        connect(&rig.queue, &UploadQueue::orderUploaded, this, [&](const QString& uploaded) {
+            uploadedFolders.append(uploaded);
+            onInterfaceThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+
+        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Uploaded);
+        QCOMPARE(uploadedFolders, QStringList { folder });
+        QVERIFY(onInterfaceThread);
+        const QString remote = rig.remoteOrder(OrderId);
+        compareFolders(folder, remote, sent);
+        QCOMPARE(QFileInfo::exists(QDir(remote).filePath(QStringLiteral("megrendeles.html"))), htmlSize > 0);
+        QVERIFY(QFileInfo(QDir(remote).filePath(QStringLiteral("KESZ"))).isDir());
+
+        // The completion folder comes after the last file, in one session.
+        const QStringList commands = rig.server.commands();
+        const QString folderPath = QStringLiteral("/") + OrderId + QLatin1Char('/');
+        const qsizetype marker = indexOf(commands, QStringLiteral("MKD ") + folderPath + QStringLiteral("KESZ"));
+        QVERIFY(marker > 0);
+        for (const QString& name : sent) {
+            const qsizetype stored = indexOf(commands, QStringLiteral("STOR ") + folderPath + name);
+            QVERIFY2(stored > 0 && stored < marker, qPrintable(name));
+        }
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 1);
+        QVERIFY(!commands.filter(QRegularExpression(QStringLiteral("^REST [1-9]"))).size());
+        QCOMPARE(UploadQueue::OrderPercent(*rig.queue.Entries().first()), 100);
+    }
+
+    void resumeAfterCut()
+    {
+        FtpServer::Options options;
+        options.cutStoreAfter = 1 << 20;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 4 << 20);
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+
+        const UploadQueue::Entry entry = rig.queue.Entries().first();
+        QCOMPARE(entry->State.load(), UploadState::Uploaded);
+        // A broken line is no refused connection.
+        QCOMPARE(entry->Failures.load(), 0);
+        QVERIFY2(rig.server.commands().contains(QStringLiteral("REST %1").arg(1 << 20)), qPrintable(rig.server.logText()));
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
+        compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
+    }
+
+    void markerStep_data()
+    {
+        QTest::addColumn<QString>("dropOn");
+        QTest::addColumn<UploadState>("state");
+        // The second CWD enters the completion folder, the second MKD creates it.
+        QTest::newRow("line breaks after the folder was made") << QStringLiteral("CWD:2") << UploadState::Uploaded;
+        QTest::newRow("line breaks before the folder was made") << QStringLiteral("MKD:2") << UploadState::CheckFailed;
+    }
+
+    void markerStep()
+    {
+        QFETCH(QString, dropOn);
+        FtpServer::Options options;
+        options.dropOn = dropOn;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
+        QVERIFY(rig.waitForWorker());
+        QTEST(rig.queue.Entries().first()->State.load(), "state");
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
+        QCOMPARE(rig.server.countCommand(QStringLiteral("STOR")), 4);
+    }
+
+    void completeFileIsNotSentAgain()
+    {
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 200000);
+        const QString remote = rig.remoteOrder(OrderId);
+        const QByteArray pictures = TestSupport::readFile(folder + QStringLiteral("/pictures.data"));
+        TestSupport::writeFile(remote + QStringLiteral("/pictures.data"), pictures);
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+
+        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Uploaded);
+        QVERIFY(rig.server.commands().contains(QStringLiteral("REST %1").arg(pictures.size())));
+        compareFolders(folder, remote, FourFiles);
+    }
+
+    void longerRemoteFileFailsTheCheck()
+    {
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 1000);
+        const QString remote = rig.remoteOrder(OrderId);
+        TestSupport::writeFile(remote + QStringLiteral("/orders.data"), UploadFixture::pattern(5000, 9));
+        QSignalSpy uploaded(&rig.queue, &UploadQueue::orderUploaded);
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+
+        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::CheckFailed);
+        QCOMPARE(uploaded.size(), 0);
+        QVERIFY(!QFileInfo::exists(remote + QStringLiteral("/KESZ")));
+        QVERIFY(rig.server.commands().filter(QStringLiteral("pictures.data")).filter(QStringLiteral("STOR")).isEmpty());
+        QVERIFY(rig.queue.HasUnfinished());
+    }
+
+    void refusedLogon_data()
+    {
+        QTest::addColumn<int>("retryLimit");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("retry limit 3") << 3 << 4;
+        QTest::newRow("retry limit 0") << 0 << 1;
+    }
+
+    void refusedLogon()
+    {
+        QFETCH(int, retryLimit);
+        QFETCH(int, attempts);
+        FtpServer::Options options;
+        options.refuseLogon = true;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.setRetryLimit(retryLimit);
+        QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
+        QVERIFY(rig.waitForWorker());
+
+        const UploadQueue::Entry entry = rig.queue.Entries().first();
+        QCOMPARE(entry->State.load(), UploadState::Failed);
+        QCOMPARE(entry->Failures.load(), attempts);
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), attempts);
+    }
+
+    void silentServerCountsAsNoConnection()
+    {
+        FtpServer::Options options;
+        options.silent = true;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.setReplyTimeoutSeconds(1);
+        rig.queue.setRetryLimit(0);
+        QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
+        QVERIFY(rig.waitForWorker());
+        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Failed);
+        QCOMPARE(rig.queue.Entries().first()->Failures.load(), 1);
+    }
+
+    void missingLocalFileFailsAndTheNextOrderGoesOn()
+    {
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString broken = rig.writeOrder(QStringLiteral("broken"), QStringLiteral("AAA-AAAA-AAA"));
+        const QString whole = rig.writeOrder(QStringLiteral("whole"), OrderId);
+        rig.queue.setRetryDelayMs(60000);
+        UploadRequest request;
+        QVERIFY(request.Open(broken));
+        QVERIFY(QFile::remove(broken + QStringLiteral("/orders.data")));
+        request.AddTo(rig.queue);
+        QVERIFY(rig.addOrder(whole));
+        QVERIFY(rig.waitForWorker());
+
+        const QList<UploadQueue::Entry> entries = rig.queue.Entries();
+        QCOMPARE(entries[0]->State.load(), UploadState::Failed);
+        QCOMPARE(entries[0]->Failures.load(), 0);
+        QCOMPARE(entries[1]->State.load(), UploadState::Uploaded);
+        compareFolders(whole, rig.remoteOrder(OrderId), FourFiles);
+        QVERIFY(!QFileInfo::exists(rig.server.pathOf(QStringLiteral("/AAA-AAAA-AAA/KESZ"))));
+    }
+
+    void cancelDuringTransferWaitsForRestart()
+    {
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 8 << 20);
+        UploadQueue& queue = rig.queue;
+        // Runs on the worker thread: the stop lands inside the transfer.
+        connect(&queue, &UploadQueue::bytesSent, &queue, [&queue](qint64 bytes) {
+            if (bytes > 0)
+                queue.StopWorker();
+        }, Qt::DirectConnection);
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+
+        const UploadQueue::Entry entry = queue.Entries().first();
+        QCOMPARE(entry->State.load(), UploadState::Waiting);
+        QVERIFY(!QFileInfo::exists(rig.remoteOrder(OrderId) + QStringLiteral("/KESZ")));
+        QCOMPARE(queue.WaitingCount(), 1);
+
+        disconnect(&queue, &UploadQueue::bytesSent, &queue, nullptr);
+        queue.RestartQueue();
+        QVERIFY(rig.waitForWorker());
+        QCOMPARE(entry->State.load(), UploadState::Uploaded);
+        compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
+    }
+
+    void secondOrderJoinsTheRunningWorker()
+    {
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString first = rig.writeOrder(QStringLiteral("first"), QStringLiteral("AAA-AAAA-AAA"), 2 << 20);
+        const QString second = rig.writeOrder(QStringLiteral("second"), OrderId);
+        QSignalSpy finished(&rig.queue, &UploadQueue::workerFinished);
+        QSignalSpy uploaded(&rig.queue, &UploadQueue::orderUploaded);
+        QVERIFY(rig.addOrder(first));
+        QVERIFY(rig.queue.Working());
+        QVERIFY(rig.addOrder(second));
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(uploaded.size(), 2);
+        QCOMPARE(uploaded[0].first().toString(), first);
+        QCOMPARE(uploaded[1].first().toString(), second);
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
+    }
+
+    void orderIdThatLeavesItsFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::newRow("parent") << QStringLiteral("..");
+        QTest::newRow("path") << QStringLiteral("../outside");
+        QTest::newRow("command") << QStringLiteral("X\r\nDELE y");
+        QTest::newRow("empty") << QString();
+    }
+
+    void orderIdThatLeavesItsFolderIsRefused()
+    {
+        QFETCH(QString, orderId);
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.AddOrder(orderId, QStringLiteral("/nowhere"), { QStringLiteral("customer.data=1") });
+        QVERIFY(rig.waitForWorker());
+        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Failed);
+        QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UploadWorker)
+#include "tst_UploadWorker.moc"

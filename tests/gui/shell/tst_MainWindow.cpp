@@ -1,0 +1,541 @@
+#include "FtpServer.h"
+#include "GuiTestMain.h"
+#include "ModalAnswer.h"
+#include "ModelFixture.h"
+#include "TestSupport.h"
+#include "UploadFixture.h"
+#include "settings/SettingsDialog.h"
+#include "config/SettingsSchema.h"
+#include "order/Order.h"
+#include "shell/MainWindow.h"
+#include "order/OrderList.h"
+#include "shell/InformationPage.h"
+#include "shell/MessageDialog.h"
+#include "transfer/UploadQueue.h"
+#include "upload/UploadWindow.h"
+#include "update/UpdateWindow.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Ends the dialog with `result`, as the button of that result would.
+std::function<void(QWidget*)> answerWith(int result)
+{
+    return [result](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->done(result); };
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}
+
+// One start of the main window in a folder of its own: a program folder
+// copied from the demo catalogue, and the user's data, documents and
+// configuration folders, all under one temporary folder.
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_app = m_root->filePath(QStringLiteral("app"));
+        TestSupport::makeDemoProgramFolder(m_app);
+        QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/lumora.zq3")));
+        qputenv("HOME", m_root->filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("home/.local/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_root->filePath(QStringLiteral("home/.config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_root->filePath(QStringLiteral("etc/xdg")).toUtf8());
+        m_data = m_root->filePath(QStringLiteral("home/.local/share/Lumora 3"));
+        m_online = true;
+        m_opened.clear();
+    }
+
+    void startsOnTheDemoCatalogue()
+    {
+        auto main = create();
+        const PriceList& list = main->order().priceList();
+        QVERIFY(!list.photoSizes.empty());
+        QVERIFY(!list.albumTypes.empty());
+        QCOMPARE(list.effects.size(), size_t(3));
+        QCOMPARE(readAll(m_app + QStringLiteral("/info.mht")), list.infoDocument);
+        QCOMPARE(readAll(m_app + QStringLiteral("/pricelist.mht")), list.priceListDocument);
+        QVERIFY(!list.infoDocument.isEmpty());
+        QCOMPARE(button(*main, "bInfo")->text(), QStringLiteral("Kezdőlap"));
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("lVersion"))->text(), QStringLiteral("Lumora 3.1.3"));
+        QCOMPARE(main->activePage(), main->infoPage());
+        QVERIFY(main->minimumSize().width() >= 1020 && main->minimumSize().height() >= 700);
+        main->RefreshOrderViews();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+    }
+
+    void firstStartDefaults()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        QCOMPARE(button(*main, "bInfo")->text(), QStringLiteral("Startpage"));
+        QCOMPARE(button(*main, "bHelp")->text(), QStringLiteral("Help"));
+        QCOMPARE(main->orderName(), QStringLiteral("noname"));
+        QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
+        QCOMPARE(main->settings().PartnerId, 0);
+        QCOMPARE(main->mediaId(), 0);
+        QCOMPARE(main->order().customer().partnerId(), 0);
+        QCOMPARE(main->settings().DataDir, m_data);
+        QVERIFY(QFileInfo(m_data).isDir());
+        QCOMPARE(main->order().priceList().effects[1]->name, QStringLiteral("grayscale"));
+    }
+
+    void partnerFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("partnerId");
+        QTest::addColumn<int>("mediaId");
+        QTest::newRow("media without partner") << QByteArray("[Lumora 3]\nMediaID=1\n") << 0 << 0;
+        QTest::newRow("media and partner 5") << QByteArray("[Lumora 3]\nPartnerID=5\nMediaID=1\n") << 5 << 5;
+        QTest::newRow("partner only") << QByteArray("[Lumora 3]\nPartnerID=9\n") << 9 << 0;
+    }
+
+    void partnerFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, partnerId);
+        QFETCH(int, mediaId);
+        write(m_root->filePath(QStringLiteral("etc/xdg/Lumora 3/partner.ini")), content);
+        auto main = create();
+        QCOMPARE(main->settings().PartnerId, partnerId);
+        QCOMPARE(main->mediaId(), mediaId);
+        QCOMPARE(main->order().customer().partnerId(), partnerId);
+    }
+
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file falls back to Hungarian") << QStringLiteral("missing.lang") << QStringLiteral("Kezdőlap");
+        QTest::newRow("a path is not a file name") << QStringLiteral("../english.lang") << QStringLiteral("Kezdőlap");
+        QTest::newRow("existing file") << QStringLiteral("english.lang") << QStringLiteral("Home");
+    }
+
+    void languageChoice()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        write(m_app + QStringLiteral("/languages/english.lang"), "[frmMain]\n000.001=Home\n");
+        write(m_app + QStringLiteral("/english.lang"), "[frmMain]\n000.001=Outside\n");
+        IniFile ini;
+        SettingsSchema::declare(ini);
+        SettingsSchema::writeString(ini, SettingsSchema::MainLanguage, setting);
+        writeSettings(ini);
+        auto main = create();
+        QCOMPARE(button(*main, "bInfo")->text(), expected);
+    }
+
+    void damagedInputsStillStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("damaged settings file") << QStringLiteral("settings");
+        QTest::newRow("missing price list") << QStringLiteral("pricelist");
+        QTest::newRow("damaged price list") << QStringLiteral("damaged pricelist");
+        QTest::newRow("web archives cannot be written") << QStringLiteral("archives");
+    }
+
+    void damagedInputsStillStart()
+    {
+        QFETCH(QString, damage);
+        if (damage == QStringLiteral("settings"))
+            write(m_data + QStringLiteral("/lumora.settings"), "<?xml version=\"1.0\"?><INI><Section");
+        if (damage == QStringLiteral("pricelist"))
+            QVERIFY(QFile::remove(m_app + QStringLiteral("/lumora.zq3")));
+        if (damage == QStringLiteral("damaged pricelist"))
+            write(m_app + QStringLiteral("/lumora.zq3"), QByteArray(300, 'x'));
+        if (damage == QStringLiteral("archives")) {
+            QVERIFY(QDir().mkpath(m_app + QStringLiteral("/info.mht/x")));
+            QVERIFY(QDir().mkpath(m_app + QStringLiteral("/pricelist.mht/x")));
+        }
+        {
+            auto main = create();
+            QVERIFY(main->isVisible());
+            main->RefreshOrderViews();
+            QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+            if (damage == QStringLiteral("settings"))
+                QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
+            ModalAnswer saveFailed(answerWith(MessageDialog::ResultOk), 3000);
+            main.reset();
+            // Only folders in place of the archives keep the exit from
+            // cleaning up, and that is reported.
+            QCOMPARE(saveFailed.answered(), damage == QStringLiteral("archives"));
+        }
+        QVERIFY(QFileInfo::exists(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void informationPageShowsTheLabsPages()
+    {
+        auto main = create();
+        InformationPage* informant = main->informant();
+        QCOMPARE(informant->rootPanel()->parentWidget(), main->infoPage());
+        QVERIFY(!informant->infoView());
+        main->LoadInformationPages();
+        QVERIFY(informant->infoView());
+        QSignalSpy loaded(informant->infoView(), &QWebEngineView::loadFinished);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(informant->infoView()->url(), informant->infoUrl());
+        QVERIFY(QFileInfo(informant->infoUrl().toLocalFile()).isFile());
+    }
+
+    void pageSwitchingMovesTheMarker()
+    {
+        auto main = create();
+        for (const char* name : { "bProducts", "bOrder", "bInfo" }) {
+            QAbstractButton* tab = button(*main, name);
+            QTest::mouseClick(tab, Qt::LeftButton);
+            QWidget* expected = qstrcmp(name, "bProducts") == 0 ? main->ordersPage()
+                : qstrcmp(name, "bOrder") == 0                ? main->orderFormPage()
+                                                               : main->infoPage();
+            QCOMPARE(main->activePage(), expected);
+            QVERIFY(expected->isVisible());
+            const int visiblePages = int(main->infoPage()->isVisible()) + int(main->ordersPage()->isVisible())
+                + int(main->orderFormPage()->isVisible());
+            QCOMPARE(visiblePages, 1);
+            const QFrame* hider = main->hider();
+            QCOMPARE(hider->x(), tab->mapTo(main->centralWidget(), QPoint(0, 0)).x() + 3);
+            QCOMPARE(hider->width(), tab->width() - 3);
+        }
+        const QRect before = main->hider()->geometry();
+        main->ShowPage(main->infoPage(), button(*main, "bOrder"));
+        QCOMPARE(main->hider()->geometry(), before);
+    }
+
+    void closeQuery_data()
+    {
+        QTest::addColumn<bool>("withProduct");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("saver"); // -1 none, 0 fails, 1 saves
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("empty order closes without asking") << false << 0 << -1 << true;
+        QTest::newRow("no closes without saving") << true << int(MessageDialog::ResultNo) << 1 << true;
+        QTest::newRow("cancel stays") << true << int(MessageDialog::ResultCancel) << 1 << false;
+        QTest::newRow("yes saves and closes") << true << int(MessageDialog::ResultYes) << 1 << true;
+        QTest::newRow("yes but saving fails stays") << true << int(MessageDialog::ResultYes) << 0 << false;
+        QTest::newRow("yes without a way to save stays") << true << int(MessageDialog::ResultYes) << -1 << false;
+    }
+
+    void closeQuery()
+    {
+        QFETCH(bool, withProduct);
+        QFETCH(int, answer);
+        QFETCH(int, saver);
+        QFETCH(bool, closes);
+        auto main = create();
+        int saves = 0;
+        if (saver >= 0)
+            main->setOrderSaver([&] {
+                ++saves;
+                return saver == 1;
+            });
+        if (withProduct)
+            addPhoto(*main);
+        std::unique_ptr<ModalAnswer> question;
+        if (withProduct)
+            question = std::make_unique<ModalAnswer>(answerWith(answer));
+        QCOMPARE(main->close(), closes);
+        if (question) {
+            QVERIFY(question->answered());
+            QCOMPARE(question->title(), QStringLiteral("Lumora"));
+            const QString expected = main->language().text(QStringLiteral("frmOrderMain"), QStringLiteral("101.020"),
+                                                            QStringLiteral("Do you want to Save?"));
+            QVERIFY(question->texts().contains(expected));
+        }
+        QCOMPARE(saves, answer == MessageDialog::ResultYes && saver >= 0 ? 1 : 0);
+    }
+
+    void captionAndStatusFollowTheOrder()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        m_online = false;
+        auto main = create();
+        main->RefreshOrderViews();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Offline"));
+        QVERIFY(hasStatus(*main, QStringLiteral("You are offline!")));
+        QVERIFY(hasStatus(*main, QStringLiteral("Empty order!")));
+        m_online = true;
+        main->UpdateOnlineState();
+        QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Online"));
+        addPhoto(*main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - noname"));
+        QVERIFY(!hasStatus(*main, QStringLiteral("You are offline!")));
+        QVERIFY(hasStatus(*main, QStringLiteral("Choose a transport mode!")));
+        QCOMPARE(main->basketView().rows.size(), 1);
+        QCOMPARE(main->basketView().rows[0].name, QStringLiteral("Photo"));
+        main->order().ClearOrder();
+    }
+
+    void reloadCatalogueOnlyWithoutProducts()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        QFile::remove(m_app + QStringLiteral("/info.mht"));
+        addPhoto(*main);
+        QVERIFY(!main->ReloadCatalogue());
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        main->order().ClearOrder();
+        QVERIFY(main->ReloadCatalogue());
+        QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        QCOMPARE(main->order().priceList().effects.size(), size_t(3));
+    }
+
+    void destroySavesTheSettingsAndRemovesTheArchives()
+    {
+        {
+            auto main = create();
+            SettingsSchema::writeString(main->oxIni(), SettingsSchema::SavePath, QStringLiteral("/home/anna/Rendelések"));
+            QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        }
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/pricelist.mht")));
+        IniFile saved;
+        QVERIFY(saved.loadXmlFile(m_data + QStringLiteral("/lumora.settings")));
+        QCOMPARE(SettingsSchema::readString(saved, SettingsSchema::SavePath), QStringLiteral("/home/anna/Rendelések"));
+    }
+
+    void helpButton()
+    {
+        QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        auto main = create();
+        {
+            ModalAnswer warning(answerWith(MessageDialog::ResultOk));
+            QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+            QVERIFY(warning.answered());
+            QVERIFY(warning.texts().contains(QStringLiteral("Help file not exists! Please refresh!")));
+        }
+        QVERIFY(m_opened.isEmpty());
+        write(m_app + QStringLiteral("/lumora.chm"), "help");
+        QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(m_app + QStringLiteral("/lumora.chm")) });
+    }
+
+    void versionLabelOpensTheAboutBox()
+    {
+        auto main = create();
+        ModalAnswer about([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("lVersion")), Qt::LeftButton);
+        QVERIFY(about.answered());
+        QVERIFY(about.texts().contains(QStringLiteral("Ver: 3.1.3")));
+        QVERIFY(about.texts().contains(QStringLiteral("Version: 3.1.3")));
+    }
+
+    void uploadOrderSendsItAndMarksItUploaded()
+    {
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        writeLocalize(server.port());
+        const QString folder = UploadFixture::writeOrder(m_root->filePath(QStringLiteral("orders")),
+                                                         QStringLiteral("order"), QStringLiteral("ABC-1234-XYZ"));
+        OrderList list(m_data + QStringLiteral("/orders.list"));
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(list.setTitle(OrderList::Packed, folder, QStringLiteral("My order")));
+
+        auto main = create();
+        QCOMPARE(main->ordersListPath(), list.filePath());
+        QSignalSpy listChanged(main.get(), &MainWindow::ordersListChanged);
+        main->UploadOrder(folder);
+        QVERIFY(main->IsOrderQueued(folder));
+        QVERIFY(main->uploadWindow()->isVisible());
+        QVERIFY(listChanged.wait(30000));
+
+        QVERIFY(QFileInfo(server.pathOf(QStringLiteral("/ABC-1234-XYZ/KESZ"))).isDir());
+        QCOMPARE(readAll(server.pathOf(QStringLiteral("/ABC-1234-XYZ/pictures.data"))),
+                 readAll(folder + QStringLiteral("/pictures.data")));
+        QVERIFY(!list.contains(OrderList::Packed, folder));
+        QCOMPARE(list.title(OrderList::Uploaded, folder), QStringLiteral("My order"));
+    }
+
+    void uploadOfAFolderThatIsNoOrder()
+    {
+        auto main = create();
+        const QString folder = m_root->filePath(QStringLiteral("not-an-order"));
+        QVERIFY(QDir().mkpath(folder));
+        ModalAnswer message(answerWith(MessageDialog::ResultOk));
+        main->UploadOrder(folder);
+        QVERIFY(message.answered());
+        QVERIFY(message.texts().contains(main->language().text(
+            QStringLiteral("errors"), QStringLiteral("008"),
+            QStringLiteral("Not a valid order! Maybe it is created with an older program."))));
+        QVERIFY(!main->IsOrderQueued(folder));
+        QVERIFY(main->uploadQueue().Entries().isEmpty());
+    }
+
+    void closeWhileUploading_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the program and the upload") << int(MessageDialog::ResultNo);
+        QTest::newRow("yes stops the upload and closes") << int(MessageDialog::ResultYes);
+    }
+
+    void closeWhileUploading()
+    {
+        QFETCH(int, answer);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int closedPort = probe.serverPort();
+        probe.close();
+        writeLocalize(closedPort);
+        const QString folder = UploadFixture::writeOrder(m_root->filePath(QStringLiteral("orders")),
+                                                         QStringLiteral("order"), QStringLiteral("ABC-1234-XYZ"));
+        auto main = create();
+        // The worker keeps waiting to try again until it is stopped.
+        main->uploadQueue().setRetryDelayMs(600000);
+        main->UploadOrder(folder);
+        QVERIFY(main->uploadQueue().Working());
+
+        ModalAnswer question(answerWith(answer));
+        const bool yes = answer == MessageDialog::ResultYes;
+        QCOMPARE(main->close(), yes);
+        QVERIFY(question.answered());
+        QVERIFY(question.texts().contains(main->language().text(QStringLiteral("frmMain"), QStringLiteral("000.009"),
+                                                                 QStringLiteral("FTP is working! Cancel?"))));
+        QCOMPARE(main->uploadQueue().Working(), !yes);
+        QCOMPARE(main->IsOrderQueued(folder), !yes);
+    }
+
+    void settingsButtonOpensTheSettingsDialog()
+    {
+        auto main = create();
+        QString opened;
+        ModalAnswer dialog([&opened](QWidget* window) {
+            opened = QString::fromLatin1(window->metaObject()->className());
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        QTest::mouseClick(main->settingsButton(), Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QCOMPARE(opened, QStringLiteral("SettingsDialog"));
+    }
+
+    void updateButtonOpensTheUpdateWindow()
+    {
+        auto main = create();
+        bool automatic = true;
+        ModalAnswer dialog([&automatic](QWidget* window) {
+            auto* form = qobject_cast<UpdateWindow*>(window);
+            automatic = !form || form->automaticMode();
+            form->reject();
+        });
+        QTest::mouseClick(main->updateButton(), Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QVERIFY(!automatic);
+    }
+
+    void startUpUpdateCheckNeedsTheConnection()
+    {
+        m_online = false;
+        auto main = create();
+        QVERIFY(!main->AutoUpdateCheck());
+        QVERIFY(!main->isOnline());
+    }
+
+    void parametersWaitForThePictureBrowser()
+    {
+        auto main = create({ QStringLiteral("/p/one.jpg") });
+        main->receivePayload(SingleInstanceGuard::makePayload({ QStringLiteral("/p/two.jpg") }));
+        main->receivePayload(
+            SingleInstanceGuard::makePayload({ QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg"), QStringLiteral("/p/5.jpg") }));
+        const QStringList expected { u"/p/one.jpg"_s, u"/p/two.jpg"_s, u"/p/3.jpg"_s, u"/p/4.jpg"_s, u"/p/5.jpg"_s };
+        QCOMPARE(main->pendingFiles(), expected);
+        main->FlushPendingFiles();
+        QCOMPARE(main->pendingFiles(), expected);
+
+        QStringList browser;
+        main->setPictureBrowser([&](const QString& path) { browser << path; });
+        main->FlushPendingFiles();
+        QCOMPARE(browser, expected);
+        QVERIFY(main->pendingFiles().isEmpty());
+        main->AddFileFromParameter(QStringLiteral("/p/6.jpg"));
+        QCOMPARE(browser.last(), QStringLiteral("/p/6.jpg"));
+    }
+
+private:
+    std::unique_ptr<MainWindow> create(const QStringList& parameters = {})
+    {
+        MainWindow::Startup startup;
+        startup.appDir = m_app;
+        startup.parameters = parameters;
+        startup.onlineProbe = [this] { return m_online; };
+        startup.openDocument = [this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        };
+        auto main = std::make_unique<MainWindow>(startup);
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get()))
+            qWarning("main window not exposed");
+        return main;
+    }
+
+    // Points the upload at a local FTP server through lumora.localize.
+    void writeLocalize(int port)
+    {
+        const FtpServer::Options logon;
+        write(m_app + QStringLiteral("/lumora.localize"),
+              "[FTP]\nhost=127.0.0.1\nport=" + QByteArray::number(port) + "\nuser=" + logon.user.toUtf8()
+                  + "\npass=" + logon.password.toUtf8() + "\npath=/\n");
+    }
+
+    void writeSettings(const IniFile& ini)
+    {
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(ini.saveXmlFile(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void addPhoto(MainWindow& main)
+    {
+        const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
+        PriceList& list = main.order().priceList();
+        QVERIFY(main.order().AddPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    static QAbstractButton* button(const MainWindow& main, const char* name)
+    {
+        return main.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static bool hasStatus(const MainWindow& main, const QString& text)
+    {
+        for (const OrderStatusList::Line& line : main.orderStatus().lines) {
+            if (line.text == text)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_app;
+    QString m_data;
+    bool m_online = true;
+    QList<QUrl> m_opened;
+};
+
+LUMORA_GUI_TEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,158 @@
+#include "update/UpdateWindow.h"
+
+#include "GuiTestMain.h"
+#include "UpdateLab.h"
+#include "grid/Grid.h"
+#include "uikit/GradientButton.h"
+
+#include <QFrame>
+#include <QProgressBar>
+#include <QTimer>
+
+class tst_UpdateWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void window();
+    void searchWithPriceListCurrent();
+    void checkBoxEditableOnlyWhereAllowed();
+    void automaticNothingNew_data();
+    void automaticNothingNew();
+    void automaticDownloadClosesWindow();
+};
+
+namespace {
+
+void publishCurrentPriceList(const UpdateLab& lab)
+{
+    lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"),
+        md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))));
+}
+
+}
+
+void tst_UpdateWindow::window()
+{
+    UpdateLab lab;
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+
+    QCOMPARE(form.size(), QSize(441, 229));
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!form.updateButton()->isEnabled());
+    QCOMPARE(form.searchButton()->text(), QStringLiteral("Search updates"));
+    QCOMPARE(form.grid()->columnCount(), 6);
+    QVERIFY(!form.automaticMode());
+    QCOMPARE(form.check().currentRow(), -1);
+}
+
+void tst_UpdateWindow::searchWithPriceListCurrent()
+{
+    UpdateLab lab;
+    QDir(lab.appFile(QStringLiteral("UpdateTemp"))).removeRecursively();
+    publishCurrentPriceList(lab);
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    form.show();
+
+    QTest::mouseClick(form.searchButton(), Qt::LeftButton);
+
+    QVERIFY(QFileInfo(lab.appFile(QStringLiteral("UpdateTemp"))).isDir());
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Pricelist is up to date."));
+    QCOMPARE(form.grid()->cellNumber(QStringLiteral("progress"), 0), 100.0);
+    QVERIFY(!form.updateButton()->isEnabled());
+    QVERIFY(form.isEnabled());
+    QVERIFY(form.activityPanel()->isHidden());
+    QVERIFY(form.activityGauge()->value() > 0);
+}
+
+void tst_UpdateWindow::checkBoxEditableOnlyWhereAllowed()
+{
+    UpdateLab lab;
+    publishCurrentPriceList(lab);
+    lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    form.show();
+    form.CheckForUpdates();
+    Grid& grid = *form.grid();
+    const int check = grid.columnIndex(QStringLiteral("check"));
+
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(!grid.canEdit(check, 0));
+    QVERIFY(grid.canEdit(check, 1));
+    QVERIFY(form.updateButton()->isEnabled());
+
+    QVERIFY(grid.acceptEdit(check, 1, QStringLiteral("false")));
+    grid.repaint();
+    QVERIFY(!form.updateButton()->isEnabled());
+}
+
+void tst_UpdateWindow::automaticNothingNew_data()
+{
+    QTest::addColumn<bool>("tempFolder");
+
+    QTest::newRow("price list current") << true;
+    QTest::newRow("no UpdateTemp folder") << false;
+}
+
+void tst_UpdateWindow::automaticNothingNew()
+{
+    QFETCH(bool, tempFolder);
+
+    UpdateLab lab;
+    if (tempFolder) {
+        publishCurrentPriceList(lab);
+    } else {
+        // Everything is new, but the start-up check has nowhere to put it.
+        QDir(lab.appFile(QStringLiteral("UpdateTemp"))).removeRecursively();
+        lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"), QByteArray(32, 'f'));
+        lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
+    }
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        shown = shown || form.isVisible();
+        form.close();
+    });
+    poll.start(10);
+
+    QCOMPARE(form.runAutomaticCheck(), false);
+    QVERIFY(form.automaticMode());
+    QCOMPARE(form.check().updateMask(), 0);
+    QVERIFY(!shown);
+    QCOMPARE(QFileInfo::exists(lab.appFile(QStringLiteral("UpdateTemp"))), tempFolder);
+}
+
+void tst_UpdateWindow::automaticDownloadClosesWindow()
+{
+    UpdateLab lab;
+    publishCurrentPriceList(lab);
+    lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    int reloads = 0;
+    form.onReloadCatalogue = [&reloads] { ++reloads; };
+    // The check processes events before the window shows: act once it does.
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (!form.isVisible() || !form.isEnabled())
+            return;
+        poll.stop();
+        shown = true;
+        QTest::mouseClick(form.updateButton(), Qt::LeftButton);
+    });
+    poll.start(10);
+
+    QVERIFY(form.runAutomaticCheck());
+
+    QVERIFY(shown);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.chm"))), QByteArray("new help"));
+    QCOMPARE(reloads, 1);
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Update is ok!"));
+}
+
+LUMORA_GUI_TEST_MAIN(tst_UpdateWindow)
+#include "tst_UpdateWindow.moc"

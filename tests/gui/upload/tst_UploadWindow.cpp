@@ -1,0 +1,194 @@
+#include "GuiTestMain.h"
+#include "UploadFixture.h"
+#include "UploadRig.h"
+
+#include "config/Language.h"
+#include "grid/Grid.h"
+#include "transfer/UploadQueue.h"
+#include "upload/UploadWindow.h"
+#include "transfer/UploadRequest.h"
+#include "uikit/GradientButton.h"
+#include "uikit/GradientCheckBox.h"
+
+#include <QSignalSpy>
+
+using UploadState = QueuedUpload::UploadState;
+
+namespace {
+// A queue whose worker keeps failing to connect and sleeps long between
+// tries: it stays Working until stopped, and touches only its first entry.
+void keepWorking(UploadQueue& queue)
+{
+    UploadFixture::refuseConnections(queue, 1000, 600000);
+}
+
+void addOrder(UploadQueue& queue, const QString& id)
+{
+    queue.AddOrder(id, QStringLiteral("/orders/") + id, { QStringLiteral("pictures.data=100") });
+}
+
+template <class T> T* child(QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
+void stopAndWait(UploadQueue& queue)
+{
+    QSignalSpy finished(&queue, &UploadQueue::workerFinished);
+    queue.StopWorker();
+    QVERIFY(!queue.Working() || finished.wait(10000));
+}
+
+// The window over a queue that was given `orderIds` and then stopped; no
+// power-off may be asked for.
+struct StoppedQueue {
+    explicit StoppedQueue(const QStringList& orderIds)
+    {
+        keepWorking(queue);
+        for (const QString& id : orderIds)
+            addOrder(queue, id);
+        stopAndWait(queue);
+    }
+
+    const Language language;
+    UploadQueue queue;
+    UploadWindow window { queue, language, [] { QFAIL("power-off"); } };
+};
+}
+
+class tst_UploadWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workingQueueShowsAverageAndCancel()
+    {
+        const Language language;
+        UploadQueue queue;
+        keepWorking(queue);
+        int powerOffs = 0;
+        UploadWindow window(queue, language, [&powerOffs] { ++powerOffs; });
+        QCOMPARE(window.windowTitle(), QStringLiteral("Lumora"));
+        addOrder(queue, QStringLiteral("CCC-0000-000"));
+        addOrder(queue, QStringLiteral("AAA-0000-000"));
+        addOrder(queue, QStringLiteral("BBB-0000-000"));
+        QVERIFY(window.isVisible());
+        const QList<UploadQueue::Entry> entries = queue.Entries();
+        entries[1]->State = UploadState::Uploaded;
+        entries[2]->DoneBytes = 50;
+        window.RefreshUploadWindow();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload: 50%"));
+        auto* grid = child<Grid>(window, "ngState");
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->cellText(QStringLiteral("ordername"), 0), QStringLiteral("CCC-0000-000"));
+        QCOMPARE(grid->cellNumber(QStringLiteral("progress"), 1), 100.0);
+        QCOMPARE(grid->cellNumber(QStringLiteral("progress"), 2), 50.0);
+        auto* cancel = child<GradientButton>(window, "bCancel");
+        QVERIFY(cancel->isVisible());
+        QVERIFY(!child<GradientButton>(window, "bClose")->isVisible());
+        QVERIFY(!child<GradientButton>(window, "bReStart")->isVisible());
+        QVERIFY(!child<GradientButton>(window, "bClear")->isVisible());
+
+        // No closing while the upload runs.
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+
+        QSignalSpy finished(&queue, &UploadQueue::workerFinished);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload is failed"));
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(child<GradientButton>(window, "bClose")->isVisible());
+        QVERIFY(child<GradientButton>(window, "bReStart")->isVisible());
+        QCOMPARE(powerOffs, 0);
+    }
+
+    void closeDropsUploadedOrders()
+    {
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
+        UploadQueue& queue = stopped.queue;
+        UploadWindow& window = stopped.window;
+        queue.Entries()[0]->State = UploadState::Uploaded;
+        queue.Entries()[1]->State = UploadState::CheckFailed;
+        window.RefreshUploadWindow();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Upload is failed"));
+        QVERIFY(!child<GradientButton>(window, "bReStart")->isVisible());
+
+        QTest::mouseClick(child<GradientButton>(window, "bClose"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(queue.Entries().size(), 1);
+        QCOMPARE(queue.Entries()[0]->OrderId, QStringLiteral("BBB-0000-000"));
+    }
+
+    void clearListRemovesEveryOrder()
+    {
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
+        UploadQueue& queue = stopped.queue;
+        UploadWindow& window = stopped.window;
+        queue.Entries()[0]->State = UploadState::Failed;
+        window.RefreshUploadWindow();
+        QTest::mouseClick(child<GradientButton>(window, "bClear"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QVERIFY(queue.Entries().isEmpty());
+        QCOMPARE(child<Grid>(window, "ngState")->rowCount(), 0);
+    }
+
+    void restartStartsTheWorker()
+    {
+        StoppedQueue stopped({ QStringLiteral("AAA-0000-000") });
+        UploadQueue& queue = stopped.queue;
+        UploadWindow& window = stopped.window;
+        queue.Entries()[0]->State = UploadState::Failed;
+        window.RefreshUploadWindow();
+        QVERIFY(!child<GradientButton>(window, "bReStart")->isVisible());
+        queue.Entries()[0]->State = UploadState::Waiting;
+        window.RefreshUploadWindow();
+        QTest::mouseClick(child<GradientButton>(window, "bReStart"), Qt::LeftButton);
+        QVERIFY(queue.Working());
+        QVERIFY(child<GradientButton>(window, "bCancel")->isVisible());
+        stopAndWait(queue);
+    }
+
+    void shutdown_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("secondFails");
+        QTest::addColumn<int>("powerOffs");
+        QTest::newRow("all uploaded, shutdown checked") << true << false << 1;
+        QTest::newRow("all uploaded, shutdown unchecked") << false << false << 0;
+        QTest::newRow("one order unfinished") << true << true << 0;
+    }
+
+    // Real uploads; the refreshes the worker sends decide.
+    void shutdown()
+    {
+        QFETCH(bool, checked);
+        QFETCH(bool, secondFails);
+        UploadRig rig;
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString first = rig.writeOrder(QStringLiteral("a"), QStringLiteral("AAA-AAAA-AAA"));
+        const QString second = rig.writeOrder(QStringLiteral("b"), QStringLiteral("BBB-BBBB-BBB"));
+        const Language language;
+        UploadQueue& queue = rig.queue;
+        int powerOffs = 0;
+        UploadWindow window(queue, language, [&powerOffs] { ++powerOffs; });
+        child<GradientCheckBox>(window, "cbShutdown")->setChecked(checked);
+
+        QSignalSpy finished(&queue, &UploadQueue::workerFinished);
+        UploadRequest request;
+        QVERIFY(request.Open(first));
+        request.AddTo(queue);
+        QVERIFY(request.Open(second));
+        if (secondFails)
+            QVERIFY(QFile::remove(second + QStringLiteral("/orders.data")));
+        request.AddTo(queue);
+        QVERIFY(finished.wait(60000));
+        window.RefreshUploadWindow();
+
+        QCOMPARE(window.windowTitle(), secondFails ? QStringLiteral("Upload is failed") : QStringLiteral("Upload is complete"));
+        QTEST(powerOffs, "powerOffs");
+    }
+};
+
+LUMORA_GUI_TEST_MAIN(tst_UploadWindow)
+#include "tst_UploadWindow.moc"

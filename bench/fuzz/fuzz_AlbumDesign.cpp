@@ -13,7 +13,7 @@ void loadAndCheck(const QByteArray& container)
     checkDesign<AlbumDesignFile>(container, [](PriceList& list, const QByteArray& bytes) {
         list.albumTypes.push_back(std::make_unique<AlbumType>());
         list.albumTypes.back()->id = 1;
-        return list.loadAlbumTemplate(bytes);
+        return list.loadAlbumDesign(bytes);
     });
 }
 }

@@ -13,7 +13,7 @@ void loadAndCheck(const QByteArray& container)
     checkDesign<CalendarDesignFile>(container, [](PriceList& list, const QByteArray& bytes) {
         list.calendarTypes.push_back(std::make_unique<CalendarType>());
         list.calendarTypes.back()->id = 1;
-        return list.loadCalendarTemplate(bytes);
+        return list.loadCalendarDesign(bytes);
     });
 }
 }

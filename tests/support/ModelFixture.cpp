@@ -64,29 +64,29 @@ AlbumType* addAlbumType(PriceList& list, qint32 id, std::initializer_list<int> p
     type->goodDpi = 250;
     type->basePrice = 6000;
     type->pricePerPage = 250;
-    int pageTypeId = 1;
+    int pageLayoutId = 1;
     for (int pictures : pictureRects) {
-        auto pageType = std::make_unique<PageLayout>();
-        pageType->owner = type.get();
-        pageType->id = pageTypeId++;
+        auto pageLayout = std::make_unique<PageLayout>();
+        pageLayout->owner = type.get();
+        pageLayout->id = pageLayoutId++;
         for (int i = 0; i < pictures + texts; ++i) {
             auto object = std::make_unique<LayoutPlace>();
-            object->pageType = pageType.get();
+            object->pageLayout = pageLayout.get();
             object->kind = i < pictures ? 1 : 2;
             object->width = 100;
             object->height = 50;
             object->top = 10;
             object->left = 10;
-            pageType->objects.push_back(std::move(object));
+            pageLayout->places.push_back(std::move(object));
         }
-        type->pageTypes.push_back(std::move(pageType));
+        type->pageLayouts.push_back(std::move(pageLayout));
     }
     auto design = std::make_unique<AlbumDesign>();
     design->owner = type.get();
     design->albumTypeId = id;
     design->id = 1;
     design->picturePosition = 5;
-    type->templates.push_back(std::move(design));
+    type->designs.push_back(std::move(design));
     list.albumTypes.push_back(std::move(type));
     return list.albumTypes.back().get();
 }
@@ -119,7 +119,7 @@ CalendarType* addCalendarType(PriceList& list, qint32 id, int pages, double pric
     design->calendarTypeId = id;
     design->id = 1;
     design->fitMode = 1;
-    type->templates.push_back(std::move(design));
+    type->designs.push_back(std::move(design));
     list.calendarTypes.push_back(std::move(type));
     return list.calendarTypes.back().get();
 }

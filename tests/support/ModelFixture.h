@@ -26,13 +26,13 @@ PhotoSize* addPhotoSize(PriceList& list, qint32 id, double unitPrice, qint32 min
 PosterMedium* addPosterMedia(PriceList& list, qint32 id, double pricePerSquareMetre,
                                double minimumCharge = 0, double maxShortSideCm = 90,
                                double maxLongSideCm = 150);
-// An album type with one template and one page type per entry of
+// An album type with one design and one page layout per entry of
 // `pictureRects` (that many picture rectangles of 100 x 50 mm, then
 // `texts` text rectangles).
 AlbumType* addAlbumType(PriceList& list, qint32 id, std::initializer_list<int> pictureRects,
                            int texts = 0);
 // A calendar type of `pages` layouts (landscape window 200 x 100 mm, portrait
-// window 100 x 150 mm) with one template.
+// window 100 x 150 mm) with one design.
 CalendarType* addCalendarType(PriceList& list, qint32 id, int pages, double price);
 // The transport `id`, named "transport <id>", and its own fee table (also
 // `id`) charging `fee` for any order value.

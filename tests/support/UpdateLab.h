@@ -63,7 +63,7 @@ public:
         publish(remote + QStringLiteral(".md5"), md5Line(bytes));
     }
 
-    // What ReloadCatalogue does to the price list, then the records pointed
+    // What reloadCatalogue does to the price list, then the records pointed
     // at the test server again.
     void reload()
     {

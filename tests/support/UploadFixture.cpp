@@ -47,8 +47,8 @@ int closedPort()
 void refuseConnections(UploadQueue& queue, qint32 retryLimit, int retryDelayMs)
 {
     UploadSettings settings;
-    settings.Host = QStringLiteral("127.0.0.1");
-    settings.Port = closedPort();
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = closedPort();
     queue.setSettings(settings);
     queue.setRetryLimit(retryLimit);
     queue.setRetryDelayMs(retryDelayMs);

@@ -16,10 +16,10 @@ UploadRig::UploadRig(const FtpServer::Options& options)
     : server(options)
 {
     UploadSettings settings;
-    settings.Host = QStringLiteral("127.0.0.1");
-    settings.Port = server.port();
-    settings.User = server.options().user;
-    settings.Password = server.options().password;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = server.port();
+    settings.user = server.options().user;
+    settings.password = server.options().password;
     queue.setSettings(settings);
     queue.setRetryDelayMs(50);
     queue.setReplyTimeoutSeconds(5);
@@ -34,16 +34,16 @@ QString UploadRig::writeOrder(const QString& name, const QString& orderId, qint6
 bool UploadRig::addOrder(const QString& folder)
 {
     UploadRequest request;
-    if (!request.Open(folder))
+    if (!request.open(folder))
         return false;
-    request.AddTo(queue);
+    request.addTo(queue);
     return true;
 }
 
 bool UploadRig::waitForWorker()
 {
     QSignalSpy finished(&queue, &UploadQueue::workerFinished);
-    if (queue.Working())
+    if (queue.working())
         return finished.wait(60000);
     QCoreApplication::processEvents();
     return true;

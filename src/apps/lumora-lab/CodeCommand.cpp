@@ -30,20 +30,20 @@ bool isValid(int result)
     return result == 0 || result == 10;
 }
 
-int checkCoupon(const QString& text)
+int printCouponCheck(const QString& text)
 {
-    CouponCode cupon;
-    const int result = CheckCupon(cupon, text);
+    CouponCode coupon;
+    const int result = checkCoupon(coupon, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("coupon") },
                        { QStringLiteral("result"), result } };
     if (result == 0) {
-        json.insert(QStringLiteral("value"), cupon.value);
-        json.insert(QStringLiteral("percent"), cupon.percent);
+        json.insert(QStringLiteral("value"), coupon.value);
+        json.insert(QStringLiteral("percent"), coupon.percent);
         json.insert(QStringLiteral("expiry"),
-                    SerialEpoch.addDays(static_cast<qint64>(std::floor(cupon.expiry))).toString(Qt::ISODate));
-        json.insert(QStringLiteral("use_limited"), cupon.useLimited);
-        json.insert(QStringLiteral("use_number"), cupon.useNumber);
-        json.insert(QStringLiteral("first_flag"), cupon.firstFlag);
+                    SerialEpoch.addDays(static_cast<qint64>(std::floor(coupon.expiry))).toString(Qt::ISODate));
+        json.insert(QStringLiteral("use_limited"), coupon.useLimited);
+        json.insert(QStringLiteral("use_number"), coupon.useNumber);
+        json.insert(QStringLiteral("first_flag"), coupon.firstFlag);
     }
     LabOutput::printJson(json);
     return isValid(result) ? 0 : 1;
@@ -52,7 +52,7 @@ int checkCoupon(const QString& text)
 int checkCredit(const QString& text)
 {
     CreditAccount credit;
-    const int result = CheckCreditAccount(credit, text);
+    const int result = checkCreditAccount(credit, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("credit") },
                        { QStringLiteral("result"), result } };
     if (isValid(result))
@@ -70,7 +70,7 @@ int check(QStringList args)
     if (kind.isEmpty())
         kind = text.size() == 11 || text.size() == 13 ? QStringLiteral("credit") : QStringLiteral("coupon");
     if (kind == QLatin1String("coupon"))
-        return checkCoupon(text);
+        return printCouponCheck(text);
     if (kind == QLatin1String("credit"))
         return checkCredit(text);
     return LabOutput::usage(Synopsis);
@@ -83,7 +83,7 @@ bool readNumber(const QString& text, double& number)
     return ok;
 }
 
-int makeCoupon(QStringList args)
+int printNewCoupon(QStringList args)
 {
     const QString percent = LabOutput::takeOption(args, QStringLiteral("--percent"));
     const QString amount = LabOutput::takeOption(args, QStringLiteral("--amount"));
@@ -92,25 +92,25 @@ int makeCoupon(QStringList args)
     if (!args.isEmpty() || percent.isEmpty() == amount.isEmpty() || expiry.isEmpty() == uses.isEmpty())
         return LabOutput::usage(Synopsis);
 
-    CouponCode cupon;
-    cupon.percent = !percent.isEmpty();
-    if (!readNumber(cupon.percent ? percent : amount, cupon.value))
-        return LabOutput::fail(QStringLiteral("not a number: ") + (cupon.percent ? percent : amount));
-    cupon.useLimited = !uses.isEmpty();
-    if (cupon.useLimited) {
+    CouponCode coupon;
+    coupon.percent = !percent.isEmpty();
+    if (!readNumber(coupon.percent ? percent : amount, coupon.value))
+        return LabOutput::fail(QStringLiteral("not a number: ") + (coupon.percent ? percent : amount));
+    coupon.useLimited = !uses.isEmpty();
+    if (coupon.useLimited) {
         bool ok = false;
-        cupon.useNumber = uses.toInt(&ok);
+        coupon.useNumber = uses.toInt(&ok);
         if (!ok)
             return LabOutput::fail(QStringLiteral("not a whole number: ") + uses);
     } else {
         const QDate date = QDate::fromString(expiry, Qt::ISODate);
         if (!date.isValid())
             return LabOutput::fail(QStringLiteral("not a date (YYYY-MM-DD): ") + expiry);
-        cupon.expiry = static_cast<double>(SerialEpoch.daysTo(date));
+        coupon.expiry = static_cast<double>(SerialEpoch.daysTo(date));
     }
 
     QString error;
-    const QString code = MakeCupon(cupon, &error);
+    const QString code = makeCoupon(coupon, &error);
     if (code.isEmpty())
         return LabOutput::fail(error);
     printLine(code);
@@ -125,7 +125,7 @@ int makeCredit(QStringList args)
     const int account = accountText.toInt(&ok);
     if (!args.isEmpty() || !ok)
         return LabOutput::usage(Synopsis);
-    const QString code = MakeCreditAccount(account, prefix);
+    const QString code = makeCreditAccount(account, prefix);
     if (code.isEmpty())
         return LabOutput::fail(QStringLiteral("the account number must lie in 0..1023"));
     printLine(code);
@@ -143,7 +143,7 @@ int runCodeCommand(const QStringList& args)
     if (verb == QLatin1String("check"))
         return check(rest);
     if (verb == QLatin1String("coupon"))
-        return makeCoupon(rest);
+        return printNewCoupon(rest);
     if (verb == QLatin1String("credit"))
         return makeCredit(rest);
     return LabOutput::usage(Synopsis);

@@ -38,7 +38,7 @@ QString folderFile(const QString& folder, const char* name)
 bool picturesCompressed(const QString& folder)
 {
     OrderFolder center;
-    if (center.ReadCustomerFile(folder))
+    if (center.readCustomerFile(folder))
         return center.picturesCompressed() != 0;
     return PicturesDataReader::looksCompressed(folderFile(folder, "pictures.data"));
 }
@@ -53,7 +53,7 @@ bool isPlainFileName(const QString& name)
 int dumpFolder(const QString& folder)
 {
     OrderFolder center;
-    if (!center.CheckFolder(folder) || !center.ReadCustomerFile(folder))
+    if (!center.checkFolder(folder) || !center.readCustomerFile(folder))
         return LabOutput::fail(QStringLiteral("%1: not a valid order folder (%2)").arg(folder).arg(center.errorCode()));
     OrderData order;
     if (!OrderDataFile::load(folderFile(folder, "orders.data"), order))
@@ -153,7 +153,7 @@ bool loadOrder(Order& order, const QString& appDir, const QString& saved, QStrin
         error = QStringLiteral("%1: no readable price list").arg(appDir);
         return false;
     }
-    if (!order.LoadOrder(saved)) {
+    if (!order.loadOrder(saved)) {
         error = QStringLiteral("%1: not a readable saved order").arg(saved);
         return false;
     }
@@ -163,8 +163,8 @@ bool loadOrder(Order& order, const QString& appDir, const QString& saved, QStrin
 QJsonArray groupLines(const PriceGroup& group)
 {
     QJsonArray lines;
-    for (int i = 0; i < group.Count(); ++i) {
-        const PriceLine* value = group.Values(i);
+    for (int i = 0; i < group.count(); ++i) {
+        const PriceLine* value = group.values(i);
         lines.append(QJsonObject{{QStringLiteral("name"), value->name},
                                  {QStringLiteral("quantity"), value->quantity},
                                  {QStringLiteral("price"), value->price}});
@@ -195,10 +195,10 @@ int price(QStringList args)
                      {QStringLiteral("posters"), groupLines(order.posters().group())},
                      {QStringLiteral("calendars"), groupLines(order.calendars().group())},
                      {QStringLiteral("albums"), groupLines(order.albums().group())}}},
-        {QStringLiteral("items_total"), order.ItemsTotal()},
-        {QStringLiteral("order_total"), order.OrderTotal()},
-        {QStringLiteral("transport_price"), order.TransportPrice()},
-        {QStringLiteral("grand_total"), order.GrandTotal()},
+        {QStringLiteral("items_total"), order.itemsTotal()},
+        {QStringLiteral("order_total"), order.orderTotal()},
+        {QStringLiteral("transport_price"), order.transportPrice()},
+        {QStringLiteral("grand_total"), order.grandTotal()},
         {QStringLiteral("currency"), order.priceList().currency}});
     return 0;
 }
@@ -224,13 +224,13 @@ QString orderListPath()
 
 QString packagingError(const Order& order)
 {
-    switch (order.LastError) {
+    switch (order.lastError()) {
     case Order::NoSpace:
         return QStringLiteral("Not enough free space");
     case Order::FolderNotCreated:
         return QStringLiteral("Can not create output directory");
     case Order::PictureMissing:
-        return QStringLiteral("File not found\n") + order.MissingFile;
+        return QStringLiteral("File not found\n") + order.missingFile();
     case Order::Cancelled:
         return QStringLiteral("Aborted by user");
     default:
@@ -260,16 +260,16 @@ int package(QStringList args)
         return LabOutput::fail(error);
     OrderJson::toCustomer(customer, order.customer());
     order.customer().setPartnerId(partnerId());
-    order.CompressPictures = OrderPackager::CompressPicturesFor(zipTypeValue, order.pictures(), order.CompressPictures);
+    order.setCompressPictures(OrderPackager::compressPicturesFor(zipTypeValue, order.pictures(), order.compressPictures()));
     // No one can insert a medium here: every request is answered Cancel.
-    order.OnMediaRequest = [](int) { return 2; };
+    order.onMediaRequest = [](int) { return 2; };
 
     const QString listPath = orderListPath();
     QDir().mkpath(QFileInfo(listPath).path());
     OrderList orderList(listPath);
     OrderPackager packager(order);
-    if (!packager.PackageAndRecord(parent, Version, name, orderList))
-        return LabOutput::fail(QStringLiteral("%1 %2").arg(order.LastError).arg(packagingError(order)));
+    if (!packager.packageAndRecord(parent, Version, name, orderList))
+        return LabOutput::fail(QStringLiteral("%1 %2").arg(order.lastError()).arg(packagingError(order)));
     LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), packager.folder()},
                                      {QStringLiteral("order_id"), order.customer().orderID()}});
     return 0;

@@ -36,9 +36,9 @@ bool OrderFolderCheck::run()
 {
     m_result = {{QStringLiteral("valid"), false}, {QStringLiteral("folder"), m_folder}};
     OrderFolder center;
-    if (!center.CheckFolder(m_folder))
+    if (!center.checkFolder(m_folder))
         return fail(QStringLiteral("folder"), QStringLiteral("a package file is missing"), center.errorCode());
-    if (!center.ReadCustomerFile(m_folder))
+    if (!center.readCustomerFile(m_folder))
         return fail(QStringLiteral("customer_data"), QStringLiteral("customer.data is not valid"),
                     center.errorCode());
     if (!OrderDataFile::load(QDir(m_folder).filePath(QStringLiteral("orders.data")), m_order))

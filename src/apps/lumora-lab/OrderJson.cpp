@@ -10,7 +10,7 @@ QJsonObject product(const OrderData::Product& product)
 {
     return {{QStringLiteral("position"), product.position},
             {QStringLiteral("type_id"), product.typeId},
-            {QStringLiteral("template_id"), product.templateId},
+            {QStringLiteral("template_id"), product.designId},
             {QStringLiteral("copies"), product.copies}};
 }
 
@@ -48,7 +48,7 @@ QJsonArray calendars(const QList<OrderData::Calendar>& calendars)
         QJsonArray pages;
         for (const OrderData::CalendarPage& page : calendar.pages)
             pages.append(QJsonObject{{QStringLiteral("path"), page.path},
-                                     {QStringLiteral("template_page_id"), page.templatePageId},
+                                     {QStringLiteral("template_page_id"), page.designPageId},
                                      {QStringLiteral("effect_id"), page.effectId},
                                      {QStringLiteral("correction"), page.correction},
                                      {QStringLiteral("rotation"), page.rotation}});
@@ -77,7 +77,7 @@ QJsonObject albumPage(const OrderData::AlbumPage& page)
                                  {QStringLiteral("style"), text.style},
                                  {QStringLiteral("size"), text.size},
                                  {QStringLiteral("rotated"), text.rotated}});
-    return {{QStringLiteral("page_type_id"), page.pageTypeId},
+    return {{QStringLiteral("page_type_id"), page.pageLayoutId},
             {QStringLiteral("pictures"), pictures},
             {QStringLiteral("texts"), texts}};
 }

@@ -23,7 +23,7 @@ int dump(QStringList args)
     if (!designs.isEmpty() && !QFileInfo(designs).isDir())
         return LabOutput::fail(QStringLiteral("%1: not a folder").arg(designs));
     PriceList list;
-    const bool loaded = designs.isEmpty() ? list.LoadFromFile(file)
+    const bool loaded = designs.isEmpty() ? list.loadFromFile(file)
                                           : CatalogueLoader::load(list, file, designs, {});
     if (!loaded)
         return LabOutput::fail(QStringLiteral("%1: not a readable price list").arg(file));

@@ -91,16 +91,16 @@ int runOrderUpload(QStringList args)
     if (!parseNumber(attemptsText, 0, 1000, attempts))
         return LabOutput::fail(QStringLiteral("%1: not a number of attempts").arg(attemptsText));
     UploadSettings settings;
-    if (!readPassword(passwordFile, settings.Password))
+    if (!readPassword(passwordFile, settings.password))
         return LabOutput::fail(QStringLiteral("%1: cannot read the password file").arg(passwordFile));
-    settings.Host = host;
-    settings.Port = port;
-    settings.User = user;
-    settings.Passive = !active;
+    settings.host = host;
+    settings.port = port;
+    settings.user = user;
+    settings.passive = !active;
 
     const QString folder = QDir::cleanPath(QFileInfo(args.first()).absoluteFilePath());
     UploadRequest request;
-    if (!request.Open(folder))
+    if (!request.open(folder))
         return LabOutput::fail(QStringLiteral("%1: not a valid order (%2)").arg(folder).arg(request.errorCode()));
 
     UploadQueue queue;
@@ -108,23 +108,23 @@ int runOrderUpload(QStringList args)
     queue.setRetryLimit(attempts);
     int shownPercent = -1;
     QObject::connect(&queue, &UploadQueue::refreshRequested, &queue, [&queue, &shownPercent] {
-        const int percent = queue.AveragePercent();
+        const int percent = queue.averagePercent();
         if (percent != shownPercent)
             printProgress(shownPercent = percent);
     });
     QObject::connect(&queue, &UploadQueue::orderUploaded, &queue, markUploaded);
     QEventLoop loop;
     QObject::connect(&queue, &UploadQueue::workerFinished, &loop, &QEventLoop::quit);
-    request.AddTo(queue);
+    request.addTo(queue);
     // The end of the worker arrives as a queued signal: always waited for.
     loop.exec();
 
-    const UploadQueue::Entry entry = queue.Entries().first();
-    const QueuedUpload::UploadState state = entry->State;
+    const UploadQueue::Entry entry = queue.entries().first();
+    const QueuedUpload::UploadState state = entry->state;
     LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), folder},
-                                     {QStringLiteral("order_id"), entry->OrderId},
+                                     {QStringLiteral("order_id"), entry->orderId},
                                      {QStringLiteral("state"), stateName(state)},
-                                     {QStringLiteral("failures"), entry->Failures.load()},
-                                     {QStringLiteral("percent"), UploadQueue::OrderPercent(*entry)}});
+                                     {QStringLiteral("failures"), entry->failures.load()},
+                                     {QStringLiteral("percent"), UploadQueue::orderPercent(*entry)}});
     return state == QueuedUpload::UploadState::Uploaded ? 0 : 1;
 }

@@ -11,12 +11,12 @@ T* findOrFirst(const std::vector<std::unique_ptr<T>>& list, qint32 id)
 }
 }
 
-AlbumDesign* AlbumType::findTemplate(qint32 templateId) const
+AlbumDesign* AlbumType::findDesign(qint32 designId) const
 {
-    return findOrFirst(templates, templateId);
+    return findOrFirst(designs, designId);
 }
 
-PageLayout* AlbumType::findPageType(qint32 pageTypeId) const
+PageLayout* AlbumType::findPageLayout(qint32 pageLayoutId) const
 {
-    return findOrFirst(pageTypes, pageTypeId);
+    return findOrFirst(pageLayouts, pageLayoutId);
 }

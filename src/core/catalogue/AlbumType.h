@@ -13,8 +13,8 @@ class PriceList;
 class AlbumType {
 public:
     PriceList* owner = nullptr;
-    std::vector<std::unique_ptr<AlbumDesign>> templates;
-    std::vector<std::unique_ptr<PageLayout>> pageTypes;
+    std::vector<std::unique_ptr<AlbumDesign>> designs;
+    std::vector<std::unique_ptr<PageLayout>> pageLayouts;
     qint32 id = 0;
     QString name;
     double pageWidth = 0;
@@ -29,6 +29,6 @@ public:
     double reservedReal = 0;
 
     // First match by id, else the first element, else none.
-    AlbumDesign* findTemplate(qint32 templateId) const;
-    PageLayout* findPageType(qint32 pageTypeId) const;
+    AlbumDesign* findDesign(qint32 designId) const;
+    PageLayout* findPageLayout(qint32 pageLayoutId) const;
 };

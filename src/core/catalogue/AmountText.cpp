@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-QString AmountNumber(double amount)
+QString amountNumber(double amount)
 {
     QString text = QString::number(amount, 'g', 15);
     const QString separator = QLocale::system().decimalPoint();
@@ -11,7 +11,7 @@ QString AmountNumber(double amount)
     return text;
 }
 
-QString AmountText(double amount, const QString& currency)
+QString amountText(double amount, const QString& currency)
 {
-    return AmountNumber(amount) + QLatin1Char(' ') + currency;
+    return amountNumber(amount) + QLatin1Char(' ') + currency;
 }

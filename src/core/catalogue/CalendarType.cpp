@@ -1,9 +1,9 @@
 #include "catalogue/CalendarType.h"
 
-CalendarDesign* CalendarType::findTemplate(qint32 templateId) const
+CalendarDesign* CalendarType::findDesign(qint32 designId) const
 {
-    for (const auto& t : templates)
-        if (t->id == templateId)
+    for (const auto& t : designs)
+        if (t->id == designId)
             return t.get();
-    return templates.empty() ? nullptr : templates.front().get();
+    return designs.empty() ? nullptr : designs.front().get();
 }

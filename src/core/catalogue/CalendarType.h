@@ -14,7 +14,7 @@ class CalendarType {
 public:
     PriceList* owner = nullptr;
     std::vector<std::unique_ptr<CalendarPageLayout>> pages;
-    std::vector<std::unique_ptr<CalendarDesign>> templates;
+    std::vector<std::unique_ptr<CalendarDesign>> designs;
     qint32 id = 0;
     QString name;
     double pageWidth = 0;
@@ -25,6 +25,6 @@ public:
     double price = 0;
     double reservedReal = 0;
 
-    // First match by id, else the first template, else none.
-    CalendarDesign* findTemplate(qint32 templateId) const;
+    // First match by id, else the first design, else none.
+    CalendarDesign* findDesign(qint32 designId) const;
 };

@@ -7,11 +7,11 @@
 bool CatalogueLoader::load(PriceList& list, const QString& priceListFile,
                            const QString& designFolder, const EffectNames& effectNames)
 {
-    const bool loaded = list.LoadFromFile(priceListFile);
+    const bool loaded = list.loadFromFile(priceListFile);
     const QDir folder(designFolder);
-    list.LoadAlbumTemplates(folder.filePath(QStringLiteral("albums")));
-    list.LoadCalendarTemplates(folder.filePath(QStringLiteral("calendars")));
-    list.pruneTypesWithoutTemplates();
+    list.loadAlbumDesigns(folder.filePath(QStringLiteral("albums")));
+    list.loadCalendarDesigns(folder.filePath(QStringLiteral("calendars")));
+    list.pruneTypesWithoutDesigns();
     list.addBuiltInEffects(effectNames.none, effectNames.grayscale, effectNames.sepia);
     return loaded;
 }

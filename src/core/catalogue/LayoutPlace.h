@@ -7,7 +7,7 @@ class PageLayout;
 // A rectangle of an album page layout, in millimetres.
 class LayoutPlace {
 public:
-    PageLayout* pageType = nullptr;
+    PageLayout* pageLayout = nullptr;
     qint32 reserved = 0;
     qint32 kind = 0; // 1: picture rectangle, anything else: text rectangle
     double width = 0;

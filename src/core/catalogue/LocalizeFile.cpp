@@ -11,7 +11,7 @@ namespace LocalizeFile {
 bool apply(PriceList& priceList, const QString& appDir)
 {
     const QString path = QDir(appDir).filePath(QString::fromLatin1(fileName));
-    Endpoint* upload = priceList.FindUpdate(QStringLiteral("upload"));
+    Endpoint* upload = priceList.findUpdate(QStringLiteral("upload"));
     IniFile ini;
     if (!upload || !QFileInfo(path).isFile() || !ini.loadIniFile(path))
         return false;

@@ -4,11 +4,11 @@
 
 int PageLayout::pictureCount() const
 {
-    return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+    return static_cast<int>(std::count_if(places.begin(), places.end(),
                                           [](const auto& o) { return o->isPicture(); }));
 }
 
 int PageLayout::textCount() const
 {
-    return static_cast<int>(objects.size()) - pictureCount();
+    return static_cast<int>(places.size()) - pictureCount();
 }

@@ -14,7 +14,7 @@ public:
     AlbumType* owner = nullptr;
     qint32 id = 0;
     QString name;
-    std::vector<std::unique_ptr<LayoutPlace>> objects;
+    std::vector<std::unique_ptr<LayoutPlace>> places;
 
     int pictureCount() const;
     int textCount() const;

@@ -21,7 +21,7 @@ T* findById(const std::vector<std::unique_ptr<T>>& list, qint32 id)
 }
 }
 
-void PriceList::Clear()
+void PriceList::clear()
 {
     photoSizes.clear();
     posterMedia.clear();
@@ -42,7 +42,7 @@ CalendarType* PriceList::findCalendarType(qint32 id) const { return findById(cal
 Transport* PriceList::findTransport(qint32 id) const { return findById(transports, id); }
 FeeTable* PriceList::findTransfer(qint32 id) const { return findById(transfers, id); }
 
-Endpoint* PriceList::FindUpdate(const QString& name) const
+Endpoint* PriceList::findUpdate(const QString& name) const
 {
     for (const auto& update : updates)
         if (update->name.compare(name, Qt::CaseInsensitive) == 0)
@@ -50,7 +50,7 @@ Endpoint* PriceList::FindUpdate(const QString& name) const
     return nullptr;
 }
 
-Effect* PriceList::AddEffect(qint32 id, const QString& name, double percent, double fixed)
+Effect* PriceList::addEffect(qint32 id, const QString& name, double percent, double fixed)
 {
     auto effect = std::make_unique<Effect>();
     effect->id = id;
@@ -63,31 +63,31 @@ Effect* PriceList::AddEffect(qint32 id, const QString& name, double percent, dou
 
 void PriceList::addBuiltInEffects(const QString& none, const QString& grayscale, const QString& sepia)
 {
-    AddEffect(0, none, 0, 0);
-    AddEffect(2, grayscale, 0, 0);
-    AddEffect(1, sepia, 0, 0);
+    addEffect(0, none, 0, 0);
+    addEffect(2, grayscale, 0, 0);
+    addEffect(1, sepia, 0, 0);
 }
 
-void PriceList::DeleteAlbumType(int index)
+void PriceList::deleteAlbumType(int index)
 {
     if (index >= 0 && index < static_cast<int>(albumTypes.size()))
         albumTypes.erase(albumTypes.begin() + index);
 }
 
-void PriceList::DeleteCalendarType(int index)
+void PriceList::deleteCalendarType(int index)
 {
     if (index >= 0 && index < static_cast<int>(calendarTypes.size()))
         calendarTypes.erase(calendarTypes.begin() + index);
 }
 
-void PriceList::pruneTypesWithoutTemplates()
+void PriceList::pruneTypesWithoutDesigns()
 {
     for (int i = static_cast<int>(albumTypes.size()) - 1; i >= 0; --i)
-        if (albumTypes[i]->templates.empty())
-            DeleteAlbumType(i);
+        if (albumTypes[i]->designs.empty())
+            deleteAlbumType(i);
     for (int i = static_cast<int>(calendarTypes.size()) - 1; i >= 0; --i)
-        if (calendarTypes[i]->templates.empty())
-            DeleteCalendarType(i);
+        if (calendarTypes[i]->designs.empty())
+            deleteCalendarType(i);
 }
 
 namespace {
@@ -95,17 +95,17 @@ constexpr qint64 CurrencyLimit = 10001;
 
 double readDoubleTag(TaggedContainer& container, qint16 tag)
 {
-    return container.SeekTag(tag) < 0 ? 0.0 : container.reader().readDouble();
+    return container.seekTag(tag) < 0 ? 0.0 : container.reader().readDouble();
 }
 
 qint32 readInt32Tag(TaggedContainer& container, qint16 tag)
 {
-    return container.SeekTag(tag) < 0 ? 0 : container.reader().readInt32();
+    return container.seekTag(tag) < 0 ? 0 : container.reader().readInt32();
 }
 
 QString readCurrency(TaggedContainer& container)
 {
-    const qint32 size = container.SeekTag(3);
+    const qint32 size = container.seekTag(3);
     if (size < 1)
         return {};
     QByteArray text = container.reader().readBytes(qMin<qint64>(size, CurrencyLimit));
@@ -117,7 +117,7 @@ QString readCurrency(TaggedContainer& container)
 
 QByteArray readBlobTag(TaggedContainer& container, qint16 tag)
 {
-    const qint32 size = container.SeekTag(tag);
+    const qint32 size = container.seekTag(tag);
     return size < 1 ? QByteArray() : container.reader().readBytes(size);
 }
 
@@ -126,7 +126,7 @@ QByteArray readBlobTag(TaggedContainer& container, qint16 tag)
 // count below 1.
 qint32 seekList(TaggedContainer& container, qint16 tag, qint64 minimumSize)
 {
-    const qint32 count = container.SeekTag(tag);
+    const qint32 count = container.seekTag(tag);
     if (count < 1)
         return 0;
     container.reader().requireRecords(count, minimumSize);
@@ -158,16 +158,16 @@ qint32 readCount(ByteReader& in, qint64 minimumSize)
 }
 }
 
-bool PriceList::LoadFromFile(const QString& fileName)
+bool PriceList::loadFromFile(const QString& fileName)
 {
-    Clear();
+    clear();
     const std::optional<QByteArray> container = CatalogueFile::read(fileName);
     return container && loadFromContainer(*container);
 }
 
 bool PriceList::loadFromContainer(const QByteArray& data)
 {
-    Clear();
+    clear();
     try {
         TaggedContainer container(data);
         if (container.magic() != "ZQ")
@@ -224,15 +224,15 @@ void PriceList::readAlbumTypes(TaggedContainer& container)
         AlbumType& type = *albumTypes.back();
         type.owner = this;
         read(in, type);
-        const qint32 pageTypes = readCount(in, AlbumPageTypeSize + 4);
-        type.pageTypes.reserve(static_cast<size_t>(pageTypes));
-        for (qint32 p = 0; p < pageTypes; ++p) {
-            type.pageTypes.push_back(std::make_unique<PageLayout>());
-            PageLayout& pageType = *type.pageTypes.back();
-            pageType.owner = &type;
-            read(in, pageType);
-            readRecords(in, pageType.objects, readCount(in, AlbumPageObjectSize),
-                        [&pageType](LayoutPlace& object) { object.pageType = &pageType; });
+        const qint32 pageLayouts = readCount(in, AlbumPageTypeSize + 4);
+        type.pageLayouts.reserve(static_cast<size_t>(pageLayouts));
+        for (qint32 p = 0; p < pageLayouts; ++p) {
+            type.pageLayouts.push_back(std::make_unique<PageLayout>());
+            PageLayout& pageLayout = *type.pageLayouts.back();
+            pageLayout.owner = &type;
+            read(in, pageLayout);
+            readRecords(in, pageLayout.places, readCount(in, AlbumPageObjectSize),
+                        [&pageLayout](LayoutPlace& object) { object.pageLayout = &pageLayout; });
         }
     }
 }
@@ -253,30 +253,30 @@ void PriceList::readCalendarTypes(TaggedContainer& container)
     }
 }
 
-bool PriceList::LoadAlbumTemplates(const QString& folder)
+bool PriceList::loadAlbumDesigns(const QString& folder)
 {
     for (const QString& name : designFiles(folder, QStringLiteral("*.zqat")))
-        LoadAlbumTemplate(QDir(folder).filePath(name));
+        loadAlbumDesign(QDir(folder).filePath(name));
     return true;
 }
 
-bool PriceList::LoadCalendarTemplates(const QString& folder)
+bool PriceList::loadCalendarDesigns(const QString& folder)
 {
     for (const QString& name : designFiles(folder, QStringLiteral("*.zqct")))
-        LoadCalendarTemplate(QDir(folder).filePath(name));
+        loadCalendarDesign(QDir(folder).filePath(name));
     return true;
 }
 
-bool PriceList::LoadAlbumTemplate(const QString& fileName)
+bool PriceList::loadAlbumDesign(const QString& fileName)
 {
     const std::optional<QByteArray> container = CatalogueFile::read(fileName);
-    return container && loadAlbumTemplate(*container);
+    return container && loadAlbumDesign(*container);
 }
 
-bool PriceList::LoadCalendarTemplate(const QString& fileName)
+bool PriceList::loadCalendarDesign(const QString& fileName)
 {
     const std::optional<QByteArray> container = CatalogueFile::read(fileName);
-    return container && loadCalendarTemplate(*container);
+    return container && loadCalendarDesign(*container);
 }
 
 namespace {
@@ -289,7 +289,7 @@ bool attachDesign(Design (*parse)(const QByteArray&), const QByteArray& containe
         auto design = std::make_unique<Design>(parse(container));
         if (auto* type = findType(*design)) {
             design->owner = type;
-            type->templates.push_back(std::move(design));
+            type->designs.push_back(std::move(design));
         }
         return true;
     } catch (const FormatError&) {
@@ -298,13 +298,13 @@ bool attachDesign(Design (*parse)(const QByteArray&), const QByteArray& containe
 }
 }
 
-bool PriceList::loadAlbumTemplate(const QByteArray& container)
+bool PriceList::loadAlbumDesign(const QByteArray& container)
 {
     return attachDesign(&AlbumDesignFile::parse, container,
                         [this](const AlbumDesign& d) { return findAlbumType(d.albumTypeId); });
 }
 
-bool PriceList::loadCalendarTemplate(const QByteArray& container)
+bool PriceList::loadCalendarDesign(const QByteArray& container)
 {
     return attachDesign(&CalendarDesignFile::parse, container,
                         [this](const CalendarDesign& d) { return findCalendarType(d.calendarTypeId); });

@@ -26,7 +26,6 @@ public:
     PriceList(const PriceList&) = delete;
     PriceList& operator=(const PriceList&) = delete;
 
-    qint32 errorCode = 0;
     std::vector<std::unique_ptr<PhotoSize>> photoSizes;
     std::vector<std::unique_ptr<PosterMedium>> posterMedia;
     std::vector<std::unique_ptr<AlbumType>> albumTypes;
@@ -48,12 +47,12 @@ public:
 
     // Loads lumora.zq3. Clears first; on failure returns false and keeps what
     // was read up to the failure (no rollback).
-    bool LoadFromFile(const QString& fileName);
+    bool loadFromFile(const QString& fileName);
     // The same over an already decompressed container.
     bool loadFromContainer(const QByteArray& container);
 
     // Empties the nine lists; scalars and documents keep their values.
-    void Clear();
+    void clear();
 
     PhotoSize* findPhotoSize(qint32 id) const;
     PosterMedium* findPosterMedia(qint32 id) const;
@@ -63,27 +62,27 @@ public:
     Transport* findTransport(qint32 id) const;
     FeeTable* findTransfer(qint32 id) const;
     // First endpoint whose name equals `name` ignoring letter case.
-    Endpoint* FindUpdate(const QString& name) const;
+    Endpoint* findUpdate(const QString& name) const;
 
-    Effect* AddEffect(qint32 id, const QString& name, double percent, double fixed);
+    Effect* addEffect(qint32 id, const QString& name, double percent, double fixed);
     // The three built-in effects in list order 0, 2, 1 with the given names.
     void addBuiltInEffects(const QString& none, const QString& grayscale, const QString& sepia);
-    void DeleteAlbumType(int index);
-    void DeleteCalendarType(int index);
+    void deleteAlbumType(int index);
+    void deleteCalendarType(int index);
     // Removes, from the last to the first, every album and calendar type that
     // received no design.
-    void pruneTypesWithoutTemplates();
+    void pruneTypesWithoutDesigns();
 
     // Every *.zqat / *.zqct of the folder, sorted by name; always true, a
     // file that cannot be read is skipped.
-    bool LoadAlbumTemplates(const QString& folder);
-    bool LoadCalendarTemplates(const QString& folder);
-    bool LoadAlbumTemplate(const QString& fileName);
-    bool LoadCalendarTemplate(const QString& fileName);
+    bool loadAlbumDesigns(const QString& folder);
+    bool loadCalendarDesigns(const QString& folder);
+    bool loadAlbumDesign(const QString& fileName);
+    bool loadCalendarDesign(const QString& fileName);
     // The same over an already decompressed design: true when it was read
     // (attached, or ignored because no type has its id), false when damaged.
-    bool loadAlbumTemplate(const QByteArray& container);
-    bool loadCalendarTemplate(const QByteArray& container);
+    bool loadAlbumDesign(const QByteArray& container);
+    bool loadCalendarDesign(const QByteArray& container);
 
     // Prices are rounded to a multiple of 10^roundingPosition(): the low byte
     // of tag 5 taken as a signed value.

@@ -138,39 +138,39 @@ QJsonArray recordsToJson(const std::vector<std::unique_ptr<T>>& list, std::initi
     return array;
 }
 
-template <typename Template>
-QJsonArray templatesToJson(const std::vector<std::unique_ptr<Template>>& templates)
+template <typename Design>
+QJsonArray designsToJson(const std::vector<std::unique_ptr<Design>>& designs)
 {
     QJsonArray array;
-    for (const auto& design : templates)
+    for (const auto& design : designs)
         array.append(DesignJson::toJson(*design, false));
     return array;
 }
 
-QJsonObject albumTypeToJson(const AlbumType& type, bool withTemplates)
+QJsonObject albumTypeToJson(const AlbumType& type, bool withDesigns)
 {
     QJsonObject json;
     JsonFields::write(json, type, AlbumTypeFields);
-    QJsonArray pageTypes;
-    for (const auto& pageType : type.pageTypes) {
+    QJsonArray pageLayouts;
+    for (const auto& pageLayout : type.pageLayouts) {
         QJsonObject page;
-        JsonFields::write(page, *pageType, AlbumPageTypeFields);
-        page.insert(QStringLiteral("objects"), recordsToJson(pageType->objects, AlbumPageObjectFields));
-        pageTypes.append(page);
+        JsonFields::write(page, *pageLayout, AlbumPageTypeFields);
+        page.insert(QStringLiteral("objects"), recordsToJson(pageLayout->places, AlbumPageObjectFields));
+        pageLayouts.append(page);
     }
-    json.insert(QStringLiteral("page_types"), pageTypes);
-    if (withTemplates)
-        json.insert(QStringLiteral("templates"), templatesToJson(type.templates));
+    json.insert(QStringLiteral("page_types"), pageLayouts);
+    if (withDesigns)
+        json.insert(QStringLiteral("templates"), designsToJson(type.designs));
     return json;
 }
 
-QJsonObject calendarTypeToJson(const CalendarType& type, bool withTemplates)
+QJsonObject calendarTypeToJson(const CalendarType& type, bool withDesigns)
 {
     QJsonObject json;
     JsonFields::write(json, type, CalendarTypeFields);
     json.insert(QStringLiteral("pages"), recordsToJson(type.pages, CalendarPageFields));
-    if (withTemplates)
-        json.insert(QStringLiteral("templates"), templatesToJson(type.templates));
+    if (withDesigns)
+        json.insert(QStringLiteral("templates"), designsToJson(type.designs));
     return json;
 }
 
@@ -194,11 +194,11 @@ void albumTypesFromJson(JsonFields& fields, PriceList& list)
                     [&list](AlbumType& type, JsonFields& element) {
         type.owner = &list;
         element.ignore(QStringLiteral("templates"));
-        recordsFromJson(element, QStringLiteral("page_types"), type.pageTypes, AlbumPageTypeFields,
-                        [&type](PageLayout& pageType, JsonFields& page) {
-            pageType.owner = &type;
-            recordsFromJson(page, QStringLiteral("objects"), pageType.objects, AlbumPageObjectFields,
-                            [&pageType](LayoutPlace& object, JsonFields&) { object.pageType = &pageType; });
+        recordsFromJson(element, QStringLiteral("page_types"), type.pageLayouts, AlbumPageTypeFields,
+                        [&type](PageLayout& pageLayout, JsonFields& page) {
+            pageLayout.owner = &type;
+            recordsFromJson(page, QStringLiteral("objects"), pageLayout.places, AlbumPageObjectFields,
+                            [&pageLayout](LayoutPlace& object, JsonFields&) { object.pageLayout = &pageLayout; });
         });
     });
 }
@@ -229,7 +229,7 @@ double expiryFromJson(JsonFields& fields)
 }
 }
 
-QJsonObject PriceListJson::toJson(const PriceList& list, bool withTemplates)
+QJsonObject PriceListJson::toJson(const PriceList& list, bool withDesigns)
 {
     QJsonObject json;
     json.insert(QStringLiteral("reserved_real"), JsonFields::number(list.reservedReal));
@@ -243,11 +243,11 @@ QJsonObject PriceListJson::toJson(const PriceList& list, bool withTemplates)
     json.insert(QStringLiteral("poster_media"), recordsToJson(list.posterMedia, PosterMediaFields));
     QJsonArray albums;
     for (const auto& type : list.albumTypes)
-        albums.append(albumTypeToJson(*type, withTemplates));
+        albums.append(albumTypeToJson(*type, withDesigns));
     json.insert(QStringLiteral("album_types"), albums);
     QJsonArray calendars;
     for (const auto& type : list.calendarTypes)
-        calendars.append(calendarTypeToJson(*type, withTemplates));
+        calendars.append(calendarTypeToJson(*type, withDesigns));
     json.insert(QStringLiteral("calendar_types"), calendars);
     json.insert(QStringLiteral("transfers"), recordsToJson(list.transfers, TransferFields));
     json.insert(QStringLiteral("transports"), recordsToJson(list.transports, TransportFields));

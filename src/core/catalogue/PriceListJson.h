@@ -10,9 +10,9 @@ class PriceList;
 // base64.
 class PriceListJson {
 public:
-    // With `withTemplates`, every album and calendar type also lists its
-    // designs (without their images) under "templates".
-    static QJsonObject toJson(const PriceList& list, bool withTemplates);
+    // With `withDesigns`, every album and calendar type also lists its
+    // designs (without their images) under "designs".
+    static QJsonObject toJson(const PriceList& list, bool withDesigns);
     // Fills the empty `list` from `json`; "<key>_file" blobs are read
     // relative to `baseFolder`. Throws FormatError naming the offending key.
     static void fromJson(const QJsonObject& json, const QString& baseFolder, PriceList& list);

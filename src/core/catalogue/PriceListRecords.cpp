@@ -114,16 +114,16 @@ void write(ByteWriter& out, const AlbumType& type)
     out.writeDouble(type.reservedReal);
 }
 
-void read(ByteReader& in, PageLayout& pageType)
+void read(ByteReader& in, PageLayout& pageLayout)
 {
-    pageType.id = in.readInt32();
-    pageType.name = in.readShortString();
+    pageLayout.id = in.readInt32();
+    pageLayout.name = in.readShortString();
 }
 
-void write(ByteWriter& out, const PageLayout& pageType)
+void write(ByteWriter& out, const PageLayout& pageLayout)
 {
-    out.writeInt32(pageType.id);
-    out.writeShortString(pageType.name);
+    out.writeInt32(pageLayout.id);
+    out.writeShortString(pageLayout.name);
 }
 
 void read(ByteReader& in, LayoutPlace& object)

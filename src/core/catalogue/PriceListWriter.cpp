@@ -24,11 +24,11 @@ void writeAlbumTypes(ByteWriter& out, const PriceList& list)
 {
     for (const auto& type : list.albumTypes) {
         PriceListRecords::write(out, *type);
-        out.writeInt32(count(type->pageTypes));
-        for (const auto& pageType : type->pageTypes) {
-            PriceListRecords::write(out, *pageType);
-            out.writeInt32(count(pageType->objects));
-            writeRecords(out, pageType->objects);
+        out.writeInt32(count(type->pageLayouts));
+        for (const auto& pageLayout : type->pageLayouts) {
+            PriceListRecords::write(out, *pageLayout);
+            out.writeInt32(count(pageLayout->places));
+            writeRecords(out, pageLayout->places);
         }
     }
 }

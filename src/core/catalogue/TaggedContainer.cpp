@@ -49,26 +49,26 @@ qint32 TaggedContainer::entryField(qint16 tag, qint64 fieldOffset) const
     }
 }
 
-qint32 TaggedContainer::TagOffset(qint16 tag) const
+qint32 TaggedContainer::tagOffset(qint16 tag) const
 {
     return entryField(tag, 6);
 }
 
-qint32 TaggedContainer::TagSize(qint16 tag) const
+qint32 TaggedContainer::tagSize(qint16 tag) const
 {
     return entryField(tag, 2);
 }
 
-qint32 TaggedContainer::SeekTag(qint16 tag)
+qint32 TaggedContainer::seekTag(qint16 tag)
 {
-    const qint32 offset = TagOffset(tag);
+    const qint32 offset = tagOffset(tag);
     if (offset <= 0)
         return -1;
     m_reader.seek(qMin<qint64>(offset, m_data.size()));
-    return TagSize(tag);
+    return tagSize(tag);
 }
 
-bool TaggedContainer::SetTagOffset(qint16 tag, qint32 value)
+bool TaggedContainer::setTagOffset(qint16 tag, qint32 value)
 {
     const qint64 at = entryPosition(tag);
     if (at <= 0 || at + EntrySize > m_data.size())

@@ -19,7 +19,7 @@ public:
     TaggedContainer& operator=(const TaggedContainer&) = delete;
 
     const QByteArray& data() const { return m_data; }
-    // The stream that SeekTag positions; reads through it are bounds-checked.
+    // The stream that seekTag positions; reads through it are bounds-checked.
     ByteReader& reader() { return m_reader; }
 
     // The 2-byte magic and version; shorter when the data is.
@@ -33,17 +33,17 @@ public:
 
     // Offset of the first entry with `tag`; 0 when no entry has it, -1 when
     // the directory cannot be read that far. Leaves the position alone.
-    qint32 TagOffset(qint16 tag) const;
+    qint32 tagOffset(qint16 tag) const;
     // Size field of the first entry with `tag`; 0 when none, -1 when the
     // directory cannot be read. Leaves the position alone.
-    qint32 TagSize(qint16 tag) const;
+    qint32 tagSize(qint16 tag) const;
     // -1 (position unchanged) when the tag is absent (offset <= 0); else the
     // tag's size, with the position at the tag's data. An offset beyond the
     // data leaves the position at the end, so that any read from there fails.
-    qint32 SeekTag(qint16 tag);
+    qint32 seekTag(qint16 tag);
     // Overwrites the offset field of the first entry with `tag` and moves the
     // position to the end; false when no readable entry has the tag.
-    bool SetTagOffset(qint16 tag, qint32 value);
+    bool setTagOffset(qint16 tag, qint32 value);
 
 private:
     // Position of the first directory entry with `tag`: 0 none, -1 unreadable.

@@ -54,7 +54,7 @@ void setError(QString* error, const QString& message)
 
 }
 
-int CheckCupon(CouponCode& cupon, const QString& text)
+int checkCoupon(CouponCode& coupon, const QString& text)
 {
     const QString upper = text.toUpper();
     if (upper.size() != CodeLength)
@@ -76,40 +76,40 @@ int CheckCupon(CouponCode& cupon, const QString& text)
     decoded.firstFlag = (flags & FirstFlagBit) != 0;
     decoded.useLimited = (flags & UseLimitedBit) != 0;
     decoded.percent = (flags & AmountBit) == 0;
-    decoded.expiry = CuponEpochSerial + static_cast<double>(CodeAlphabet::number(QStringView(payload).mid(0, 3)));
+    decoded.expiry = CouponEpochSerial + static_cast<double>(CodeAlphabet::number(QStringView(payload).mid(0, 3)));
     const int decimals = CodeAlphabet::value(payload.at(3));
     decoded.value = static_cast<double>(CodeAlphabet::number(QStringView(payload).mid(4, 4)));
     for (int n = 0; n < decimals; ++n)
         decoded.value /= 10;
     decoded.useNumber = static_cast<int>(CodeAlphabet::number(QStringView(payload).mid(12, 2)));
-    cupon = decoded;
+    coupon = decoded;
     return 0;
 }
 
-QString MakeCupon(const CouponCode& cupon, int blockOrder, quint32 filler, QString* error)
+QString makeCoupon(const CouponCode& coupon, int blockOrder, quint32 filler, QString* error)
 {
     CodedValue value;
-    if (!codeValue(cupon.value, value)) {
+    if (!codeValue(coupon.value, value)) {
         setError(error, QStringLiteral("the value cannot be coded (0 to 1048575 with at most %1 decimals)").arg(MaxDecimals));
         return {};
     }
-    const double dayCount = cupon.useLimited ? 0 : std::floor(cupon.expiry) - CuponEpochSerial;
+    const double dayCount = coupon.useLimited ? 0 : std::floor(coupon.expiry) - CouponEpochSerial;
     if (!(dayCount >= 0 && dayCount <= MaxDayCount)) {
         setError(error, QStringLiteral("the expiry must lie between 2004-01-01 and 2093-09-17"));
         return {};
     }
-    if (cupon.useNumber < 0 || cupon.useNumber > MaxUseNumber) {
+    if (coupon.useNumber < 0 || coupon.useNumber > MaxUseNumber) {
         setError(error, QStringLiteral("the use number must lie in 0..%1").arg(MaxUseNumber));
         return {};
     }
 
-    const int flags = (cupon.firstFlag ? FirstFlagBit : 0) | (cupon.useLimited ? UseLimitedBit : 0)
-        | (cupon.percent ? 0 : AmountBit) | ((blockOrder & 3) << BlockOrderShift);
+    const int flags = (coupon.firstFlag ? FirstFlagBit : 0) | (coupon.useLimited ? UseLimitedBit : 0)
+        | (coupon.percent ? 0 : AmountBit) | ((blockOrder & 3) << BlockOrderShift);
     QString payload = CodeAlphabet::padded(static_cast<quint64>(dayCount), 3)
         + CodeAlphabet::symbol(value.decimals)
         + CodeAlphabet::padded(static_cast<quint64>(value.number), 4)
         + CodeAlphabet::padded(filler & MaxValueNumber, 4)
-        + CodeAlphabet::padded(static_cast<quint64>(cupon.useNumber), 2);
+        + CodeAlphabet::padded(static_cast<quint64>(coupon.useNumber), 2);
     payload += CodeAlphabet::symbol(CodeAlphabet::couponCheck(flags + CodeAlphabet::sum(payload)));
 
     const QString symbols = CodeAlphabet::symbol(flags) + CodeAlphabet::toCodedOrder(payload, blockOrder);
@@ -119,8 +119,8 @@ QString MakeCupon(const CouponCode& cupon, int blockOrder, quint32 filler, QStri
     return groups.join(QLatin1Char('-'));
 }
 
-QString MakeCupon(const CouponCode& cupon, QString* error)
+QString makeCoupon(const CouponCode& coupon, QString* error)
 {
     QRandomGenerator* random = QRandomGenerator::global();
-    return MakeCupon(cupon, random->bounded(CodeAlphabet::BlockOrders), random->generate(), error);
+    return makeCoupon(coupon, random->bounded(CodeAlphabet::BlockOrders), random->generate(), error);
 }

@@ -15,20 +15,20 @@ struct CouponCode {
 };
 
 // The date serial of 2004-01-01, day 0 of a coupon's expiry day count.
-inline constexpr int CuponEpochSerial = 37987;
+inline constexpr int CouponEpochSerial = 37987;
 
 // Checks a coupon code as typed (any case, 19 characters, 16 symbols after
-// removing the dashes) and decodes it into `cupon` when valid. Returns 0 when
+// removing the dashes) and decodes it into `coupon` when valid. Returns 0 when
 // valid; 1 wrong length; 2 wrong length without dashes; 3 check symbol
-// mismatch or a character outside the code alphabet. `cupon` is left as it
+// mismatch or a character outside the code alphabet. `coupon` is left as it
 // was unless the code is valid.
-int CheckCupon(CouponCode& cupon, const QString& text);
+int checkCoupon(CouponCode& coupon, const QString& text);
 
-// Writes the code of `cupon` ("XXXX-XXXX-XXXX-XXXX") with the given block
+// Writes the code of `coupon` ("XXXX-XXXX-XXXX-XXXX") with the given block
 // order (0..3) and 20-bit filler. The value is coded with the fewest decimal
 // places that hold it exactly; the expiry day count (date-limited coupons)
 // must lie in 0..32767 and the use number in 0..1023. Returns an empty string
 // and sets `error` when the values cannot be coded.
-QString MakeCupon(const CouponCode& cupon, int blockOrder, quint32 filler, QString* error = nullptr);
+QString makeCoupon(const CouponCode& coupon, int blockOrder, quint32 filler, QString* error = nullptr);
 // The same with a random block order and filler.
-QString MakeCupon(const CouponCode& cupon, QString* error = nullptr);
+QString makeCoupon(const CouponCode& coupon, QString* error = nullptr);

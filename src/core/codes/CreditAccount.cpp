@@ -19,7 +19,7 @@ QString prefixText()
 
 }
 
-int CheckCreditAccount(CreditAccount& credit, const QString& text)
+int checkCreditAccount(CreditAccount& credit, const QString& text)
 {
     const QString upper = text.toUpper();
     QString rest = upper;
@@ -42,7 +42,7 @@ int CheckCreditAccount(CreditAccount& credit, const QString& text)
     return upper.size() == PrefixedLength ? 10 : 0;
 }
 
-QString MakeCreditAccount(int account, bool prefix, quint32 filler)
+QString makeCreditAccount(int account, bool prefix, quint32 filler)
 {
     if (account < 0 || account > MaxAccount)
         return {};
@@ -53,7 +53,7 @@ QString MakeCreditAccount(int account, bool prefix, quint32 filler)
     return prefix ? prefixText() + code : code;
 }
 
-QString MakeCreditAccount(int account, bool prefix)
+QString makeCreditAccount(int account, bool prefix)
 {
-    return MakeCreditAccount(account, prefix, QRandomGenerator::global()->generate());
+    return makeCreditAccount(account, prefix, QRandomGenerator::global()->generate());
 }

@@ -13,10 +13,10 @@ struct CreditAccount {
 // length without dashes; 3 check symbol mismatch or a character outside the
 // code alphabet; 4 a 13-character text not beginning with "R-". `credit` is
 // left as it was unless the code is valid.
-int CheckCreditAccount(CreditAccount& credit, const QString& text);
+int checkCreditAccount(CreditAccount& credit, const QString& text);
 
 // Writes the code of account 0..1023 with a 30-bit filler, prefixed with "R-"
 // when asked. Returns an empty string for an account out of range.
-QString MakeCreditAccount(int account, bool prefix, quint32 filler);
+QString makeCreditAccount(int account, bool prefix, quint32 filler);
 // The same with a random filler.
-QString MakeCreditAccount(int account, bool prefix);
+QString makeCreditAccount(int account, bool prefix);

@@ -18,13 +18,13 @@ QString withTrailingSlash(const QString& folder)
 
 }
 
-bool Settings::LoadPaths(const QString& appDir)
+bool Settings::loadPaths(const QString& appDir)
 {
-    AppDir = withTrailingSlash(appDir);
-    DocumentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    DataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    m_appDir = withTrailingSlash(appDir);
+    m_documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Lumora 3");
-    return QDir().mkpath(DataDir);
+    return QDir().mkpath(m_dataDir);
 }
 
 QString Settings::appDirFrom(const QStringList& arguments)

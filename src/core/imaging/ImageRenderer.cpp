@@ -15,7 +15,7 @@ constexpr QImage::Format BitmapFormat = QImage::Format_ARGB32_Premultiplied;
 
 int roundToInt(double value)
 {
-    return static_cast<int>(RoundHalfEven(value));
+    return static_cast<int>(roundHalfEven(value));
 }
 
 // The colour matrix of an effect over one premultiplied ARGB image, in place.
@@ -169,8 +169,8 @@ QPoint ImageRenderer::paintOffset() const
 {
     const int dW = m_size.width() - m_bitmap.width();
     const int dH = m_size.height() - m_bitmap.height();
-    const int halfW = HalfTowardZero(dW);
-    const int halfH = HalfTowardZero(dH);
+    const int halfW = halfTowardZero(dW);
+    const int halfH = halfTowardZero(dH);
     switch (m_position) {
     case 8: return { halfW, 0 };
     case 9: return { dW, 0 };
@@ -243,19 +243,19 @@ ImageRenderer::Layout ImageRenderer::frameLayout() const
         plan.paintBackground = !m_fitTransparent;
         if (w / F > h / G) {
             const int drawn = roundToInt(F / w * h);
-            plan.picture = QRect(0, HalfTowardZero(frame.height() - drawn), frame.width(), drawn);
+            plan.picture = QRect(0, halfTowardZero(frame.height() - drawn), frame.width(), drawn);
         } else {
             const int drawn = roundToInt(G / h * w);
-            plan.picture = QRect(HalfTowardZero(frame.width() - drawn), 0, drawn, frame.height());
+            plan.picture = QRect(halfTowardZero(frame.width() - drawn), 0, drawn, frame.height());
         }
     } else if (m_fillType == 2) {
         plan.paintBackground = true;
         if (w / F >= h / G) {
             const int drawn = roundToInt(G / h * w);
-            plan.picture = QRect(HalfTowardZero(frame.width() - drawn), 0, drawn, frame.height());
+            plan.picture = QRect(halfTowardZero(frame.width() - drawn), 0, drawn, frame.height());
         } else {
             const int drawn = roundToInt(F / w * h);
-            plan.picture = QRect(0, HalfTowardZero(frame.height() - drawn), frame.width(), drawn);
+            plan.picture = QRect(0, halfTowardZero(frame.height() - drawn), frame.width(), drawn);
         }
     } else {
         plan.drawPicture = false;

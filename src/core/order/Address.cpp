@@ -12,7 +12,7 @@ void Address::setZipCode(const QString& value) { store(m_zipCode, value); }
 void Address::setCity(const QString& value) { store(m_city, value); }
 void Address::setStreet(const QString& value) { store(m_street, value); }
 
-bool Address::IsComplete() const
+bool Address::isComplete() const
 {
     return !m_name.isEmpty() && !m_zipCode.isEmpty() && !m_city.isEmpty() && !m_street.isEmpty();
 }

@@ -21,7 +21,7 @@ public:
     void setStreet(const QString& value);
 
     // Name, zip code, city and street are all non-empty.
-    bool IsComplete() const;
+    bool isComplete() const;
 
 private:
     void store(QString& field, const QString& value);

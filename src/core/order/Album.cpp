@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-Album::Album(Albums* owner, AlbumType* albumType, AlbumDesign* albumTemplate, qint32 copies)
+Album::Album(Albums* owner, AlbumType* albumType, AlbumDesign* albumDesign, qint32 copies)
     : m_owner(owner)
     , m_albumType(albumType)
-    , m_template(albumTemplate)
+    , m_design(albumDesign)
     , m_copies(copies)
 {
 }
 
 Album::~Album() = default;
 
-AlbumPage* Album::Pages(int index) const
+AlbumPage* Album::pages(int index) const
 {
-    if (index < 0 || index >= PageCount())
+    if (index < 0 || index >= pageCount())
         return nullptr;
     return m_pages[static_cast<size_t>(index)].get();
 }
@@ -30,15 +30,15 @@ int Album::indexOf(const AlbumPage* page) const
     return -1;
 }
 
-AlbumPage* Album::AddPage(PageLayout* pageType)
+AlbumPage* Album::addPage(PageLayout* pageLayout)
 {
-    m_pages.push_back(std::make_unique<AlbumPage>(this, pageType));
+    m_pages.push_back(std::make_unique<AlbumPage>(this, pageLayout));
     m_currentPage = m_pages.back().get();
     changed();
     return m_currentPage;
 }
 
-void Album::DeletePage(AlbumPage* page)
+void Album::deletePage(AlbumPage* page)
 {
     const int index = indexOf(page);
     if (index < 0)
@@ -49,36 +49,36 @@ void Album::DeletePage(AlbumPage* page)
     changed();
 }
 
-void Album::MovePage(int from, int to)
+void Album::movePage(int from, int to)
 {
-    if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount() || from == to)
+    if (from < 0 || from >= pageCount() || to < 0 || to >= pageCount() || from == to)
         return;
     auto page = std::move(m_pages[static_cast<size_t>(from)]);
     m_pages.erase(m_pages.begin() + from);
     m_pages.insert(m_pages.begin() + to, std::move(page));
 }
 
-void Album::SetCopies(qint32 copies)
+void Album::setCopies(qint32 copies)
 {
     m_copies = copies;
     changed();
 }
 
-bool Album::Finished() const
+bool Album::finished() const
 {
     return !m_pages.empty()
-        && std::all_of(m_pages.begin(), m_pages.end(), [](const auto& page) { return page->Finished(); });
+        && std::all_of(m_pages.begin(), m_pages.end(), [](const auto& page) { return page->finished(); });
 }
 
-double Album::Price() const
+double Album::price() const
 {
     if (!m_albumType)
         return 0;
-    return (PageCount() * m_albumType->pricePerPage + m_albumType->basePrice) * m_copies;
+    return (pageCount() * m_albumType->pricePerPage + m_albumType->basePrice) * m_copies;
 }
 
 void Album::changed()
 {
     if (m_owner)
-        m_owner->Changed();
+        m_owner->changed();
 }

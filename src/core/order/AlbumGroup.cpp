@@ -3,16 +3,16 @@
 #include "catalogue/AlbumType.h"
 #include "order/Albums.h"
 
-void AlbumGroup::Recalculate()
+void AlbumGroup::recalculate()
 {
-    Clear();
-    for (int i = 0; i < m_albums->Count(); ++i) {
-        const Album* album = m_albums->Items(i);
-        if (!album->Finished())
+    clear();
+    for (int i = 0; i < m_albums->count(); ++i) {
+        const Album* album = m_albums->items(i);
+        if (!album->finished())
             continue;
         const AlbumType* type = album->albumType();
         PriceLine& value = valueFor(type, type ? type->name : QString());
         value.quantity += album->copies();
-        value.price += album->Price();
+        value.price += album->price();
     }
 }

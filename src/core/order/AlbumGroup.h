@@ -8,7 +8,7 @@ class Albums;
 class AlbumGroup : public PriceGroup {
 public:
     explicit AlbumGroup(const Albums* albums) : m_albums(albums) {}
-    void Recalculate() override;
+    void recalculate() override;
 
 private:
     const Albums* m_albums;

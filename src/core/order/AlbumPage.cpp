@@ -8,20 +8,20 @@
 #include <algorithm>
 
 namespace {
-const LayoutPlace* nthRectangle(const PageLayout* pageType, int index, bool picture)
+const LayoutPlace* nthRectangle(const PageLayout* pageLayout, int index, bool picture)
 {
-    if (!pageType || index < 0)
+    if (!pageLayout || index < 0)
         return nullptr;
-    for (const auto& object : pageType->objects)
-        if (object->isPicture() == picture && index-- == 0)
-            return object.get();
+    for (const auto& place : pageLayout->places)
+        if (place->isPicture() == picture && index-- == 0)
+            return place.get();
     return nullptr;
 }
 }
 
-AlbumPage::AlbumPage(Album* owner, PageLayout* pageType)
+AlbumPage::AlbumPage(Album* owner, PageLayout* pageLayout)
     : m_owner(owner)
-    , m_pageType(pageType)
+    , m_pageLayout(pageLayout)
 {
     rebuild();
 }
@@ -50,16 +50,16 @@ int AlbumPage::indexOf(const AlbumPicture* entry) const
     return -1;
 }
 
-void AlbumPage::SetPageType(PageLayout* pageType)
+void AlbumPage::setPageLayout(PageLayout* pageLayout)
 {
-    m_pageType = pageType;
+    m_pageLayout = pageLayout;
     rebuild();
 }
 
 void AlbumPage::rebuild()
 {
-    const size_t pictureRects = m_pageType ? static_cast<size_t>(m_pageType->pictureCount()) : 0;
-    const size_t textRects = m_pageType ? static_cast<size_t>(m_pageType->textCount()) : 0;
+    const size_t pictureRects = m_pageLayout ? static_cast<size_t>(m_pageLayout->pictureCount()) : 0;
+    const size_t textRects = m_pageLayout ? static_cast<size_t>(m_pageLayout->textCount()) : 0;
     while (m_pictures.size() > pictureRects)
         m_pictures.pop_back();
     while (m_texts.size() > textRects)
@@ -81,46 +81,46 @@ int AlbumPage::resolveSlot(int slot) const
     return slot >= 0 && slot < pictureCount() ? slot : -1;
 }
 
-bool AlbumPage::PlacePicture(int slot, Picture* picture, qint32 rotation, bool fit, bool correction,
+bool AlbumPage::placePicture(int slot, Picture* picture, qint32 rotation, bool fit, bool correction,
                                 Effect* effect)
 {
     const int index = resolveSlot(slot);
     if (index < 0) {
         if (picture)
-            picture->Release();
+            picture->release();
         return false;
     }
-    pictures(index)->SetPicture(picture, effect, rotation, fit, correction);
+    pictures(index)->setPicture(picture, effect, rotation, fit, correction);
     return true;
 }
 
-bool AlbumPage::PlaceFile(int slot, const QString& fileName, qint32 rotation, bool fit, bool correction,
+bool AlbumPage::placeFile(int slot, const QString& fileName, qint32 rotation, bool fit, bool correction,
                              Effect* effect)
 {
     Pictures* store = m_owner->owner() ? m_owner->owner()->pictures() : nullptr;
-    if (!store || resolveSlot(slot) < 0 || !Pictures::IsSupportedPicture(fileName))
+    if (!store || resolveSlot(slot) < 0 || !Pictures::isSupportedPicture(fileName))
         return false;
-    Picture* picture = store->Add(fileName);
-    return picture && PlacePicture(slot, picture, rotation, fit, correction, effect);
+    Picture* picture = store->add(fileName);
+    return picture && placePicture(slot, picture, rotation, fit, correction, effect);
 }
 
-bool AlbumPage::Finished() const
+bool AlbumPage::finished() const
 {
     return std::all_of(m_pictures.begin(), m_pictures.end(), [](const auto& entry) { return entry->picture(); });
 }
 
 const LayoutPlace* AlbumPage::pictureRectangle(int index) const
 {
-    return nthRectangle(m_pageType, index, true);
+    return nthRectangle(m_pageLayout, index, true);
 }
 
 const LayoutPlace* AlbumPage::textRectangle(int index) const
 {
-    return nthRectangle(m_pageType, index, false);
+    return nthRectangle(m_pageLayout, index, false);
 }
 
 void AlbumPage::changed()
 {
     if (m_owner->owner())
-        m_owner->owner()->Changed();
+        m_owner->owner()->changed();
 }

@@ -16,13 +16,13 @@ class PageLayout;
 // page's drawing belongs to the editor; this holds the data only.
 class AlbumPage {
 public:
-    AlbumPage(Album* owner, PageLayout* pageType);
+    AlbumPage(Album* owner, PageLayout* pageLayout);
     AlbumPage(const AlbumPage&) = delete;
     AlbumPage& operator=(const AlbumPage&) = delete;
     ~AlbumPage();
 
     Album* owner() const { return m_owner; }
-    PageLayout* pageType() const { return m_pageType; }
+    PageLayout* pageLayout() const { return m_pageLayout; }
     int pictureCount() const { return static_cast<int>(m_pictures.size()); }
     AlbumPicture* pictures(int index) const;
     int textCount() const { return static_cast<int>(m_texts.size()); }
@@ -32,18 +32,18 @@ public:
     // Stores the layout and rebuilds the entries: entries beyond the new
     // rectangle counts are freed from the end, the others are kept, and
     // empty entries are appended until every rectangle has one.
-    void SetPageType(PageLayout* pageType);
+    void setPageLayout(PageLayout* pageLayout);
     // Puts the picture into entry `slot`; slot -1 is the first entry without
     // a picture (the first entry on a full page). Takes over one reference of
     // `picture`; an unusable slot gives it back and returns false.
-    bool PlacePicture(int slot, Picture* picture, qint32 rotation, bool fit, bool correction,
+    bool placePicture(int slot, Picture* picture, qint32 rotation, bool fit, bool correction,
                       Effect* effect);
     // The same from a file: a supported picture is added to the order's
     // pictures and placed; false when the file or the slot cannot be used.
-    bool PlaceFile(int slot, const QString& fileName, qint32 rotation, bool fit, bool correction,
+    bool placeFile(int slot, const QString& fileName, qint32 rotation, bool fit, bool correction,
                    Effect* effect);
     // Every picture entry has a picture.
-    bool Finished() const;
+    bool finished() const;
 
     // The i-th picture (text) rectangle of the layout; none out of range.
     const LayoutPlace* pictureRectangle(int index) const;
@@ -57,7 +57,7 @@ private:
     int resolveSlot(int slot) const;
 
     Album* m_owner;
-    PageLayout* m_pageType;
+    PageLayout* m_pageLayout;
     std::vector<std::unique_ptr<AlbumPicture>> m_pictures;
     std::vector<std::unique_ptr<AlbumText>> m_texts;
 };

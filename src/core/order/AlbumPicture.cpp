@@ -20,16 +20,16 @@ qint32 quarterTurns(qint32 rotation)
 AlbumPicture::~AlbumPicture()
 {
     if (m_picture)
-        m_picture->Release();
+        m_picture->release();
 }
 
-void AlbumPicture::SetPicture(Picture* picture, Effect* effect, qint32 rotation, bool fit,
+void AlbumPicture::setPicture(Picture* picture, Effect* effect, qint32 rotation, bool fit,
                                  bool correction)
 {
     if (m_picture && m_picture != picture)
-        m_picture->Release();
+        m_picture->release();
     else if (m_picture && m_picture == picture)
-        picture->Release();
+        picture->release();
     m_picture = picture;
     m_effect = effect;
     m_rotation = quarterTurns(rotation);
@@ -38,37 +38,37 @@ void AlbumPicture::SetPicture(Picture* picture, Effect* effect, qint32 rotation,
     m_owner->changed();
 }
 
-void AlbumPicture::ClearPicture()
+void AlbumPicture::clearPicture()
 {
     if (!m_picture)
         return;
-    std::exchange(m_picture, nullptr)->Release();
+    std::exchange(m_picture, nullptr)->release();
     m_owner->changed();
 }
 
-void AlbumPicture::RotateLeft()
+void AlbumPicture::rotateLeft()
 {
     m_rotation = quarterTurns(m_rotation - 1);
 }
 
-void AlbumPicture::RotateRight()
+void AlbumPicture::rotateRight()
 {
     m_rotation = quarterTurns(m_rotation + 1);
 }
 
-void AlbumPicture::SetFit(bool fit)
+void AlbumPicture::setFit(bool fit)
 {
     m_fit = fit;
     m_owner->changed();
 }
 
-void AlbumPicture::SetCorrection(bool correction)
+void AlbumPicture::setCorrection(bool correction)
 {
     m_correction = correction;
     m_owner->changed();
 }
 
-void AlbumPicture::SetEffect(Effect* effect)
+void AlbumPicture::setEffect(Effect* effect)
 {
     m_effect = effect;
     m_owner->changed();
@@ -79,7 +79,7 @@ const LayoutPlace* AlbumPicture::rectangle() const
     return m_owner->pictureRectangle(m_owner->indexOf(this));
 }
 
-int AlbumPicture::Dpi() const
+int AlbumPicture::dpi() const
 {
     const LayoutPlace* rect = rectangle();
     if (!m_picture || !rect || rect->width <= 0 || rect->height <= 0)
@@ -91,16 +91,16 @@ int AlbumPicture::Dpi() const
     const bool landscape = h <= w;
     const bool byWidth = m_fit ? landscape : landscape && rect->width >= rect->height;
     const double dpi = byWidth ? w / (rect->width / MillimetresPerInch) : h / (rect->height / MillimetresPerInch);
-    return static_cast<int>(RoundHalfEven(dpi));
+    return static_cast<int>(roundHalfEven(dpi));
 }
 
-int AlbumPicture::Quality() const
+int AlbumPicture::quality() const
 {
     const AlbumType* type = m_owner->owner()->albumType();
     if (!type)
         return 0;
-    const int dpi = Dpi();
-    if (dpi >= type->goodDpi)
+    const int resolution = dpi();
+    if (resolution >= type->goodDpi)
         return 2;
-    return dpi >= type->acceptableDpi ? 1 : 0;
+    return resolution >= type->acceptableDpi ? 1 : 0;
 }

@@ -28,21 +28,21 @@ public:
     // Takes over one reference of `picture` (a second reference of the
     // picture already held is given back). Rotation is taken modulo 4.
     // Then the album list's Changed.
-    void SetPicture(Picture* picture, Effect* effect, qint32 rotation, bool fit, bool correction);
-    void ClearPicture();
-    void RotateLeft();
-    void RotateRight();
-    void SetFit(bool fit);
-    void SetCorrection(bool correction);
-    void SetEffect(Effect* effect);
+    void setPicture(Picture* picture, Effect* effect, qint32 rotation, bool fit, bool correction);
+    void clearPicture();
+    void rotateLeft();
+    void rotateRight();
+    void setFit(bool fit);
+    void setCorrection(bool correction);
+    void setEffect(Effect* effect);
 
     // The layout rectangle of this entry, none when the layout has fewer.
     const LayoutPlace* rectangle() const;
     // Pixels per inch of the picture in its rectangle; 0 without picture.
-    int Dpi() const;
+    int dpi() const;
     // 2 at or above the album type's good resolution, 1 at or above its
     // acceptable one, else 0.
-    int Quality() const;
+    int quality() const;
 
 private:
     AlbumPage* m_owner;

@@ -27,17 +27,17 @@ public:
     bool rotated() const { return m_rotated; }
 
     // Texts are cut to 255 characters.
-    void SetText(const QString& text);
+    void setText(const QString& text);
     // 0, 1 or 2; other values are ignored.
-    void SetAlignment(int alignment);
-    void SetFontName(const QString& fontName) { m_fontName = fontName; }
-    void SetFontSize(qint32 size) { m_fontSize = size; }
-    void SetStyle(qint32 style) { m_style = style; }
-    void SetColour(qint32 colour) { m_colour = colour; }
-    void SetFontFamily(const QString& family) { m_fontFamily = family; }
-    void SetRotated(bool rotated) { m_rotated = rotated; }
-    void ToggleRotated() { m_rotated = !m_rotated; }
-    void SetAll(const QString& text, const QString& fontName, bool rotated, int alignment, qint32 colour,
+    void setAlignment(int alignment);
+    void setFontName(const QString& fontName) { m_fontName = fontName; }
+    void setFontSize(qint32 size) { m_fontSize = size; }
+    void setStyle(qint32 style) { m_style = style; }
+    void setColour(qint32 colour) { m_colour = colour; }
+    void setFontFamily(const QString& family) { m_fontFamily = family; }
+    void setRotated(bool rotated) { m_rotated = rotated; }
+    void toggleRotated() { m_rotated = !m_rotated; }
+    void setAll(const QString& text, const QString& fontName, bool rotated, int alignment, qint32 colour,
                 qint32 style, qint32 size, const QString& family);
 
 private:

@@ -8,15 +8,15 @@ Albums::Albums(Order* owner, Pictures* pictures)
 
 Albums::~Albums() = default;
 
-Album* Albums::Add(AlbumType* albumType, AlbumDesign* albumTemplate, qint32 copies)
+Album* Albums::add(AlbumType* albumType, AlbumDesign* albumDesign, qint32 copies)
 {
-    m_items.push_back(std::make_unique<Album>(this, albumType, albumTemplate, copies));
+    m_items.push_back(std::make_unique<Album>(this, albumType, albumDesign, copies));
     m_current = m_items.back().get();
-    Changed();
+    changed();
     return m_current;
 }
 
-void Albums::Remove(Album* album)
+void Albums::remove(Album* album)
 {
     const int index = indexOf(album);
     if (index < 0)
@@ -24,19 +24,19 @@ void Albums::Remove(Album* album)
     if (m_current == album)
         m_current = nullptr;
     m_items.erase(m_items.begin() + index);
-    Changed();
+    changed();
 }
 
-void Albums::Clear()
+void Albums::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.Recalculate();
+    m_group.recalculate();
 }
 
-Album* Albums::Items(int index) const
+Album* Albums::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
@@ -49,7 +49,7 @@ int Albums::indexOf(const Album* album) const
     return -1;
 }
 
-qint32 Albums::TotalCopies() const
+qint32 Albums::totalCopies() const
 {
     qint32 total = 0;
     for (const auto& album : m_items)
@@ -57,37 +57,37 @@ qint32 Albums::TotalCopies() const
     return total;
 }
 
-qint32 Albums::FinishedCopies() const
+qint32 Albums::finishedCopies() const
 {
     qint32 total = 0;
     for (const auto& album : m_items)
-        if (album->Finished())
+        if (album->finished())
             total += album->copies();
     return total;
 }
 
-int Albums::FinishedCount() const
+int Albums::finishedCount() const
 {
     int count = 0;
     for (const auto& album : m_items)
-        count += album->Finished() ? 1 : 0;
+        count += album->finished() ? 1 : 0;
     return count;
 }
 
-double Albums::TotalPrice() const
+double Albums::totalPrice() const
 {
     double total = 0;
     for (const auto& album : m_items)
-        if (album->Finished())
-            total += album->Price();
+        if (album->finished())
+            total += album->price();
     return total;
 }
 
-void Albums::Changed()
+void Albums::changed()
 {
-    m_group.Recalculate();
-    if (OnChange)
-        OnChange();
+    m_group.recalculate();
+    if (onChange)
+        onChange();
     if (orderChanged)
         orderChanged();
 }

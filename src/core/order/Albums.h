@@ -21,25 +21,25 @@ public:
 
     Order* owner() const { return m_owner; }
     Pictures* pictures() const { return m_pictures; }
-    // Fired by Changed after the group is recalculated: OnChange (the
+    // Fired by Changed after the group is recalculated: onChange (the
     // editor), then orderChanged (the order's change event).
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
     std::function<void()> orderChanged;
 
     // Appends an album without pages and makes it current, then Changed.
-    Album* Add(AlbumType* albumType, AlbumDesign* albumTemplate, qint32 copies);
-    void Remove(Album* album);
+    Album* add(AlbumType* albumType, AlbumDesign* albumDesign, qint32 copies);
+    void remove(Album* album);
     // Frees every album and recalculates the group; fires no event.
-    void Clear();
-    int Count() const { return static_cast<int>(m_items.size()); }
-    Album* Items(int index) const;
+    void clear();
+    int count() const { return static_cast<int>(m_items.size()); }
+    Album* items(int index) const;
     int indexOf(const Album* album) const;
-    qint32 TotalCopies() const;
-    qint32 FinishedCopies() const;
-    int FinishedCount() const;
+    qint32 totalCopies() const;
+    qint32 finishedCopies() const;
+    int finishedCount() const;
     // Sum of the prices of the finished albums.
-    double TotalPrice() const;
-    void Changed();
+    double totalPrice() const;
+    void changed();
 
     AlbumGroup& group() { return m_group; }
     const AlbumGroup& group() const { return m_group; }

@@ -8,10 +8,10 @@
 #include <utility>
 
 Calendar::Calendar(Calendars* owner, CalendarType* calendarType,
-                         CalendarDesign* calendarTemplate, qint32 copies)
+                         CalendarDesign* calendarDesign, qint32 copies)
     : m_owner(owner)
     , m_calendarType(calendarType)
-    , m_template(calendarTemplate)
+    , m_design(calendarDesign)
     , m_copies(copies)
 {
     if (!calendarType)
@@ -22,9 +22,9 @@ Calendar::Calendar(Calendars* owner, CalendarType* calendarType,
 
 Calendar::~Calendar() = default;
 
-CalendarPage* Calendar::Pages(int index) const
+CalendarPage* Calendar::pages(int index) const
 {
-    if (index < 0 || index >= PageCount())
+    if (index < 0 || index >= pageCount())
         return nullptr;
     return m_pages[static_cast<size_t>(index)].get();
 }
@@ -37,34 +37,34 @@ int Calendar::indexOf(const CalendarPage* page) const
     return -1;
 }
 
-void Calendar::SetCopies(qint32 copies)
+void Calendar::setCopies(qint32 copies)
 {
     m_copies = copies;
     changed();
 }
 
-void Calendar::SetTemplate(CalendarDesign* calendarTemplate)
+void Calendar::setDesign(CalendarDesign* calendarDesign)
 {
-    m_template = calendarTemplate;
+    m_design = calendarDesign;
     changed();
 }
 
-bool Calendar::SetPagePicture(int index, Picture* picture, bool correction, Effect* effect,
+bool Calendar::setPagePicture(int index, Picture* picture, bool correction, Effect* effect,
                                  qint32 rotation)
 {
-    CalendarPage* page = Pages(index);
+    CalendarPage* page = pages(index);
     if (!page) {
         if (picture)
-            picture->Release();
+            picture->release();
         return false;
     }
-    page->SetPicture(picture, rotation, correction, effect);
+    page->setPicture(picture, rotation, correction, effect);
     return true;
 }
 
-void Calendar::MovePage(int from, int to)
+void Calendar::movePage(int from, int to)
 {
-    if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount() || from == to)
+    if (from < 0 || from >= pageCount() || to < 0 || to >= pageCount() || from == to)
         return;
     const auto first = m_pages.begin();
     if (!m_pages[static_cast<size_t>(to)]->picture()) {
@@ -76,12 +76,12 @@ void Calendar::MovePage(int from, int to)
     }
 }
 
-bool Calendar::Finished() const
+bool Calendar::finished() const
 {
     return std::all_of(m_pages.begin(), m_pages.end(), [](const auto& page) { return page->picture(); });
 }
 
-double Calendar::Price() const
+double Calendar::price() const
 {
     return m_calendarType ? m_copies * m_calendarType->price : 0;
 }
@@ -89,5 +89,5 @@ double Calendar::Price() const
 void Calendar::changed()
 {
     if (m_owner)
-        m_owner->Changed();
+        m_owner->changed();
 }

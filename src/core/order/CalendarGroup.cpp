@@ -3,16 +3,16 @@
 #include "catalogue/CalendarType.h"
 #include "order/Calendars.h"
 
-void CalendarGroup::Recalculate()
+void CalendarGroup::recalculate()
 {
-    Clear();
-    for (int i = 0; i < m_calendars->Count(); ++i) {
-        const Calendar* calendar = m_calendars->Items(i);
-        if (!calendar->Finished())
+    clear();
+    for (int i = 0; i < m_calendars->count(); ++i) {
+        const Calendar* calendar = m_calendars->items(i);
+        if (!calendar->finished())
             continue;
         const CalendarType* type = calendar->calendarType();
         PriceLine& value = valueFor(type, type ? type->name : QString());
         value.quantity += calendar->copies();
-        value.price += calendar->Price();
+        value.price += calendar->price();
     }
 }

@@ -8,7 +8,7 @@ class Calendars;
 class CalendarGroup : public PriceGroup {
 public:
     explicit CalendarGroup(const Calendars* calendars) : m_calendars(calendars) {}
-    void Recalculate() override;
+    void recalculate() override;
 
 private:
     const Calendars* m_calendars;

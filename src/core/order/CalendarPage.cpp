@@ -24,15 +24,15 @@ qint32 quarterTurns(qint32 rotation)
 CalendarPage::~CalendarPage()
 {
     if (m_picture)
-        m_picture->Release();
+        m_picture->release();
 }
 
-void CalendarPage::SetPicture(Picture* picture, qint32 rotation, bool correction, Effect* effect)
+void CalendarPage::setPicture(Picture* picture, qint32 rotation, bool correction, Effect* effect)
 {
     if (m_picture && m_picture != picture)
-        m_picture->Release();
+        m_picture->release();
     else if (m_picture && m_picture == picture)
-        picture->Release();
+        picture->release();
     m_picture = picture;
     m_rotation = quarterTurns(rotation);
     m_correction = correction;
@@ -40,42 +40,42 @@ void CalendarPage::SetPicture(Picture* picture, qint32 rotation, bool correction
     changed();
 }
 
-void CalendarPage::ClearPicture()
+void CalendarPage::clearPicture()
 {
     if (m_picture)
-        std::exchange(m_picture, nullptr)->Release();
+        std::exchange(m_picture, nullptr)->release();
     changed();
 }
 
-void CalendarPage::SetCorrection(bool correction)
+void CalendarPage::setCorrection(bool correction)
 {
     m_correction = correction;
     changed();
 }
 
-void CalendarPage::SetEffect(Effect* effect)
+void CalendarPage::setEffect(Effect* effect)
 {
     m_effect = effect;
     changed();
 }
 
-void CalendarPage::SetRotation(qint32 rotation)
+void CalendarPage::setRotation(qint32 rotation)
 {
     m_rotation = quarterTurns(rotation);
     changed();
 }
 
-void CalendarPage::RotateLeft()
+void CalendarPage::rotateLeft()
 {
     m_rotation = quarterTurns(m_rotation - 1);
 }
 
-void CalendarPage::RotateRight()
+void CalendarPage::rotateRight()
 {
     m_rotation = quarterTurns(m_rotation + 1);
 }
 
-bool CalendarPage::Landscape() const
+bool CalendarPage::landscape() const
 {
     if (!m_picture)
         return false;
@@ -89,51 +89,51 @@ QRectF CalendarPage::window() const
 {
     if (!m_layout)
         return {};
-    if (Landscape())
+    if (landscape())
         return {m_layout->landscapeLeft, m_layout->landscapeTop, m_layout->landscapeWidth,
                 m_layout->landscapeHeight};
     return {m_layout->portraitLeft, m_layout->portraitTop, m_layout->portraitWidth, m_layout->portraitHeight};
 }
 
-int CalendarPage::Dpi() const
+int CalendarPage::dpi() const
 {
     const QRectF frame = window();
     const double longSideMm = std::max(frame.width(), frame.height());
     if (!m_picture || longSideMm <= 0)
         return 0;
     const int longSidePixels = std::max(m_picture->width(), m_picture->height());
-    return static_cast<int>(RoundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
+    return static_cast<int>(roundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
 }
 
-int CalendarPage::Quality() const
+int CalendarPage::quality() const
 {
     const CalendarType* type = m_owner->calendarType();
     if (!type || !m_picture)
         return 0;
-    const int dpi = Dpi();
-    if (dpi > type->goodDpi)
+    const int resolution = dpi();
+    if (resolution > type->goodDpi)
         return 2;
-    return dpi > type->acceptableDpi ? 1 : 0;
+    return resolution > type->acceptableDpi ? 1 : 0;
 }
 
-QImage CalendarPage::Background() const
+QImage CalendarPage::background() const
 {
-    const CalendarDesign* design = m_owner->calendarTemplate();
+    const CalendarDesign* design = m_owner->calendarDesign();
     if (!design)
         return {};
-    const bool landscape = Landscape();
+    const bool wide = landscape();
     const bool cover = m_owner->indexOf(this) == 0 && m_layout && m_layout->cover;
     if (cover)
-        return design->image(landscape ? CalendarDesign::CoverLandscape : CalendarDesign::CoverPortrait);
-    return design->image(landscape ? CalendarDesign::PageLandscape : CalendarDesign::PagePortrait);
+        return design->image(wide ? CalendarDesign::CoverLandscape : CalendarDesign::CoverPortrait);
+    return design->image(wide ? CalendarDesign::PageLandscape : CalendarDesign::PagePortrait);
 }
 
-QString CalendarPage::FileName() const
+QString CalendarPage::fileName() const
 {
     return m_picture ? m_picture->fileName() : QString();
 }
 
-qint32 CalendarPage::EffectId() const
+qint32 CalendarPage::effectId() const
 {
     return m_effect ? m_effect->id : 0;
 }
@@ -148,5 +148,5 @@ qint32 CalendarPage::shownRotation(qint32 rotation)
 void CalendarPage::changed()
 {
     if (m_owner->owner())
-        m_owner->owner()->Changed();
+        m_owner->owner()->changed();
 }

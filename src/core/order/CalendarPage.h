@@ -28,31 +28,31 @@ public:
 
     // Takes over one reference of `picture` (a second reference of the
     // picture already held is given back); then the list's Changed.
-    void SetPicture(Picture* picture, qint32 rotation, bool correction, Effect* effect);
-    void ClearPicture();
-    void SetCorrection(bool correction);
-    void SetEffect(Effect* effect);
-    void SetRotation(qint32 rotation);
+    void setPicture(Picture* picture, qint32 rotation, bool correction, Effect* effect);
+    void clearPicture();
+    void setCorrection(bool correction);
+    void setEffect(Effect* effect);
+    void setRotation(qint32 rotation);
     // Quarter turns with wrap between 3 and 0; no change event.
-    void RotateLeft();
-    void RotateRight();
+    void rotateLeft();
+    void rotateRight();
 
     // The picture, turned by its rotation, is wider than high (a square or
     // no picture is portrait).
-    bool Landscape() const;
+    bool landscape() const;
     // The layout's window for the picture's orientation, in millimetres.
     QRectF window() const;
     // The long side in pixels over the window's long side in inches; 0
     // without picture.
-    int Dpi() const;
+    int dpi() const;
     // 2 above the type's good resolution, 1 above its acceptable one, else 0.
-    int Quality() const;
+    int quality() const;
     // The design's image behind this page: the cover backgrounds for a first
     // page whose layout is a cover, else the page backgrounds; landscape or
     // portrait after the picture.
-    QImage Background() const;
-    QString FileName() const;
-    qint32 EffectId() const;
+    QImage background() const;
+    QString fileName() const;
+    qint32 effectId() const;
 
     // The editor shows the stored rotations 2 and 3 exchanged and stores an
     // edited value with the same exchange.

@@ -7,15 +7,15 @@ Calendars::Calendars(Order* owner)
 
 Calendars::~Calendars() = default;
 
-Calendar* Calendars::Add(CalendarType* calendarType, CalendarDesign* calendarTemplate, qint32 copies)
+Calendar* Calendars::add(CalendarType* calendarType, CalendarDesign* calendarDesign, qint32 copies)
 {
-    m_items.push_back(std::make_unique<Calendar>(this, calendarType, calendarTemplate, copies));
+    m_items.push_back(std::make_unique<Calendar>(this, calendarType, calendarDesign, copies));
     m_current = m_items.back().get();
-    Changed();
+    changed();
     return m_current;
 }
 
-void Calendars::Remove(Calendar* calendar)
+void Calendars::remove(Calendar* calendar)
 {
     const int index = indexOf(calendar);
     if (index < 0)
@@ -23,19 +23,19 @@ void Calendars::Remove(Calendar* calendar)
     if (m_current == calendar)
         m_current = nullptr;
     m_items.erase(m_items.begin() + index);
-    Changed();
+    changed();
 }
 
-void Calendars::Clear()
+void Calendars::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.Recalculate();
+    m_group.recalculate();
 }
 
-Calendar* Calendars::Items(int index) const
+Calendar* Calendars::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
@@ -48,7 +48,7 @@ int Calendars::indexOf(const Calendar* calendar) const
     return -1;
 }
 
-qint32 Calendars::TotalCopies() const
+qint32 Calendars::totalCopies() const
 {
     qint32 total = 0;
     for (const auto& calendar : m_items)
@@ -56,37 +56,37 @@ qint32 Calendars::TotalCopies() const
     return total;
 }
 
-qint32 Calendars::FinishedCopies() const
+qint32 Calendars::finishedCopies() const
 {
     qint32 total = 0;
     for (const auto& calendar : m_items)
-        if (calendar->Finished())
+        if (calendar->finished())
             total += calendar->copies();
     return total;
 }
 
-int Calendars::FinishedCount() const
+int Calendars::finishedCount() const
 {
     int count = 0;
     for (const auto& calendar : m_items)
-        count += calendar->Finished() ? 1 : 0;
+        count += calendar->finished() ? 1 : 0;
     return count;
 }
 
-double Calendars::TotalPrice() const
+double Calendars::totalPrice() const
 {
     double total = 0;
     for (const auto& calendar : m_items)
-        if (calendar->Finished())
-            total += calendar->Price();
+        if (calendar->finished())
+            total += calendar->price();
     return total;
 }
 
-void Calendars::Changed()
+void Calendars::changed()
 {
-    m_group.Recalculate();
-    if (OnChange)
-        OnChange();
+    m_group.recalculate();
+    if (onChange)
+        onChange();
     if (orderChanged)
         orderChanged();
 }

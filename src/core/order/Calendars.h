@@ -18,25 +18,25 @@ public:
     ~Calendars();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: OnChange (the
+    // Fired by Changed after the group is recalculated: onChange (the
     // editor), then orderChanged (the order's change event).
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
     std::function<void()> orderChanged;
 
     // Appends a calendar with empty pages and makes it current, then Changed.
-    Calendar* Add(CalendarType* calendarType, CalendarDesign* calendarTemplate, qint32 copies);
-    void Remove(Calendar* calendar);
+    Calendar* add(CalendarType* calendarType, CalendarDesign* calendarDesign, qint32 copies);
+    void remove(Calendar* calendar);
     // Frees every calendar and recalculates the group; fires no event.
-    void Clear();
-    int Count() const { return static_cast<int>(m_items.size()); }
-    Calendar* Items(int index) const;
+    void clear();
+    int count() const { return static_cast<int>(m_items.size()); }
+    Calendar* items(int index) const;
     int indexOf(const Calendar* calendar) const;
-    qint32 TotalCopies() const;
-    qint32 FinishedCopies() const;
-    int FinishedCount() const;
+    qint32 totalCopies() const;
+    qint32 finishedCopies() const;
+    int finishedCount() const;
     // Sum of the prices of the finished calendars.
-    double TotalPrice() const;
-    void Changed();
+    double totalPrice() const;
+    void changed();
 
     CalendarGroup& group() { return m_group; }
     const CalendarGroup& group() const { return m_group; }

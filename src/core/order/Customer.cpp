@@ -31,19 +31,19 @@ void Customer::setCreditID(const QString& value) { store(m_creditID, value); }
 void Customer::setCouponCode(const QString& value) { store(m_couponCode, value); }
 void Customer::setNeedBill(bool value) { store(m_needBill, value); }
 
-bool Customer::PersonalComplete() const
+bool Customer::personalComplete() const
 {
-    return !m_phone.isEmpty() && !m_email.isEmpty() && m_address.IsComplete();
+    return !m_phone.isEmpty() && !m_email.isEmpty() && m_address.isComplete();
 }
 
-bool Customer::ReadyToOrder(const PriceList* priceList) const
+bool Customer::readyToOrder(const PriceList* priceList) const
 {
-    if (!PersonalComplete() || m_transportIndex == -1 || !priceList)
+    if (!personalComplete() || m_transportIndex == -1 || !priceList)
         return false;
     const Transport* transport = priceList->findTransport(m_transportIndex);
     if (!transport)
         return false;
-    if (transport->needsAddress && !m_transportAddress.IsComplete())
+    if (transport->needsAddress && !m_transportAddress.isComplete())
         return false;
-    return !m_needBill || m_billAddress.IsComplete();
+    return !m_needBill || m_billAddress.isComplete();
 }

@@ -48,11 +48,11 @@ public:
     void setNeedBill(bool value);
 
     // Phone and e-mail are given and the own address is complete.
-    bool PersonalComplete() const;
-    // PersonalComplete, a transport that the price list knows is chosen, the
+    bool personalComplete() const;
+    // personalComplete, a transport that the price list knows is chosen, the
     // delivery address is complete when that transport needs one, and the
     // invoice address is complete when an invoice is wanted.
-    bool ReadyToOrder(const PriceList* priceList) const;
+    bool readyToOrder(const PriceList* priceList) const;
 
 private:
     template <typename T>

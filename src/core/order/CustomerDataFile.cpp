@@ -171,7 +171,7 @@ void CustomerDataFile::readAddress(ByteReader& in, Address& address)
 
 QString CustomerDataFile::readText(TaggedContainer& container, qint16 tag)
 {
-    const qint32 size = container.SeekTag(tag);
+    const qint32 size = container.seekTag(tag);
     if (size < 0)
         return {};
     return Cp1250::decode(untilZero(container.reader().readBytes(qMin<qint64>(size, MaxRawText))));
@@ -180,12 +180,12 @@ QString CustomerDataFile::readText(TaggedContainer& container, qint16 tag)
 void CustomerDataFile::readTags(TaggedContainer& container, Customer& customer, Summary& summary)
 {
     ByteReader& in = container.reader();
-    summary.picturesCompressed = container.SeekTag(Compressed) < 1 ? 1 : in.readUInt8();
-    if (container.SeekTag(OrderTotal) >= 0)
+    summary.picturesCompressed = container.seekTag(Compressed) < 1 ? 1 : in.readUInt8();
+    if (container.seekTag(OrderTotal) >= 0)
         summary.orderTotal = in.readDouble();
-    if (container.SeekTag(Transport) >= 0)
+    if (container.seekTag(Transport) >= 0)
         customer.setTransportIndex(in.readInt32());
-    const qint32 entries = container.SeekTag(Manifest);
+    const qint32 entries = container.seekTag(Manifest);
     if (entries > 0) {
         in.requireRecords(entries, ManifestEntrySize);
         for (qint32 i = 0; i < entries; ++i) {
@@ -198,17 +198,17 @@ void CustomerDataFile::readTags(TaggedContainer& container, Customer& customer, 
     customer.setCreditID(readText(container, CreditId));
     customer.setCouponCode(readText(container, Coupon));
     customer.setOrderID(readText(container, OrderId));
-    if (container.SeekTag(PartnerId) >= 0)
+    if (container.seekTag(PartnerId) >= 0)
         customer.setPartnerId(in.readInt32());
     customer.setPhone(readText(container, Phone));
     customer.setEmail(readText(container, Email));
-    if (container.SeekTag(CustomerAddress) >= 0)
+    if (container.seekTag(CustomerAddress) >= 0)
         readAddress(in, customer.address());
-    if (container.SeekTag(DeliveryAddress) >= 0)
+    if (container.seekTag(DeliveryAddress) >= 0)
         readAddress(in, customer.transportAddress());
-    if (container.SeekTag(NeedBill) >= 0)
+    if (container.seekTag(NeedBill) >= 0)
         customer.setNeedBill(in.readUInt8() != 0);
-    if (container.SeekTag(BillAddress) >= 0)
+    if (container.seekTag(BillAddress) >= 0)
         readAddress(in, customer.billAddress());
 }
 
@@ -222,7 +222,7 @@ CustomerDataFile::ReadResult CustomerDataFile::read(const QByteArray& data, Cust
         summary.version = in.readInt16();
         if (magic != "ZQ" && summary.version < Version)
             return ReadResult::NotACustomerFile;
-        if (container.SeekTag(Length) < 0 || in.readInt32() != data.size())
+        if (container.seekTag(Length) < 0 || in.readInt32() != data.size())
             return ReadResult::LengthMismatch;
         readTags(container, customer, summary);
         return ReadResult::Ok;

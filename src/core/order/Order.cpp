@@ -41,108 +41,108 @@ Order::~Order()
 
 void Order::changed() const
 {
-    if (OnChange)
-        OnChange();
+    if (onChange)
+        onChange();
 }
 
-PhotoPrint* Order::AddPhoto(const QString& path, PhotoSize* size, bool fit, bool correction, qint32 copies,
+PhotoPrint* Order::addPhoto(const QString& path, PhotoSize* size, bool fit, bool correction, qint32 copies,
                                Effect* effect)
 {
     m_photos->clearCurrent();
-    if (!Pictures::IsSupportedPicture(path))
+    if (!Pictures::isSupportedPicture(path))
         return nullptr;
-    Picture* picture = m_pictures->Add(path);
-    return picture ? m_photos->Add(picture, size, fit, correction, copies, effect) : nullptr;
+    Picture* picture = m_pictures->add(path);
+    return picture ? m_photos->add(picture, size, fit, correction, copies, effect) : nullptr;
 }
 
-PhotoPrint* Order::AddPhotoById(const QString& path, qint32 sizeId, qint32 effectId, qint32 copies, bool fit,
+PhotoPrint* Order::addPhotoById(const QString& path, qint32 sizeId, qint32 effectId, qint32 copies, bool fit,
                                    bool correction)
 {
     PhotoSize* size = m_priceList->findPhotoSize(sizeId);
     if (!size)
         return nullptr;
-    return AddPhoto(path, size, fit, correction, copies, m_priceList->findEffect(effectId));
+    return addPhoto(path, size, fit, correction, copies, m_priceList->findEffect(effectId));
 }
 
-Poster* Order::AddPoster(const QString& path, PosterMedium* medium, Effect* effect, double width,
+Poster* Order::addPoster(const QString& path, PosterMedium* medium, Effect* effect, double width,
                                  qint32 copies)
 {
-    if (!Pictures::IsSupportedPicture(path))
+    if (!Pictures::isSupportedPicture(path))
         return nullptr;
-    Picture* picture = m_pictures->Add(path);
-    return picture ? m_posters->Add(picture, medium, effect, width, copies) : nullptr;
+    Picture* picture = m_pictures->add(path);
+    return picture ? m_posters->add(picture, medium, effect, width, copies) : nullptr;
 }
 
-Poster* Order::AddPosterById(const QString& path, qint32 mediumId, qint32 effectId, double width,
+Poster* Order::addPosterById(const QString& path, qint32 mediumId, qint32 effectId, double width,
                                      qint32 copies)
 {
     PosterMedium* medium = m_priceList->findPosterMedia(mediumId);
     if (!medium)
         return nullptr;
-    return AddPoster(path, medium, m_priceList->findEffect(effectId), width, copies);
+    return addPoster(path, medium, m_priceList->findEffect(effectId), width, copies);
 }
 
-Calendar* Order::AddCalendar(CalendarType* type, CalendarDesign* calendarTemplate, qint32 copies)
+Calendar* Order::addCalendar(CalendarType* type, CalendarDesign* calendarDesign, qint32 copies)
 {
-    return m_calendars->Add(type, calendarTemplate, copies);
+    return m_calendars->add(type, calendarDesign, copies);
 }
 
-Calendar* Order::AddCalendarById(qint32 typeId, qint32 templateId, qint32 copies)
+Calendar* Order::addCalendarById(qint32 typeId, qint32 designId, qint32 copies)
 {
     CalendarType* type = m_priceList->findCalendarType(typeId);
     if (!type)
         return nullptr;
-    return AddCalendar(type, type->findTemplate(templateId), copies);
+    return addCalendar(type, type->findDesign(designId), copies);
 }
 
-bool Order::SetCalendarPicture(Calendar* calendar, int pageIndex, const QString& path, bool correction,
+bool Order::setCalendarPicture(Calendar* calendar, int pageIndex, const QString& path, bool correction,
                                     Effect* effect, qint32 rotation)
 {
-    if (!calendar || !calendar->Pages(pageIndex) || !Pictures::IsSupportedPicture(path))
+    if (!calendar || !calendar->pages(pageIndex) || !Pictures::isSupportedPicture(path))
         return false;
-    Picture* picture = m_pictures->Add(path);
-    return picture && calendar->SetPagePicture(pageIndex, picture, correction, effect, rotation);
+    Picture* picture = m_pictures->add(path);
+    return picture && calendar->setPagePicture(pageIndex, picture, correction, effect, rotation);
 }
 
-bool Order::SetCalendarPictureByIndex(int calendarIndex, int pageIndex, const QString& path, bool correction,
+bool Order::setCalendarPictureByIndex(int calendarIndex, int pageIndex, const QString& path, bool correction,
                                            qint32 effectId, qint32 rotation)
 {
     if (m_priceList->calendarTypes.empty())
         return false;
-    return SetCalendarPicture(m_calendars->Items(calendarIndex), pageIndex, path, correction,
+    return setCalendarPicture(m_calendars->items(calendarIndex), pageIndex, path, correction,
                               m_priceList->findEffect(effectId), rotation);
 }
 
-Album* Order::AddAlbum(AlbumType* type, AlbumDesign* albumTemplate, qint32 copies)
+Album* Order::addAlbum(AlbumType* type, AlbumDesign* albumDesign, qint32 copies)
 {
-    return m_albums->Add(type, albumTemplate, copies);
+    return m_albums->add(type, albumDesign, copies);
 }
 
-Album* Order::AddAlbumById(qint32 typeId, qint32 templateId, qint32 copies)
+Album* Order::addAlbumById(qint32 typeId, qint32 designId, qint32 copies)
 {
     AlbumType* type = m_priceList->findAlbumType(typeId);
     if (!type)
         return nullptr;
-    return AddAlbum(type, type->findTemplate(templateId), copies);
+    return addAlbum(type, type->findDesign(designId), copies);
 }
 
-AlbumPage* Order::AddAlbumPage(Album* album, qint32 pageTypeId)
+AlbumPage* Order::addAlbumPage(Album* album, qint32 pageLayoutId)
 {
     if (m_priceList->albumTypes.empty() || !album || !album->albumType())
         return nullptr;
-    PageLayout* pageType = album->albumType()->findPageType(pageTypeId);
-    return pageType ? album->AddPage(pageType) : nullptr;
+    PageLayout* pageLayout = album->albumType()->findPageLayout(pageLayoutId);
+    return pageLayout ? album->addPage(pageLayout) : nullptr;
 }
 
-bool Order::SetAlbumPicture(AlbumPage* page, int frameIndex, const QString& path, qint32 rotation,
+bool Order::setAlbumPicture(AlbumPage* page, int frameIndex, const QString& path, qint32 rotation,
                                  bool correction, bool fit, qint32 effectId)
 {
     if (m_priceList->albumTypes.empty() || !page)
         return false;
-    return page->PlaceFile(frameIndex, path, rotation, fit, correction, m_priceList->findEffect(effectId));
+    return page->placeFile(frameIndex, path, rotation, fit, correction, m_priceList->findEffect(effectId));
 }
 
-bool Order::SetAlbumText(AlbumPage* page, int frameIndex, const QString& text, const QString& fontName,
+bool Order::setAlbumText(AlbumPage* page, int frameIndex, const QString& text, const QString& fontName,
                               bool rotated, int alignment, qint32 colour, qint32 style, qint32 size)
 {
     if (m_priceList->albumTypes.empty() || !page)
@@ -150,105 +150,111 @@ bool Order::SetAlbumText(AlbumPage* page, int frameIndex, const QString& text, c
     AlbumText* entry = page->texts(frameIndex);
     if (!entry)
         return false;
-    const QString family = FontList ? FontList(fontName) : fontName;
-    entry->SetAll(text, fontName, rotated, alignment, colour, style, size, family);
+    const QString family = fontList ? fontList(fontName) : fontName;
+    entry->setAll(text, fontName, rotated, alignment, colour, style, size, family);
     return true;
 }
 
-double Order::ItemsTotal() const
+double Order::itemsTotal() const
 {
     double total = 0;
-    total += m_photos->group().TotalPrice();
-    total += m_posters->group().TotalPrice();
-    total += m_albums->group().TotalPrice();
-    total += m_calendars->group().TotalPrice();
+    total += m_photos->group().totalPrice();
+    total += m_posters->group().totalPrice();
+    total += m_albums->group().totalPrice();
+    total += m_calendars->group().totalPrice();
     return total;
 }
 
-double Order::OrderTotal() const
+double Order::orderTotal() const
 {
-    const double items = ItemsTotal();
+    const double items = itemsTotal();
     return items < m_priceList->minimumOrderPrice ? m_priceList->minimumOrderPrice : items;
 }
 
-double Order::TransportPrice() const
+double Order::transportPrice() const
 {
     const qint32 id = m_customer->transportIndex();
     if (id == -1)
         return 0;
     const Transport* transport = m_priceList->findTransport(id);
     const FeeTable* fees = transport ? m_priceList->findTransfer(transport->transferId) : nullptr;
-    return fees ? fees->feeFor(OrderTotal()) : -1;
+    return fees ? fees->feeFor(orderTotal()) : -1;
 }
 
-QString Order::TransportName() const
+QString Order::transportName() const
 {
     const qint32 id = m_customer->transportIndex();
     const Transport* transport = id == -1 ? nullptr : m_priceList->findTransport(id);
     return transport ? transport->name : QString();
 }
 
-double Order::GrandTotal() const
+double Order::grandTotal() const
 {
-    return OrderTotal() + TransportPrice();
+    return orderTotal() + transportPrice();
 }
 
 bool Order::holdsProducts() const
 {
-    return m_photos->Count() > 0 || m_posters->Count() > 0 || m_calendars->Count() > 0 || m_albums->Count() > 0;
+    return m_photos->count() > 0 || m_posters->count() > 0 || m_calendars->count() > 0 || m_albums->count() > 0;
 }
 
-bool Order::LoadPriceList(const QString& path)
+void Order::clearError()
+{
+    m_lastError = 0;
+    m_missingFile.clear();
+}
+
+bool Order::loadPriceList(const QString& path)
 {
     if (holdsProducts())
         return false;
-    const bool loaded = m_priceList->LoadFromFile(path);
-    LastError = m_priceList->errorCode;
+    const bool loaded = m_priceList->loadFromFile(path);
+    m_lastError = 0;
     return loaded;
 }
 
-bool Order::PrunePriceList()
+bool Order::prunePriceList()
 {
     if (holdsProducts())
         return false;
-    m_priceList->pruneTypesWithoutTemplates();
+    m_priceList->pruneTypesWithoutDesigns();
     return true;
 }
 
-bool Order::IsEmpty() const
+bool Order::isEmpty() const
 {
-    return m_photos->TotalQuantity() <= 0 && m_posters->TotalQuantity() <= 0 && m_calendars->Count() <= 0
-        && m_albums->Count() <= 0;
+    return m_photos->totalQuantity() <= 0 && m_posters->totalQuantity() <= 0 && m_calendars->count() <= 0
+        && m_albums->count() <= 0;
 }
 
-bool Order::HasOrderableItems() const
+bool Order::hasOrderableItems() const
 {
-    return m_photos->TotalQuantity() > 0 || m_posters->TotalQuantity() > 0 || m_calendars->FinishedCopies() > 0
-        || m_albums->FinishedCopies() > 0;
+    return m_photos->totalQuantity() > 0 || m_posters->totalQuantity() > 0 || m_calendars->finishedCopies() > 0
+        || m_albums->finishedCopies() > 0;
 }
 
-bool Order::IsPictureUsed(const Picture* picture) const
+bool Order::isPictureUsed(const Picture* picture) const
 {
-    for (int i = 0; i < m_photos->Count(); ++i)
-        if (m_photos->Items(i)->picture() == picture)
+    for (int i = 0; i < m_photos->count(); ++i)
+        if (m_photos->items(i)->picture() == picture)
             return true;
-    for (int i = 0; i < m_posters->Count(); ++i)
-        if (m_posters->Items(i)->picture() == picture)
+    for (int i = 0; i < m_posters->count(); ++i)
+        if (m_posters->items(i)->picture() == picture)
             return true;
-    for (int i = 0; i < m_calendars->Count(); ++i) {
-        const Calendar* calendar = m_calendars->Items(i);
-        if (!calendar->Finished())
+    for (int i = 0; i < m_calendars->count(); ++i) {
+        const Calendar* calendar = m_calendars->items(i);
+        if (!calendar->finished())
             continue;
-        for (int p = 0; p < calendar->PageCount(); ++p)
-            if (calendar->Pages(p)->picture() == picture)
+        for (int p = 0; p < calendar->pageCount(); ++p)
+            if (calendar->pages(p)->picture() == picture)
                 return true;
     }
-    for (int i = 0; i < m_albums->Count(); ++i) {
-        const Album* album = m_albums->Items(i);
-        if (!album->Finished())
+    for (int i = 0; i < m_albums->count(); ++i) {
+        const Album* album = m_albums->items(i);
+        if (!album->finished())
             continue;
-        for (int p = 0; p < album->PageCount(); ++p) {
-            const AlbumPage* page = album->Pages(p);
+        for (int p = 0; p < album->pageCount(); ++p) {
+            const AlbumPage* page = album->pages(p);
             for (int f = 0; f < page->pictureCount(); ++f)
                 if (page->pictures(f)->picture() == picture)
                     return true;
@@ -257,25 +263,25 @@ bool Order::IsPictureUsed(const Picture* picture) const
     return false;
 }
 
-int Order::UsedPictureCount() const
+int Order::usedPictureCount() const
 {
     int count = 0;
     for (int i = 0; i < m_pictures->count(); ++i)
-        count += IsPictureUsed(m_pictures->item(i)) ? 1 : 0;
+        count += isPictureUsed(m_pictures->item(i)) ? 1 : 0;
     return count;
 }
 
-void Order::ClearOrder()
+void Order::clearOrder()
 {
-    m_photos->Clear();
-    m_posters->Clear();
-    m_calendars->Clear();
-    m_albums->Clear();
+    m_photos->clear();
+    m_posters->clear();
+    m_calendars->clear();
+    m_albums->clear();
     m_customer->setOrderID(QString());
     changed();
 }
 
-bool Order::SaveOrder(const QString& file, bool packaging) const
+bool Order::saveOrder(const QString& file, bool packaging) const
 {
     OrderData data;
     const OrderDataBuilder builder(packaging);
@@ -286,7 +292,7 @@ bool Order::SaveOrder(const QString& file, bool packaging) const
     return OrderDataFile::save(file, data);
 }
 
-bool Order::LoadOrder(const QString& file)
+bool Order::loadOrder(const QString& file)
 {
     OrderData data;
     if (!OrderDataFile::load(file, data))
@@ -295,15 +301,15 @@ bool Order::LoadOrder(const QString& file)
     return true;
 }
 
-bool Order::WritePicturesData(const QString& folder)
+bool Order::writePicturesData(const QString& folder)
 {
     PicturesDataFile::Hooks hooks;
-    hooks.isUsed = [this](const Picture* picture) { return IsPictureUsed(picture); };
-    hooks.checkPicture = [this](int index, bool& ok) { return CheckPicture(index, ok); };
-    hooks.onProgress = OnProgress;
+    hooks.isUsed = [this](const Picture* picture) { return isPictureUsed(picture); };
+    hooks.checkPicture = [this](int index, bool& ok) { return checkPicture(index, ok); };
+    hooks.onProgress = onProgress;
     m_picturesDigest.clear();
     QByteArray digest;
-    if (!PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, CompressPictures, hooks,
+    if (!PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, m_compressPictures, hooks,
                                  &digest))
         return false;
     m_picturesDigestFolder = folder;
@@ -311,37 +317,37 @@ bool Order::WritePicturesData(const QString& folder)
     return true;
 }
 
-bool Order::WriteCustomerData(const QString& folder) const
+bool Order::writeCustomerData(const QString& folder) const
 {
     const QString digest = folder == m_picturesDigestFolder ? m_picturesDigest : QString();
-    return CustomerDataFile::writeToFolder(folder, *m_customer, OrderTotal(), CompressPictures, digest);
+    return CustomerDataFile::writeToFolder(folder, *m_customer, orderTotal(), m_compressPictures, digest);
 }
 
-bool Order::CheckPicture(int index, bool& ok)
+bool Order::checkPicture(int index, bool& ok)
 {
     const Picture* picture = m_pictures->item(index);
     const PictureCheck::Result result = picture
-        ? PictureCheck::run(*picture, index, OnMediaRequest, LastError, MissingFile)
+        ? PictureCheck::run(*picture, index, onMediaRequest, m_lastError, m_missingFile)
         : PictureCheck::Result::Failed;
     if (result == PictureCheck::Result::Failed)
         ok = false;
     return result == PictureCheck::Result::Passed;
 }
 
-bool Order::HasFreeSpace(const QString& folder)
+bool Order::hasFreeSpace(const QString& folder)
 {
-    if (DiskSpace::HasFreeSpace(folder, m_pictures->totalSize()))
+    if (DiskSpace::hasFreeSpace(folder, m_pictures->totalSize()))
         return true;
-    LastError = NoSpace;
+    m_lastError = NoSpace;
     return false;
 }
 
-bool Order::Package(const QString& folder)
+bool Order::package(const QString& folder)
 {
-    return OrderPackager(*this).Package(folder);
+    return OrderPackager(*this).package(folder);
 }
 
-bool Order::WriteSummary(const QString& file, const QString& version) const
+bool Order::writeSummary(const QString& file, const QString& version) const
 {
     return OrderHtmlSummary(*this).write(file, version);
 }

@@ -14,7 +14,7 @@
 
 // The order being assembled: the price list, the four product lists, the
 // pictures they share and the customer. Every product change recalculates
-// its list's group, then fires OnChange. Products point into the price list,
+// its list's group, then fires onChange. Products point into the price list,
 // so the price list is reloaded only while the order holds no products.
 class Order {
 public:
@@ -40,103 +40,109 @@ public:
     Customer& customer() { return *m_customer; }
     const Customer& customer() const { return *m_customer; }
 
-    // 0 or the code of the last failure (ErrorCode); after LoadPriceList the
-    // price list's own status value.
-    qint32 LastError = 0;
+    // 0 or the code of the last failure (ErrorCode); 0 after loadPriceList.
+    qint32 lastError() const { return m_lastError; }
+    void setLastError(qint32 code) { m_lastError = code; }
+    // Forgets the last failure and its picture.
+    void clearError();
     // The picture that caused PictureMissing.
-    QString MissingFile;
+    const QString& missingFile() const { return m_missingFile; }
     // pictures.data is written as one zlib stream.
-    bool CompressPictures = false;
+    bool compressPictures() const { return m_compressPictures; }
+    void setCompressPictures(bool compress) { m_compressPictures = compress; }
     // Once per packaging step and per copied picture.
-    std::function<void()> OnProgress;
+    std::function<void()> onProgress;
     // Asks for the medium of picture `index`; 2 means Cancel.
-    std::function<int(int index)> OnMediaRequest;
-    // Fired by ClearOrder, every product change and every customer change.
-    std::function<void()> OnChange;
+    std::function<int(int index)> onMediaRequest;
+    // Fired by clearOrder, every product change and every customer change.
+    std::function<void()> onChange;
     // The installed font family that shows an album font name; empty when
     // none does. Unset: the font name itself.
-    std::function<QString(const QString& fontName)> FontList;
+    std::function<QString(const QString& fontName)> fontList;
 
     // Each add takes a file only when it is a supported picture and returns
     // the new product, else none.
-    PhotoPrint* AddPhoto(const QString& path, PhotoSize* size, bool fit, bool correction, qint32 copies,
+    PhotoPrint* addPhoto(const QString& path, PhotoSize* size, bool fit, bool correction, qint32 copies,
                        Effect* effect);
-    PhotoPrint* AddPhotoById(const QString& path, qint32 sizeId, qint32 effectId, qint32 copies, bool fit,
+    PhotoPrint* addPhotoById(const QString& path, qint32 sizeId, qint32 effectId, qint32 copies, bool fit,
                            bool correction);
-    Poster* AddPoster(const QString& path, PosterMedium* medium, Effect* effect, double width,
+    Poster* addPoster(const QString& path, PosterMedium* medium, Effect* effect, double width,
                          qint32 copies);
-    Poster* AddPosterById(const QString& path, qint32 mediumId, qint32 effectId, double width, qint32 copies);
-    Calendar* AddCalendar(CalendarType* type, CalendarDesign* calendarTemplate, qint32 copies);
-    Calendar* AddCalendarById(qint32 typeId, qint32 templateId, qint32 copies);
-    bool SetCalendarPicture(Calendar* calendar, int pageIndex, const QString& path, bool correction,
+    Poster* addPosterById(const QString& path, qint32 mediumId, qint32 effectId, double width, qint32 copies);
+    Calendar* addCalendar(CalendarType* type, CalendarDesign* calendarDesign, qint32 copies);
+    Calendar* addCalendarById(qint32 typeId, qint32 designId, qint32 copies);
+    bool setCalendarPicture(Calendar* calendar, int pageIndex, const QString& path, bool correction,
                             Effect* effect, qint32 rotation);
-    bool SetCalendarPictureByIndex(int calendarIndex, int pageIndex, const QString& path, bool correction,
+    bool setCalendarPictureByIndex(int calendarIndex, int pageIndex, const QString& path, bool correction,
                                    qint32 effectId, qint32 rotation);
-    Album* AddAlbum(AlbumType* type, AlbumDesign* albumTemplate, qint32 copies);
-    Album* AddAlbumById(qint32 typeId, qint32 templateId, qint32 copies);
-    AlbumPage* AddAlbumPage(Album* album, qint32 pageTypeId);
-    bool SetAlbumPicture(AlbumPage* page, int frameIndex, const QString& path, qint32 rotation,
+    Album* addAlbum(AlbumType* type, AlbumDesign* albumDesign, qint32 copies);
+    Album* addAlbumById(qint32 typeId, qint32 designId, qint32 copies);
+    AlbumPage* addAlbumPage(Album* album, qint32 pageLayoutId);
+    bool setAlbumPicture(AlbumPage* page, int frameIndex, const QString& path, qint32 rotation,
                          bool correction, bool fit, qint32 effectId);
-    bool SetAlbumText(AlbumPage* page, int frameIndex, const QString& text, const QString& fontName,
+    bool setAlbumText(AlbumPage* page, int frameIndex, const QString& text, const QString& fontName,
                       bool rotated, int alignment, qint32 colour, qint32 style, qint32 size);
 
     // Photos + posters + albums + calendars group totals.
-    double ItemsTotal() const;
-    // ItemsTotal raised to the minimum order price.
-    double OrderTotal() const;
-    // 0 without a chosen transport; else its fee for OrderTotal, -1 when no
+    double itemsTotal() const;
+    // itemsTotal raised to the minimum order price.
+    double orderTotal() const;
+    // 0 without a chosen transport; else its fee for orderTotal, -1 when no
     // bracket (or no fee table, or no such transport) applies.
-    double TransportPrice() const;
-    QString TransportName() const;
-    double GrandTotal() const;
+    double transportPrice() const;
+    QString transportName() const;
+    double grandTotal() const;
 
-    // Loads the price list file; LastError := its status value. Refused
+    // Loads the price list file; lastError := its status value. Refused
     // (false, nothing loaded) while the order holds products.
-    bool LoadPriceList(const QString& path);
+    bool loadPriceList(const QString& path);
     // Removes the album and calendar types without designs; refused while
     // the order holds products.
-    bool PrunePriceList();
+    bool prunePriceList();
 
-    bool IsEmpty() const;
-    bool HasOrderableItems() const;
+    bool isEmpty() const;
+    bool hasOrderableItems() const;
     // Shown by a photo, a poster, a page of a finished calendar or a frame of
     // a finished album.
-    bool IsPictureUsed(const Picture* picture) const;
-    int UsedPictureCount() const;
-    // Empties the four product lists, clears the order id, fires OnChange.
-    void ClearOrder();
+    bool isPictureUsed(const Picture* picture) const;
+    int usedPictureCount() const;
+    // Empties the four product lists, clears the order id, fires onChange.
+    void clearOrder();
 
     // orders.data in the packaging form (packaged names, finished calendars
     // and albums only) or the saving form (full paths, every product).
-    bool SaveOrder(const QString& file, bool packaging) const;
+    bool saveOrder(const QString& file, bool packaging) const;
     // Reads a saved order into the (empty) order; false, with nothing
     // added, when the file cannot be read whole.
-    bool LoadOrder(const QString& file);
+    bool loadOrder(const QString& file);
     // folder/pictures.data: the used pictures, sorted by volume, each
-    // checked by CheckPicture first; zlib-compressed when CompressPictures.
-    bool WritePicturesData(const QString& folder);
+    // checked by checkPicture first; zlib-compressed when compressPictures.
+    bool writePicturesData(const QString& folder);
     // folder/customer.data with the MD5 manifest of the folder's files.
-    bool WriteCustomerData(const QString& folder) const;
+    bool writeCustomerData(const QString& folder) const;
     // The medium and existence check of picture `index`: true passes; false
-    // with `ok` cleared fails (LastError says why); false with `ok` kept asks
+    // with `ok` cleared fails (lastError says why); false with `ok` kept asks
     // again for the same picture.
-    bool CheckPicture(int index, bool& ok);
+    bool checkPicture(int index, bool& ok);
     // The pictures' total size is below the volume's free bytes; else
-    // LastError := NoSpace. Passes when the volume cannot be asked.
-    bool HasFreeSpace(const QString& folder);
+    // lastError := NoSpace. Passes when the volume cannot be asked.
+    bool hasFreeSpace(const QString& folder);
     // The packaging core: a new order id for the customer, the folder
     // `folder`/order id (an id whose folder exists is drawn again), then pictures.data, orders.data (packaging form) and
-    // customer.data, with OnProgress before each step. On false LastError
+    // customer.data, with onProgress before each step. On false lastError
     // says why; what was written stays.
-    bool Package(const QString& folder);
+    bool package(const QString& folder);
 
     // Writes megrendeles.html of the order; false when it cannot be saved.
-    bool WriteSummary(const QString& file, const QString& version) const;
+    bool writeSummary(const QString& file, const QString& version) const;
 
 private:
     bool holdsProducts() const;
     void changed() const;
 
+    qint32 m_lastError = 0;
+    QString m_missingFile;
+    bool m_compressPictures = false;
     std::unique_ptr<PriceList> m_priceList;
     std::unique_ptr<Posters> m_posters;
     std::unique_ptr<Pictures> m_pictures;

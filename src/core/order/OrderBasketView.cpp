@@ -14,8 +14,8 @@ QString countText(qint32 count, const QString& pieces)
 QList<OrderBasketView::Row> groupRows(const PriceGroup& group, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;
-    for (int i = 0; i < group.Count(); ++i) {
-        const PriceLine* value = group.Values(i);
+    for (int i = 0; i < group.count(); ++i) {
+        const PriceLine* value = group.values(i);
         rows.append({ value->name, countText(value->quantity, pieces), value->price, {} });
     }
     return rows;
@@ -24,10 +24,10 @@ QList<OrderBasketView::Row> groupRows(const PriceGroup& group, const QString& pi
 QList<OrderBasketView::Row> albumRows(const Albums& albums, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;
-    for (int i = 0; i < albums.Count(); ++i) {
-        const Album* album = albums.Items(i);
+    for (int i = 0; i < albums.count(); ++i) {
+        const Album* album = albums.items(i);
         const QString name = album->albumType() ? album->albumType()->name : QString();
-        rows.append({ name, countText(album->copies(), pieces), album->Price(), {} });
+        rows.append({ name, countText(album->copies(), pieces), album->price(), {} });
     }
     return rows;
 }
@@ -39,33 +39,33 @@ OrderBasketView OrderBasketView::build(const Order& order, const Language& langu
     const QString pieces = language.text(QStringLiteral("standards"), QStringLiteral("002"), QStringLiteral("pcs"));
     const QString products = QStringLiteral("products");
     OrderBasketView view;
-    if (order.photos().Count() > 0)
+    if (order.photos().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("001"), QStringLiteral("Photo")),
-                           countText(order.photos().TotalQuantity(), pieces), order.photos().TotalPrice(),
+                           countText(order.photos().totalQuantity(), pieces), order.photos().totalPrice(),
                            groupRows(order.photos().group(), pieces) });
-    if (order.posters().Count() > 0)
+    if (order.posters().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("002"), QStringLiteral("Poster")),
-                           countText(order.posters().TotalQuantity(), pieces), order.posters().TotalPrice(),
+                           countText(order.posters().totalQuantity(), pieces), order.posters().totalPrice(),
                            groupRows(order.posters().group(), pieces) });
-    if (order.calendars().Count() > 0)
+    if (order.calendars().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("003"), QStringLiteral("Calendar")),
-                           countText(order.calendars().TotalCopies(), pieces), order.calendars().TotalPrice(),
+                           countText(order.calendars().totalCopies(), pieces), order.calendars().totalPrice(),
                            groupRows(order.calendars().group(), pieces) });
-    if (order.albums().Count() > 0)
+    if (order.albums().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("004"), QStringLiteral("Album")),
-                           countText(order.albums().TotalCopies(), pieces), order.albums().TotalPrice(),
+                           countText(order.albums().totalCopies(), pieces), order.albums().totalPrice(),
                            albumRows(order.albums(), pieces) });
     if (order.customer().transportIndex() != -1) {
-        const double price = order.TransportPrice();
+        const double price = order.transportPrice();
         view.rows.append({ language.text(QStringLiteral("frmOrder"), QStringLiteral("103.018"),
                                          QStringLiteral("Transfer")),
-                           QString(), price, { { order.TransportName(), QString(), price, {} } } });
+                           QString(), price, { { order.transportName(), QString(), price, {} } } });
     }
-    view.footer = AmountText(order.GrandTotal(), order.priceList().currency);
+    view.footer = amountText(order.grandTotal(), order.priceList().currency);
     return view;
 }
 
 QString OrderBasketView::caption(const Order& order, const QString& orderName)
 {
-    return order.IsEmpty() ? QStringLiteral("Lumora") : QStringLiteral("Lumora - ") + orderName;
+    return order.isEmpty() ? QStringLiteral("Lumora") : QStringLiteral("Lumora - ") + orderName;
 }

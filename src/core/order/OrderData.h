@@ -26,7 +26,7 @@ struct OrderData {
     };
     struct CalendarPage {
         QString path; // empty: no picture
-        qint32 templatePageId = 0;
+        qint32 designPageId = 0;
         qint32 effectId = 0;
         bool correction = false;
         quint8 rotation = 0;
@@ -48,7 +48,7 @@ struct OrderData {
         bool rotated = false;
     };
     struct AlbumPage {
-        qint32 pageTypeId = 0;
+        qint32 pageLayoutId = 0;
         QList<AlbumPicture> pictures;
         QList<AlbumText> texts;
     };
@@ -56,7 +56,7 @@ struct OrderData {
     struct Product {
         qint32 position = 0; // in the order's list; gaps where products were left out
         qint32 typeId = 0;
-        qint32 templateId = 0;
+        qint32 designId = 0;
         qint32 copies = 0;
     };
     struct Calendar : Product {

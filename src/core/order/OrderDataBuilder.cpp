@@ -32,13 +32,13 @@ QString OrderDataBuilder::pathOf(const Picture* picture) const
 {
     if (!picture)
         return {};
-    return m_packaging ? picture->PackagedName() : picture->fileName();
+    return m_packaging ? picture->packagedName() : picture->fileName();
 }
 
 void OrderDataBuilder::addPhotos(OrderData& data, const PhotoPrints& photos) const
 {
-    for (int i = 0; i < photos.Count(); ++i) {
-        const PhotoPrint* photo = photos.Items(i);
+    for (int i = 0; i < photos.count(); ++i) {
+        const PhotoPrint* photo = photos.items(i);
         data.photos.append({ pathOf(photo->picture()), idOf(photo->size()), idOf(photo->effect()),
                              photo->fit(), photo->correction(), photo->quantity() });
     }
@@ -46,26 +46,26 @@ void OrderDataBuilder::addPhotos(OrderData& data, const PhotoPrints& photos) con
 
 void OrderDataBuilder::addPosters(OrderData& data, const Posters& posters) const
 {
-    for (int i = 0; i < posters.Count(); ++i) {
-        const Poster* poster = posters.Items(i);
+    for (int i = 0; i < posters.count(); ++i) {
+        const Poster* poster = posters.items(i);
         data.posters.append({ pathOf(poster->picture()), idOf(poster->medium()), idOf(poster->effect()),
-                              poster->Width(), poster->Height(), poster->correction(), poster->quantity() });
+                              poster->width(), poster->height(), poster->correction(), poster->quantity() });
     }
 }
 
 void OrderDataBuilder::addCalendars(OrderData& data, const Calendars& calendars) const
 {
-    for (int i = 0; i < calendars.Count(); ++i) {
-        const Calendar* calendar = calendars.Items(i);
-        if (m_packaging && !calendar->Finished())
+    for (int i = 0; i < calendars.count(); ++i) {
+        const Calendar* calendar = calendars.items(i);
+        if (m_packaging && !calendar->finished())
             continue;
         OrderData::Calendar record;
         record.position = i;
         record.typeId = idOf(calendar->calendarType());
-        record.templateId = idOf(calendar->calendarTemplate());
+        record.designId = idOf(calendar->calendarDesign());
         record.copies = calendar->copies();
-        for (int p = 0; p < calendar->PageCount(); ++p) {
-            const CalendarPage* page = calendar->Pages(p);
+        for (int p = 0; p < calendar->pageCount(); ++p) {
+            const CalendarPage* page = calendar->pages(p);
             record.pages.append({ pathOf(page->picture()), idOf(page->layout()), idOf(page->effect()),
                                   page->correction(), lowByte(page->rotation()) });
         }
@@ -75,19 +75,19 @@ void OrderDataBuilder::addCalendars(OrderData& data, const Calendars& calendars)
 
 void OrderDataBuilder::addAlbums(OrderData& data, const Albums& albums) const
 {
-    for (int i = 0; i < albums.Count(); ++i) {
-        const Album* album = albums.Items(i);
-        if (m_packaging && !album->Finished())
+    for (int i = 0; i < albums.count(); ++i) {
+        const Album* album = albums.items(i);
+        if (m_packaging && !album->finished())
             continue;
         OrderData::Album record;
         record.position = i;
         record.typeId = idOf(album->albumType());
-        record.templateId = idOf(album->albumTemplate());
+        record.designId = idOf(album->albumDesign());
         record.copies = album->copies();
-        for (int p = 0; p < album->PageCount(); ++p) {
-            const AlbumPage* page = album->Pages(p);
+        for (int p = 0; p < album->pageCount(); ++p) {
+            const AlbumPage* page = album->pages(p);
             OrderData::AlbumPage pageRecord;
-            pageRecord.pageTypeId = idOf(page->pageType());
+            pageRecord.pageLayoutId = idOf(page->pageLayout());
             for (int f = 0; f < page->pictureCount(); ++f) {
                 const AlbumPicture* frame = page->pictures(f);
                 pageRecord.pictures.append({ pathOf(frame->picture()), idOf(frame->effect()), frame->correction(),

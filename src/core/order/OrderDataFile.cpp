@@ -35,7 +35,7 @@ void OrderDataFile::writeProduct(ByteWriter& out, const OrderData::Product& prod
 {
     out.writeInt32(product.position);
     out.writeInt32(product.typeId);
-    out.writeInt32(product.templateId);
+    out.writeInt32(product.designId);
     out.writeInt32(product.copies);
     out.writeInt32(pages);
 }
@@ -45,7 +45,7 @@ void OrderDataFile::writeCalendar(ByteWriter& out, const OrderData::Calendar& ca
     writeProduct(out, calendar, countOf(calendar.pages.size()));
     for (const auto& page : calendar.pages) {
         OrderPathField::write(out, page.path);
-        out.writeInt32(page.templatePageId);
+        out.writeInt32(page.designPageId);
         out.writeInt32(page.effectId);
         out.writeUInt8(flag(page.correction));
         out.writeUInt8(page.rotation);
@@ -57,7 +57,7 @@ void OrderDataFile::writeAlbum(ByteWriter& out, const OrderData::Album& album)
 {
     writeProduct(out, album, countOf(album.pages.size()));
     for (const auto& page : album.pages) {
-        out.writeInt32(page.pageTypeId);
+        out.writeInt32(page.pageLayoutId);
         out.writeInt32(countOf(page.pictures.size()));
         out.writeInt32(countOf(page.texts.size()));
         for (const auto& picture : page.pictures) {
@@ -100,8 +100,8 @@ QByteArray OrderDataFile::serialize(const OrderData& order)
         OrderPathField::write(out, poster.path);
         out.writeInt32(poster.mediumId);
         out.writeInt32(poster.effectId);
-        out.writeDouble(RoundTo(poster.widthCm, 2));
-        out.writeDouble(RoundTo(poster.heightCm, 2));
+        out.writeDouble(roundTo(poster.widthCm, 2));
+        out.writeDouble(roundTo(poster.heightCm, 2));
         out.writeUInt8(flag(poster.correction));
         out.writeZeros(3);
         out.writeInt32(poster.copies);
@@ -147,7 +147,7 @@ OrderData::Product OrderDataFile::readProduct(ByteReader& in, qint32& pages)
     OrderData::Product product;
     product.position = in.readInt32();
     product.typeId = in.readInt32();
-    product.templateId = in.readInt32();
+    product.designId = in.readInt32();
     product.copies = in.readInt32();
     pages = in.readInt32();
     return product;
@@ -161,7 +161,7 @@ OrderData::Calendar OrderDataFile::readCalendar(ByteReader& in)
     for (qint32 i = 0; i < pages; ++i) {
         OrderData::CalendarPage page;
         page.path = OrderPathField::read(in);
-        page.templatePageId = in.readInt32();
+        page.designPageId = in.readInt32();
         page.effectId = in.readInt32();
         page.correction = in.readUInt8() != 0;
         page.rotation = in.readUInt8();
@@ -174,7 +174,7 @@ OrderData::Calendar OrderDataFile::readCalendar(ByteReader& in)
 OrderData::AlbumPage OrderDataFile::readAlbumPage(ByteReader& in)
 {
     OrderData::AlbumPage page;
-    page.pageTypeId = in.readInt32();
+    page.pageLayoutId = in.readInt32();
     const qint32 pictures = in.readInt32();
     const qint32 texts = in.readInt32();
     in.requireRecords(pictures, AlbumPictureSize);

@@ -21,7 +21,7 @@ bool OrderFolder::fail(ErrorCode code)
     return false;
 }
 
-bool OrderFolder::CheckFolder(const QString& folder)
+bool OrderFolder::checkFolder(const QString& folder)
 {
     m_errorCode = NoError;
     m_customerSize = m_ordersSize = m_picturesSize = m_summarySize = 0;
@@ -40,7 +40,7 @@ bool OrderFolder::CheckFolder(const QString& folder)
     return true;
 }
 
-bool OrderFolder::ReadCustomerFile(const QString& folder)
+bool OrderFolder::readCustomerFile(const QString& folder)
 {
     m_errorCode = NoError;
     m_summary = {};

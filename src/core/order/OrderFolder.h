@@ -28,10 +28,10 @@ public:
     // The folder exists and holds customer.data, orders.data and
     // pictures.data; records their sizes and that of megrendeles.html
     // (0 when absent). Stops at the first missing piece.
-    bool CheckFolder(const QString& folder);
+    bool checkFolder(const QString& folder);
     // Validates folder/customer.data and reads it into customer(). A file
     // that cannot be decompressed or read sets InvalidCustomerFile.
-    bool ReadCustomerFile(const QString& folder);
+    bool readCustomerFile(const QString& folder);
 
     qint32 errorCode() const { return m_errorCode; }
     qint16 version() const { return m_summary.version; }

@@ -189,7 +189,7 @@ QString flag(bool value)
 
 QString packagedName(const Picture* picture)
 {
-    return picture ? escaped(picture->PackagedName()) : QString();
+    return picture ? escaped(picture->packagedName()) : QString();
 }
 
 template <typename Entry>
@@ -265,10 +265,10 @@ QStringList OrderHtmlSummary::headBlock(const QString& version, const QDateTime&
     const Substitutions values = {
         {QStringLiteral("%oi"), escaped(m_order.customer().orderID())},
         {QStringLiteral("%od"), escaped(dateTimeText(now))},
-        {QStringLiteral("%tr"), escaped(m_order.TransportName())},
+        {QStringLiteral("%tr"), escaped(m_order.transportName())},
         {QStringLiteral("%sw"), escaped(version)},
         {QStringLiteral("%valid"), escaped(m_locale.toString(validUntil.date(), QLocale::ShortFormat))},
-        {QStringLiteral("%piccount"), QString::number(m_order.UsedPictureCount())},
+        {QStringLiteral("%piccount"), QString::number(m_order.usedPictureCount())},
         {QStringLiteral("%price"), escaped(priceText())},
     };
     for (QString& line : block)
@@ -279,11 +279,11 @@ QStringList OrderHtmlSummary::headBlock(const QString& version, const QDateTime&
 void OrderHtmlSummary::appendPhotos(QStringList& out) const
 {
     const PhotoPrints& photos = m_order.photos();
-    if (photos.TotalQuantity() <= 0)
+    if (photos.totalQuantity() <= 0)
         return;
     appendPhotoHead(out);
-    for (int i = 0; i < photos.Count(); ++i) {
-        const PhotoPrint* photo = photos.Items(i);
+    for (int i = 0; i < photos.count(); ++i) {
+        const PhotoPrint* photo = photos.items(i);
         appendRow(out, i,
                   {{QStringLiteral("%fn"), escaped(photo->picture()->name())},
                    {QStringLiteral("%si"), nameOf(photo->size())},
@@ -298,17 +298,17 @@ void OrderHtmlSummary::appendPhotos(QStringList& out) const
 void OrderHtmlSummary::appendPosters(QStringList& out) const
 {
     const Posters& posters = m_order.posters();
-    if (posters.TotalQuantity() <= 0)
+    if (posters.totalQuantity() <= 0)
         return;
     appendTableHead(out, "Rendelt poszterek ",
                     {{206, "fájlnév", true}, {201, "hordozó", true}, {192, "méret (cm) ", true},
                      {159, "mennyiség (db)", false}});
-    for (int i = 0; i < posters.Count(); ++i) {
-        const Poster* poster = posters.Items(i);
+    for (int i = 0; i < posters.count(); ++i) {
+        const Poster* poster = posters.items(i);
         appendRow(out, i,
                   {{QStringLiteral("%fn"), escaped(poster->picture()->name())},
                    {QStringLiteral("%sf"), nameOf(poster->medium())},
-                   {QStringLiteral("%si"), number(poster->Height()) + QLatin1Char('x') + number(poster->Width())},
+                   {QStringLiteral("%si"), number(poster->height()) + QLatin1Char('x') + number(poster->width())},
                    {QStringLiteral("%ct"), QString::number(poster->quantity())}});
     }
     out << TableEnd;
@@ -317,21 +317,21 @@ void OrderHtmlSummary::appendPosters(QStringList& out) const
 void OrderHtmlSummary::appendCalendars(QStringList& out) const
 {
     const Calendars& calendars = m_order.calendars();
-    if (calendars.FinishedCopies() <= 0)
+    if (calendars.finishedCopies() <= 0)
         return;
     appendProductHead(out, "Rendelt naptárak ");
     int row = 0;
-    for (int n = 0; n < calendars.Count(); ++n) {
-        const Calendar* calendar = calendars.Items(n);
-        if (!calendar->Finished())
+    for (int n = 0; n < calendars.count(); ++n) {
+        const Calendar* calendar = calendars.items(n);
+        if (!calendar->finished())
             continue;
-        appendProductRow(out, row, n, nameOf(calendar->calendarType()), nameOf(calendar->calendarTemplate()),
+        appendProductRow(out, row, n, nameOf(calendar->calendarType()), nameOf(calendar->calendarDesign()),
                          calendar->copies());
-        for (int p = 0; p < calendar->PageCount(); ++p) {
-            const CalendarPage* page = calendar->Pages(p);
+        for (int p = 0; p < calendar->pageCount(); ++p) {
+            const CalendarPage* page = calendar->pages(p);
             appendPageRow(out, row, p,
                           packagedName(page->picture()) + QStringLiteral("; Forg: ") + QString::number(page->rotation())
-                              + QStringLiteral("; Effect:") + QString::number(page->EffectId())
+                              + QStringLiteral("; Effect:") + QString::number(page->effectId())
                               + QStringLiteral("; Corr: ") + flag(page->correction()));
         }
     }
@@ -341,17 +341,17 @@ void OrderHtmlSummary::appendCalendars(QStringList& out) const
 void OrderHtmlSummary::appendAlbums(QStringList& out) const
 {
     const Albums& albums = m_order.albums();
-    if (albums.FinishedCopies() <= 0)
+    if (albums.finishedCopies() <= 0)
         return;
     appendProductHead(out, "Rendelt albumok ");
     int row = 0;
-    for (int n = 0; n < albums.Count(); ++n) {
-        const Album* album = albums.Items(n);
-        if (!album->Finished())
+    for (int n = 0; n < albums.count(); ++n) {
+        const Album* album = albums.items(n);
+        if (!album->finished())
             continue;
-        appendProductRow(out, row, n, nameOf(album->albumType()), nameOf(album->albumTemplate()), album->copies());
-        for (int p = 0; p < album->PageCount(); ++p) {
-            const AlbumPage* page = album->Pages(p);
+        appendProductRow(out, row, n, nameOf(album->albumType()), nameOf(album->albumDesign()), album->copies());
+        for (int p = 0; p < album->pageCount(); ++p) {
+            const AlbumPage* page = album->pages(p);
             for (int i = 0; i < page->pictureCount(); ++i) {
                 const AlbumPicture* frame = page->pictures(i);
                 appendPageRow(out, row, p,
@@ -404,8 +404,8 @@ QString OrderHtmlSummary::dateTimeText(const QDateTime& now) const
 
 QString OrderHtmlSummary::priceText() const
 {
-    return number(m_order.OrderTotal()) + QStringLiteral("; ") + number(m_order.ItemsTotal()) + QStringLiteral("; ")
-        + number(m_order.TransportPrice()) + QStringLiteral("; Végösszeg: ") + number(m_order.GrandTotal());
+    return number(m_order.orderTotal()) + QStringLiteral("; ") + number(m_order.itemsTotal()) + QStringLiteral("; ")
+        + number(m_order.transportPrice()) + QStringLiteral("; Végösszeg: ") + number(m_order.grandTotal());
 }
 
 QString OrderHtmlSummary::substitute(const QString& line, const Substitutions& values)

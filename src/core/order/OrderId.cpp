@@ -16,7 +16,7 @@ constexpr qint64 DayCountRange = 32768; // three symbols
 
 }
 
-QString NewOrderID(const QDateTime& now, int random1, int random2)
+QString newOrderId(const QDateTime& now, int random1, int random2)
 {
     const qint64 days = std::max<qint64>(0, QDate(2004, 1, 1).daysTo(now.date())) % DayCountRange;
     const int seconds = now.time().msecsSinceStartOfDay() / 1000;
@@ -31,7 +31,7 @@ QString NewOrderID(const QDateTime& now, int random1, int random2)
 
 // One generator per process, seeded from the clock at its first use, so that
 // ids drawn one after another within a second still get new random numbers.
-QString NewOrderID()
+QString newOrderId()
 {
     static QMutex mutex;
     const QMutexLocker lock(&mutex);
@@ -39,5 +39,5 @@ QString NewOrderID()
                                    ^ static_cast<quint32>(QCoreApplication::applicationPid()));
     const int random1 = static_cast<int>(random.bounded(MaxRandom1 + 1));
     const int random2 = static_cast<int>(random.bounded(CodeAlphabet::Size));
-    return NewOrderID(QDateTime::currentDateTime(), random1, random2);
+    return newOrderId(QDateTime::currentDateTime(), random1, random2);
 }

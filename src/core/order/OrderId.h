@@ -11,6 +11,6 @@
 // The id for the local date and time `now` and the two random numbers. Days
 // before 2004-01-01 count as day 0; day counts past 32767 (in 2093) wrap so
 // that the id keeps its shape.
-QString NewOrderID(const QDateTime& now, int random1, int random2);
+QString newOrderId(const QDateTime& now, int random1, int random2);
 // The id for the current local time with freshly drawn random numbers.
-QString NewOrderID();
+QString newOrderId();

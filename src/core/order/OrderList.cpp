@@ -96,7 +96,7 @@ QString OrderList::savedOrderPath(const QString& key) const
     return dataFolder() + u'/' + key;
 }
 
-QString OrderList::NewSavedOrderKey()
+QString OrderList::newSavedOrderKey()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper() + QStringLiteral(".zqs");
 }

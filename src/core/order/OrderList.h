@@ -48,7 +48,7 @@ public:
     QString savedOrderPath(const QString& key) const;
 
     // A fresh "SAVED" key: a new GUID in braces, upper case, and ".zqs".
-    static QString NewSavedOrderKey();
+    static QString newSavedOrderKey();
 
 private:
     bool exists(const QString& section, const QString& key) const;

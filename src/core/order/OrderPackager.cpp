@@ -13,55 +13,54 @@ constexpr int OpticalDrive = 5;
 }
 
 OrderPackager::OrderPackager(Order& order)
-    : newOrderId([] { return NewOrderID(); }), m_order(order)
+    : newOrderId([] { return ::newOrderId(); }), m_order(order)
 {
 }
 
-bool OrderPackager::Package(const QString& parent)
+bool OrderPackager::package(const QString& parent)
 {
-    m_order.LastError = 0;
-    m_order.MissingFile.clear();
+    m_order.clearError();
     m_folder.clear();
-    if (!m_order.HasFreeSpace(parent))
+    if (!m_order.hasFreeSpace(parent))
         return false;
     if (!createFolder(parent)) {
-        m_order.LastError = Order::FolderNotCreated;
+        m_order.setLastError(Order::FolderNotCreated);
         return false;
     }
     progress();
-    if (!m_order.WritePicturesData(m_folder))
+    if (!m_order.writePicturesData(m_folder))
         return false;
     progress();
-    if (!m_order.SaveOrder(QDir(m_folder).filePath(QStringLiteral("orders.data")), true))
+    if (!m_order.saveOrder(QDir(m_folder).filePath(QStringLiteral("orders.data")), true))
         return false;
     progress();
     progress();
-    if (!m_order.WriteCustomerData(m_folder))
+    if (!m_order.writeCustomerData(m_folder))
         return false;
     progress();
     return true;
 }
 
-bool OrderPackager::PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
+bool OrderPackager::packageAndRecord(const QString& parent, const QString& version, const QString& savedName,
                                      OrderList& orderList)
 {
-    if (!Package(parent))
+    if (!package(parent))
         return false;
     // The folder is a complete order without its summary, which is for
     // people only; it is listed even when the summary cannot be written.
-    m_order.WriteSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version);
-    orderList.setTitle(OrderList::Packed, m_folder, Title(m_order.customer().orderID(), savedName));
+    m_order.writeSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version);
+    orderList.setTitle(OrderList::Packed, m_folder, title(m_order.customer().orderID(), savedName));
     return true;
 }
 
-QString OrderPackager::Title(const QString& orderId, const QString& savedName)
+QString OrderPackager::title(const QString& orderId, const QString& savedName)
 {
     if (savedName.isEmpty())
         return orderId;
     return savedName + QStringLiteral(" [") + orderId + QLatin1Char(']');
 }
 
-QString OrderPackager::MediumPrompt(int driveType, const QString& label, const QString& serial)
+QString OrderPackager::mediumPrompt(int driveType, const QString& label, const QString& serial)
 {
     const QString request = driveType == OpticalDrive
         ? QStringLiteral("helyezze be a következő feliratú lemezt:")
@@ -70,7 +69,7 @@ QString OrderPackager::MediumPrompt(int driveType, const QString& label, const Q
         + label + QStringLiteral(" [") + serial + QLatin1Char(']');
 }
 
-bool OrderPackager::CompressPicturesFor(int zipType, const Pictures& pictures, bool current)
+bool OrderPackager::compressPicturesFor(int zipType, const Pictures& pictures, bool current)
 {
     switch (zipType) {
     case 0:
@@ -78,7 +77,7 @@ bool OrderPackager::CompressPicturesFor(int zipType, const Pictures& pictures, b
     case 1:
         return false;
     case 2:
-        return pictures.HasUncompressedFormat();
+        return pictures.hasUncompressedFormat();
     default:
         return current;
     }
@@ -106,6 +105,6 @@ bool OrderPackager::createFolder(const QString& parent)
 
 void OrderPackager::progress() const
 {
-    if (m_order.OnProgress)
-        m_order.OnProgress();
+    if (m_order.onProgress)
+        m_order.onProgress();
 }

@@ -9,7 +9,7 @@ class Pictures;
 
 // The packaging run's core: turns the order into an order folder named by a
 // new order id under a chosen parent folder. Main thread only; the order's
-// OnProgress and OnMediaRequest are fired from inside the run.
+// onProgress and onMediaRequest are fired from inside the run.
 class OrderPackager {
 public:
     // How many ids are drawn before an existing folder is taken as a failure
@@ -23,13 +23,13 @@ public:
 
     // The order's free space check, new order id into the customer, a new folder
     // parent/id (never an existing one), pictures.data, orders.data in the
-    // packaging form, customer.data. On false the order's LastError says why;
+    // packaging form, customer.data. On false the order's lastError says why;
     // what was written stays.
-    bool Package(const QString& parent);
+    bool package(const QString& parent);
     // Package, then megrendeles.html with `version`, then the folder under
     // "PACKED" of `orderList` titled after `savedName`. A failed run records
     // nothing.
-    bool PackageAndRecord(const QString& parent, const QString& version, const QString& savedName,
+    bool packageAndRecord(const QString& parent, const QString& version, const QString& savedName,
                           OrderList& orderList);
 
     // The folder of the last successful Package (or of the run that failed
@@ -38,14 +38,14 @@ public:
 
     // The title of a packaged order: the bare id, or "name [id]" for an
     // order saved or loaded under a name.
-    static QString Title(const QString& orderId, const QString& savedName);
+    static QString title(const QString& orderId, const QString& savedName);
     // The question asking for the medium of a picture: its drive type (5 a
     // CD or DVD drive), volume label and serial.
-    static QString MediumPrompt(int driveType, const QString& label, const QString& serial);
+    static QString mediumPrompt(int driveType, const QString& label, const QString& serial);
     // The compression of pictures.data for setting "ORDER" / "ziptype": 0
     // always, 1 never, 2 only when some picture is TIF, TIFF or BMP; other
     // values keep `current`.
-    static bool CompressPicturesFor(int zipType, const Pictures& pictures, bool current);
+    static bool compressPicturesFor(int zipType, const Pictures& pictures, bool current);
 
 private:
     bool createFolder(const QString& parent);

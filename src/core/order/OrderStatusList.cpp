@@ -28,7 +28,7 @@ void addCouponLine(QList<OrderStatusList::Line>& lines, const Order& order, cons
 {
     const QString code = order.customer().couponCode();
     CouponCode coupon;
-    if (code.isEmpty() || CheckCupon(coupon, code) != 0 || !OrderStatusList::couponUsable(coupon, now))
+    if (code.isEmpty() || checkCoupon(coupon, code) != 0 || !OrderStatusList::couponUsable(coupon, now))
         return;
     QString text;
     if (coupon.percent) {
@@ -49,17 +49,17 @@ void addOrderLines(QList<OrderStatusList::Line>& lines, const Order& order, cons
     using L = OrderStatusList;
     if (customer.transportIndex() == -1)
         lines.append({ L::Missing, statusText(language, "014", "Choose a transport mode!") });
-    else if (needsTransportAddress(order) && !customer.transportAddress().IsComplete())
+    else if (needsTransportAddress(order) && !customer.transportAddress().isComplete())
         lines.append({ L::Missing, statusText(language, "007", "Fill transport datas!") });
-    if (!customer.PersonalComplete())
+    if (!customer.personalComplete())
         lines.append({ L::Missing, statusText(language, "006", "Fill personal datas!") });
-    if (customer.needBill() && !customer.billAddress().IsComplete())
+    if (customer.needBill() && !customer.billAddress().isComplete())
         lines.append({ L::Missing, statusText(language, "008", "Fill bill datas!") });
-    if (order.calendars().FinishedCount() < order.calendars().Count())
+    if (order.calendars().finishedCount() < order.calendars().count())
         lines.append({ L::Warning, statusText(language, "009", "You have not finished calendars!") });
-    if (order.albums().FinishedCount() < order.albums().Count())
+    if (order.albums().finishedCount() < order.albums().count())
         lines.append({ L::Warning, statusText(language, "010", "You have not finished albums!") });
-    if (order.ItemsTotal() < order.priceList().minimumOrderPrice)
+    if (order.itemsTotal() < order.priceList().minimumOrderPrice)
         lines.append({ L::Warning, statusText(language, "013", "Minimum order price!") });
     addCouponLine(lines, order, language, now);
 }
@@ -75,12 +75,12 @@ OrderStatusList OrderStatusList::build(const Order& order, const Language& langu
         status.lines.append({ Warning, statusText(language, "004", "Price list is expired!") });
     if (!isOnline)
         status.lines.append({ Notice, statusText(language, "005", "You are offline!") });
-    if (order.IsEmpty())
+    if (order.isEmpty())
         status.lines.append({ Missing, statusText(language, "003", "Empty order!") });
     else
         addOrderLines(status.lines, order, language, now);
 
-    if (order.HasOrderableItems() && order.customer().ReadyToOrder(&order.priceList()))
+    if (order.hasOrderableItems() && order.customer().readyToOrder(&order.priceList()))
         status.footer = { Ok, statusText(language, "001", "Order is OK") };
     else
         status.footer = { Missing, statusText(language, "002", "Order is not OK") };

@@ -18,11 +18,11 @@ constexpr qint64 AspectToleranceHundredths = 2;
 qint64 shortOverLongHundredths(double a, double b)
 {
     const double longSide = std::max(a, b);
-    return longSide > 0 ? RoundHalfEven(std::min(a, b) / longSide * 100) : 0;
+    return longSide > 0 ? roundHalfEven(std::min(a, b) / longSide * 100) : 0;
 }
 }
 
-int PhotoDpi(const Picture* picture, const PhotoSize* size)
+int photoDpi(const Picture* picture, const PhotoSize* size)
 {
     if (!picture || !size)
         return 0;
@@ -30,14 +30,14 @@ int PhotoDpi(const Picture* picture, const PhotoSize* size)
     if (longSideMm <= 0)
         return 0;
     const int longSidePixels = std::max(picture->width(), picture->height());
-    return static_cast<int>(RoundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
+    return static_cast<int>(roundHalfEven(longSidePixels / (longSideMm / MillimetresPerInch)));
 }
 
-int PhotoQuality(const Picture* picture, const PhotoSize* size)
+int photoQuality(const Picture* picture, const PhotoSize* size)
 {
     if (!size)
         return 0;
-    const int dpi = PhotoDpi(picture, size);
+    const int dpi = photoDpi(picture, size);
     if (dpi > size->goodDpi)
         return 2;
     return dpi > size->acceptableDpi ? 1 : 0;
@@ -58,59 +58,59 @@ PhotoPrint::PhotoPrint(PhotoPrints* owner, Picture* picture, PhotoSize* size, bo
 PhotoPrint::~PhotoPrint()
 {
     if (m_picture)
-        m_picture->Release();
+        m_picture->release();
 }
 
-void PhotoPrint::SetQuantity(qint32 quantity)
+void PhotoPrint::setQuantity(qint32 quantity)
 {
     if (quantity == m_quantity)
         return;
     m_quantity = quantity;
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void PhotoPrint::SetCorrection(bool correction)
+void PhotoPrint::setCorrection(bool correction)
 {
     if (correction == m_correction)
         return;
     m_correction = correction;
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void PhotoPrint::SetEffect(Effect* effect)
+void PhotoPrint::setEffect(Effect* effect)
 {
     if (effect == m_effect)
         return;
     m_effect = effect;
     renderThumbnail();
-    m_owner->Changed();
+    m_owner->changed();
 }
 
 // The aspect is checked before the change event so that the views it
 // refreshes see the new warning.
-void PhotoPrint::SetFit(bool fit)
+void PhotoPrint::setFit(bool fit)
 {
     const bool changed = fit != m_fit;
     m_fit = fit;
     checkAspect();
     if (changed) {
         renderThumbnail();
-        m_owner->Changed();
+        m_owner->changed();
     }
 }
 
-void PhotoPrint::SetSize(PhotoSize* size)
+void PhotoPrint::setSize(PhotoSize* size)
 {
     const bool changed = size != m_size;
     m_size = size;
     checkAspect();
     if (changed) {
         renderThumbnail();
-        m_owner->Changed();
+        m_owner->changed();
     }
 }
 
-double PhotoPrint::Price() const
+double PhotoPrint::price() const
 {
     const double price = m_size ? m_quantity * m_size->unitPrice : 0;
     if (!m_effect)
@@ -118,14 +118,14 @@ double PhotoPrint::Price() const
     return price + price * m_effect->percent + m_effect->fixed;
 }
 
-int PhotoPrint::Dpi() const
+int PhotoPrint::dpi() const
 {
-    return PhotoDpi(m_picture, m_size);
+    return photoDpi(m_picture, m_size);
 }
 
-int PhotoPrint::Quality() const
+int PhotoPrint::quality() const
 {
-    return PhotoQuality(m_picture, m_size);
+    return photoQuality(m_picture, m_size);
 }
 
 void PhotoPrint::checkAspect()
@@ -145,7 +145,7 @@ void PhotoPrint::renderThumbnail()
     m_thumbnail = m_picture ? render(m_picture->thumbnail(), ThumbnailSize) : QImage();
 }
 
-const QImage& PhotoPrint::RenderPreview()
+const QImage& PhotoPrint::renderPreview()
 {
     m_preview = m_picture ? render(m_picture->displayImage(), PreviewSize) : QImage();
     return m_preview;
@@ -161,8 +161,8 @@ QImage PhotoPrint::render(const QImage& source, QSize size) const
     renderer.setFitTransparent(true);
     renderer.setOrientByImage(true);
     if (m_size)
-        renderer.setAspectRatio(static_cast<int>(RoundHalfEven(m_size->widthMm)),
-                                static_cast<int>(RoundHalfEven(m_size->heightMm)));
+        renderer.setAspectRatio(static_cast<int>(roundHalfEven(m_size->widthMm)),
+                                static_cast<int>(roundHalfEven(m_size->heightMm)));
     renderer.setEffect(m_effect ? m_effect->id : 0);
     renderer.setFillType(m_fit ? 1 : 2);
     renderer.setSize(size);

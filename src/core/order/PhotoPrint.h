@@ -37,21 +37,21 @@ public:
     bool aspectWarning() const { return m_aspectWarning; }
 
     // Each setter does nothing when the value is unchanged, except that
-    // SetFit and SetSize always check the aspect again (before the change
+    // setFit and setSize always check the aspect again (before the change
     // event).
-    void SetQuantity(qint32 quantity);
-    void SetCorrection(bool correction);
-    void SetEffect(Effect* effect);
-    void SetFit(bool fit);
-    void SetSize(PhotoSize* size);
+    void setQuantity(qint32 quantity);
+    void setCorrection(bool correction);
+    void setEffect(Effect* effect);
+    void setFit(bool fit);
+    void setSize(PhotoSize* size);
 
     // quantity x unit price, then the effect's percent and fixed surcharge.
-    double Price() const;
-    int Dpi() const;
+    double price() const;
+    int dpi() const;
     // 0 poor, 1 acceptable, 2 good.
-    int Quality() const;
+    int quality() const;
     // Renders the 650 x 487 preview from the picture's display image.
-    const QImage& RenderPreview();
+    const QImage& renderPreview();
 
     void renderThumbnail();
     void checkAspect();
@@ -73,6 +73,6 @@ private:
 
 // Resolution of a picture printed on a size: the long side in pixels over the
 // size's long side in inches, rounded (halves to even); 0 without data.
-int PhotoDpi(const Picture* picture, const PhotoSize* size);
+int photoDpi(const Picture* picture, const PhotoSize* size);
 // 2 above the size's good resolution, 1 above its acceptable one, else 0.
-int PhotoQuality(const Picture* picture, const PhotoSize* size);
+int photoQuality(const Picture* picture, const PhotoSize* size);

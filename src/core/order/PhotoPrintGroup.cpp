@@ -3,20 +3,20 @@
 #include "catalogue/PhotoSize.h"
 #include "order/PhotoPrints.h"
 
-void PhotoPrintGroup::Recalculate()
+void PhotoPrintGroup::recalculate()
 {
-    Clear();
-    for (int i = 0; i < m_photos->Count(); ++i) {
-        const PhotoPrint* photo = m_photos->Items(i);
+    clear();
+    for (int i = 0; i < m_photos->count(); ++i) {
+        const PhotoPrint* photo = m_photos->items(i);
         const PhotoSize* size = photo->size();
         PriceLine& value = valueFor(size, size ? size->name : QString());
         value.quantity += photo->quantity();
-        value.price += photo->Price();
+        value.price += photo->price();
     }
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < count(); ++i) {
         const auto* size = static_cast<const PhotoSize*>(entry(i));
         const double minimum = size ? size->minimumQuantity * size->unitPrice : 0;
-        if (Values(i)->price < minimum)
-            Values(i)->price = minimum;
+        if (values(i)->price < minimum)
+            values(i)->price = minimum;
     }
 }

@@ -9,7 +9,7 @@ class PhotoPrints;
 class PhotoPrintGroup : public PriceGroup {
 public:
     explicit PhotoPrintGroup(const PhotoPrints* photos) : m_photos(photos) {}
-    void Recalculate() override;
+    void recalculate() override;
 
 private:
     const PhotoPrints* m_photos;

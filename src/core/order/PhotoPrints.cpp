@@ -7,7 +7,7 @@ PhotoPrints::PhotoPrints(Order* owner)
 
 PhotoPrints::~PhotoPrints() = default;
 
-PhotoPrint* PhotoPrints::Add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
+PhotoPrint* PhotoPrints::add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
                          Effect* effect)
 {
     m_current = nullptr;
@@ -16,38 +16,38 @@ PhotoPrint* PhotoPrints::Add(Picture* picture, PhotoSize* size, bool fit, bool c
     photo->checkAspect();
     m_items.push_back(std::move(photo));
     m_current = m_items.back().get();
-    Changed();
+    changed();
     return m_current;
 }
 
-void PhotoPrints::Remove(PhotoPrint* photo)
+void PhotoPrints::remove(PhotoPrint* photo)
 {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
         if (it->get() == photo) {
             if (m_current == photo)
                 m_current = nullptr;
             m_items.erase(it);
-            Changed();
+            changed();
             return;
         }
     }
 }
 
-void PhotoPrints::Clear()
+void PhotoPrints::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.Recalculate();
+    m_group.recalculate();
 }
 
-PhotoPrint* PhotoPrints::Items(int index) const
+PhotoPrint* PhotoPrints::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
 
-qint32 PhotoPrints::TotalQuantity() const
+qint32 PhotoPrints::totalQuantity() const
 {
     qint32 total = 0;
     for (const auto& photo : m_items)
@@ -55,19 +55,19 @@ qint32 PhotoPrints::TotalQuantity() const
     return total;
 }
 
-double PhotoPrints::TotalPrice() const
+double PhotoPrints::totalPrice() const
 {
     double total = 0;
     for (const auto& photo : m_items)
-        total += photo->Price();
+        total += photo->price();
     return total;
 }
 
-void PhotoPrints::Changed()
+void PhotoPrints::changed()
 {
-    m_group.Recalculate();
-    if (OnChange)
-        OnChange();
+    m_group.recalculate();
+    if (onChange)
+        onChange();
     if (orderChanged)
         orderChanged();
 }

@@ -18,22 +18,22 @@ public:
     ~PhotoPrints();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: first OnChange (the
+    // Fired by Changed after the group is recalculated: first onChange (the
     // editor), then orderChanged (the order's change event).
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
     std::function<void()> orderChanged;
 
     // Takes over one reference of `picture`; the new photo becomes current.
-    PhotoPrint* Add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
+    PhotoPrint* add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
                   Effect* effect);
-    void Remove(PhotoPrint* photo);
+    void remove(PhotoPrint* photo);
     // Frees every photo and recalculates the group; fires no event.
-    void Clear();
-    int Count() const { return static_cast<int>(m_items.size()); }
-    PhotoPrint* Items(int index) const;
-    qint32 TotalQuantity() const;
-    double TotalPrice() const;
-    void Changed();
+    void clear();
+    int count() const { return static_cast<int>(m_items.size()); }
+    PhotoPrint* items(int index) const;
+    qint32 totalQuantity() const;
+    double totalPrice() const;
+    void changed();
 
     PhotoPrintGroup& group() { return m_group; }
     const PhotoPrintGroup& group() const { return m_group; }

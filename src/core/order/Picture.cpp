@@ -62,7 +62,7 @@ QImage decodeAt(const QString& path, QSize target, Qt::TransformationMode mode)
 
 int rounded(double value)
 {
-    return static_cast<int>(RoundHalfEven(value));
+    return static_cast<int>(roundHalfEven(value));
 }
 
 }
@@ -90,7 +90,7 @@ bool Picture::readFile()
     return !size.isEmpty();
 }
 
-void Picture::Release()
+void Picture::release()
 {
     if (--m_refCount <= 0 && m_owner)
         m_owner->remove(this);
@@ -98,7 +98,7 @@ void Picture::Release()
 
 bool Picture::onOriginalMedium() const
 {
-    return QFileInfo::exists(m_fileName) && VolumeSerialOf(m_fileName) == m_volumeSerial;
+    return QFileInfo::exists(m_fileName) && volumeSerialOf(m_fileName) == m_volumeSerial;
 }
 
 QImage Picture::thumbnail()
@@ -122,7 +122,7 @@ QImage Picture::displayImage()
 {
     if (!m_displayImage.isNull())
         return m_displayImage;
-    if ((m_owner && m_owner->ThumbnailsOnly()) || !onOriginalMedium())
+    if ((m_owner && m_owner->thumbnailsOnly()) || !onOriginalMedium())
         return thumbnail();
     m_displayImage = decodePreview();
     return m_displayImage.isNull() ? m_thumbnail : m_displayImage;
@@ -140,10 +140,10 @@ QImage Picture::decodePreview() const
     return decodeAt(m_fileName, target, Qt::FastTransformation);
 }
 
-QString Picture::PackagedName() const
+QString Picture::packagedName() const
 {
     const int index = m_owner ? m_owner->indexOf(this) : 0;
-    return QString::number(index) + PictureExtension(m_fileName);
+    return QString::number(index) + pictureExtension(m_fileName);
 }
 
 QString Picture::name() const

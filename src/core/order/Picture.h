@@ -29,10 +29,10 @@ public:
     const QString& volumeSerial() const { return m_volumeSerial; }
     int driveType() const { return m_driveType; }
 
-    void AddRef() { ++m_refCount; }
+    void addRef() { ++m_refCount; }
     // At 0 the picture removes itself from its owner, which frees it: the
     // pointer is invalid afterwards.
-    void Release();
+    void release();
 
     // The cached preview (at most 750 x 700); the thumbnail when the owner is
     // set to thumbnails only, or when the file is missing or the medium in the
@@ -43,7 +43,7 @@ public:
     QImage thumbnail();
 
     // Index in the owner's list and the path's extension, e.g. "3.jpg".
-    QString PackagedName() const;
+    QString packagedName() const;
     // The file name without folder.
     QString name() const;
     // "3000x2000".

@@ -13,7 +13,7 @@ PictureCheck::Result PictureCheck::run(const Picture& picture, int index,
                                        const std::function<int(int)>& onMediaRequest,
                                        qint32& lastError, QString& missingFile)
 {
-    const bool mediumPresent = VolumeSerialOf(picture.fileName()) == picture.volumeSerial();
+    const bool mediumPresent = volumeSerialOf(picture.fileName()) == picture.volumeSerial();
     if (mediumPresent && QFileInfo(picture.fileName()).isFile())
         return Result::Passed;
     if (mediumPresent || !onMediaRequest) {

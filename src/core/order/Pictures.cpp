@@ -12,12 +12,12 @@ constexpr int DecodeLimitMegabytes = 1024;
 
 bool extensionListed(const QString& path, const QString& list)
 {
-    const QString extension = PictureExtension(path).toUpper();
+    const QString extension = pictureExtension(path).toUpper();
     return !extension.isEmpty() && list.contains(extension);
 }
 }
 
-QString PictureExtension(const QString& path)
+QString pictureExtension(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -44,10 +44,10 @@ QSize Pictures::displaySizeOf(const QString& path)
     return size;
 }
 
-Picture* Pictures::Add(const QString& path)
+Picture* Pictures::add(const QString& path)
 {
     if (Picture* existing = find(path)) {
-        existing->AddRef();
+        existing->addRef();
         return existing;
     }
     std::unique_ptr<Picture> picture(new Picture(this, path));
@@ -61,14 +61,14 @@ Picture* Pictures::find(const QString& path) const
 {
     if (m_pictures.empty())
         return nullptr;
-    const QString serial = VolumeSerialOf(path);
+    const QString serial = volumeSerialOf(path);
     for (const auto& picture : m_pictures)
         if (picture->fileName() == path && picture->volumeSerial() == serial)
             return picture.get();
     return nullptr;
 }
 
-bool Pictures::IsSupportedPicture(const QString& path)
+bool Pictures::isSupportedPicture(const QString& path)
 {
     if (!extensionListed(path, QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP")))
         return false;
@@ -76,7 +76,7 @@ bool Pictures::IsSupportedPicture(const QString& path)
     return reader.canRead() && !displaySizeOf(path).isEmpty();
 }
 
-void Pictures::Clear()
+void Pictures::clear()
 {
     m_pictures.clear();
 }
@@ -104,14 +104,14 @@ int Pictures::indexOf(const Picture* picture) const
     return -1;
 }
 
-void Pictures::SortByVolume()
+void Pictures::sortByVolume()
 {
     std::stable_sort(m_pictures.begin(), m_pictures.end(), [](const auto& a, const auto& b) {
         return a->volumeSerial() < b->volumeSerial();
     });
 }
 
-bool Pictures::HasUncompressedFormat() const
+bool Pictures::hasUncompressedFormat() const
 {
     return std::any_of(m_pictures.begin(), m_pictures.end(), [](const auto& picture) {
         return extensionListed(picture->fileName(), QStringLiteral(".TIF, .TIFF, .BMP"));

@@ -20,29 +20,29 @@ public:
     // The picture of `path` on the volume now holding it, its reference count
     // raised; else a new picture (count 1) appended. None when the file cannot
     // be opened or its header cannot be read. The caller owns the reference.
-    Picture* Add(const QString& path);
+    Picture* add(const QString& path);
     // The picture with exactly this path and the current serial of its volume.
     Picture* find(const QString& path) const;
 
     // The extension (upper-cased, with its dot) must occur in
     // ".JPG, .JPEG, .TIF, .TIFF, .BMP" and an image reader must accept the
     // file's header.
-    static bool IsSupportedPicture(const QString& path);
+    static bool isSupportedPicture(const QString& path);
     // Pixel size in display orientation from the file's header; empty when
     // the file cannot be read.
     static QSize displaySizeOf(const QString& path);
 
-    void Clear();
+    void clear();
     qint64 totalSize() const;
     Picture* item(int index) const;
     int count() const { return static_cast<int>(m_pictures.size()); }
     int indexOf(const Picture* picture) const;
     // Stable sort by volume serial text.
-    void SortByVolume();
+    void sortByVolume();
     // True when a picture's extension is one of .TIF, .TIFF, .BMP.
-    bool HasUncompressedFormat() const;
+    bool hasUncompressedFormat() const;
 
-    bool ThumbnailsOnly() const { return m_thumbnailsOnly; }
+    bool thumbnailsOnly() const { return m_thumbnailsOnly; }
     void setThumbnailsOnly(bool on) { m_thumbnailsOnly = on; }
 
 private:
@@ -54,4 +54,4 @@ private:
 };
 
 // The extension of the path's file name with its dot ("" without one).
-QString PictureExtension(const QString& path);
+QString pictureExtension(const QString& path);

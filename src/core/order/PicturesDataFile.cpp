@@ -29,7 +29,7 @@ bool PicturesDataFile::writeEntry(ByteSink& sink, const Picture& picture)
     if (size > std::numeric_limits<qint32>::max())
         return false;
     ByteWriter header;
-    header.writeShortString(picture.PackagedName());
+    header.writeShortString(picture.packagedName());
     header.writeInt32(static_cast<qint32>(size));
     header.writeShortString(picture.name());
     return sink.write(header.data()) && sink.copyFrom(in, size);
@@ -41,7 +41,7 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Ho
     count.writeInt32(usedCount(pictures, hooks));
     if (!sink.write(count.data()))
         return false;
-    pictures.SortByVolume();
+    pictures.sortByVolume();
     for (int i = 0; i < pictures.count(); ++i) {
         const Picture* picture = pictures.item(i);
         const bool used = hooks.isUsed(picture);

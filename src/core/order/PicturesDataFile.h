@@ -20,7 +20,7 @@ public:
         // Whether the picture belongs to the package.
         std::function<bool(const Picture*)> isUsed;
         // The medium and existence check of used picture i (the order's
-        // CheckPicture); pictures left out of the package are not asked
+        // checkPicture); pictures left out of the package are not asked
         // for. True passes; false with ok still true asks again for
         // the same picture; false with ok cleared ends the run.
         std::function<bool(int index, bool& ok)> checkPicture;

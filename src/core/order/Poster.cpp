@@ -27,7 +27,7 @@ Poster::Poster(Posters* owner, Picture* picture, PosterMedium* medium, Effect* e
 Poster::~Poster()
 {
     if (m_picture)
-        m_picture->Release();
+        m_picture->release();
 }
 
 void Poster::deriveHeight(double width)
@@ -50,15 +50,15 @@ void Poster::applyMediumLimits()
         return;
     const double longSide = m_medium->maxLongSideCm;
     const double shortSide = m_medium->maxShortSideCm;
-    if (Width() >= Height()) {
-        if (Width() > longSide)
+    if (width() >= height()) {
+        if (width() > longSide)
             deriveHeight(longSide);
-        if (Height() > shortSide)
+        if (height() > shortSide)
             deriveWidth(shortSide);
     } else {
-        if (Height() > longSide)
+        if (height() > longSide)
             deriveWidth(longSide);
-        if (Width() > shortSide)
+        if (width() > shortSide)
             deriveHeight(shortSide);
     }
 }
@@ -69,78 +69,78 @@ void Poster::applyWidth(double width)
     applyMediumLimits();
 }
 
-void Poster::SetWidth(double width)
+void Poster::setWidth(double width)
 {
     applyWidth(width);
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void Poster::SetHeight(double height)
+void Poster::setHeight(double height)
 {
     deriveWidth(height);
     applyMediumLimits();
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void Poster::SetQuantity(qint32 quantity)
+void Poster::setQuantity(qint32 quantity)
 {
     m_quantity = qMax(1, quantity);
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void Poster::SetEffect(Effect* effect)
+void Poster::setEffect(Effect* effect)
 {
     m_effect = effect;
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-void Poster::SetMedium(PosterMedium* medium)
+void Poster::setMedium(PosterMedium* medium)
 {
     m_medium = medium;
-    m_owner->Changed();
+    m_owner->changed();
 }
 
-double Poster::Width() const
+double Poster::width() const
 {
-    return RoundTo(m_width, 2);
+    return roundTo(m_width, 2);
 }
 
-double Poster::Height() const
+double Poster::height() const
 {
-    return RoundTo(m_height, 2);
+    return roundTo(m_height, 2);
 }
 
-double Poster::Area() const
+double Poster::area() const
 {
-    return RoundTo(m_width * m_height / SquareCentimetresPerSquareMetre, 4);
+    return roundTo(m_width * m_height / SquareCentimetresPerSquareMetre, 4);
 }
 
-double Poster::Price() const
+double Poster::price() const
 {
     if (!m_medium)
         return 0;
-    double price = Area() * m_medium->pricePerSquareMetre * m_quantity;
+    double price = area() * m_medium->pricePerSquareMetre * m_quantity;
     if (m_effect)
         price = price + price * m_effect->percent + m_effect->fixed;
     const int position = m_medium->owner ? m_medium->owner->roundingPosition() : 0;
     const double step = std::pow(10.0, position);
-    return static_cast<double>(RoundHalfEven(price / step)) * step;
+    return static_cast<double>(roundHalfEven(price / step)) * step;
 }
 
-int Poster::Dpi() const
+int Poster::dpi() const
 {
-    const double widthInches = Width() / CentimetresPerInch;
+    const double widthInches = width() / CentimetresPerInch;
     if (!m_picture || widthInches <= 0)
         return 0;
-    return static_cast<int>(RoundHalfEven(m_picture->width() / widthInches));
+    return static_cast<int>(roundHalfEven(m_picture->width() / widthInches));
 }
 
-int Poster::Quality() const
+int Poster::quality() const
 {
     if (!m_medium)
         return 0;
-    const int dpi = Dpi();
-    if (dpi > m_medium->goodDpi)
+    const int resolution = dpi();
+    if (resolution > m_medium->goodDpi)
         return 2;
-    return dpi > m_medium->acceptableDpi ? 1 : 0;
+    return resolution > m_medium->acceptableDpi ? 1 : 0;
 }

@@ -29,27 +29,27 @@ public:
 
     // The other side follows the picture's aspect, then the medium's limits
     // apply; then the owner's Changed.
-    void SetWidth(double width);
-    void SetHeight(double height);
+    void setWidth(double width);
+    void setHeight(double height);
     // Values below 1 store 1.
-    void SetQuantity(qint32 quantity);
-    void SetEffect(Effect* effect);
-    void SetMedium(PosterMedium* medium);
+    void setQuantity(qint32 quantity);
+    void setEffect(Effect* effect);
+    void setMedium(PosterMedium* medium);
     // Stores only.
-    void SetCorrection(bool correction) { m_correction = correction; }
+    void setCorrection(bool correction) { m_correction = correction; }
 
     // Sides rounded to two decimals.
-    double Width() const;
-    double Height() const;
+    double width() const;
+    double height() const;
     // Square metres, rounded to four decimals.
-    double Area() const;
+    double area() const;
     // Area x price per square metre x quantity, the effect's surcharges, then
     // rounded to a multiple of 10^PriceRounding (halves to even).
-    double Price() const;
-    int Dpi() const;
-    int Quality() const;
+    double price() const;
+    int dpi() const;
+    int quality() const;
 
-    // SetWidth without the change event (used while adding).
+    // setWidth without the change event (used while adding).
     void applyWidth(double width);
 
 private:

@@ -9,7 +9,7 @@ class Posters;
 class PosterGroup : public PriceGroup {
 public:
     explicit PosterGroup(const Posters* posters) : m_posters(posters) {}
-    void Recalculate() override;
+    void recalculate() override;
 
 private:
     const Posters* m_posters;

@@ -7,44 +7,44 @@ Posters::Posters(Order* owner)
 
 Posters::~Posters() = default;
 
-Poster* Posters::Add(Picture* picture, PosterMedium* medium, Effect* effect, double width,
+Poster* Posters::add(Picture* picture, PosterMedium* medium, Effect* effect, double width,
                            qint32 quantity)
 {
     m_items.push_back(std::make_unique<Poster>(this, picture, medium, effect, quantity));
     m_current = m_items.back().get();
     m_current->applyWidth(width);
-    Changed();
+    changed();
     return m_current;
 }
 
-void Posters::Remove(Poster* poster)
+void Posters::remove(Poster* poster)
 {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
         if (it->get() == poster) {
             if (m_current == poster)
                 m_current = nullptr;
             m_items.erase(it);
-            Changed();
+            changed();
             return;
         }
     }
 }
 
-void Posters::Clear()
+void Posters::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.Recalculate();
+    m_group.recalculate();
 }
 
-Poster* Posters::Items(int index) const
+Poster* Posters::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
 }
 
-qint32 Posters::TotalQuantity() const
+qint32 Posters::totalQuantity() const
 {
     qint32 total = 0;
     for (const auto& poster : m_items)
@@ -52,19 +52,19 @@ qint32 Posters::TotalQuantity() const
     return total;
 }
 
-double Posters::TotalPrice() const
+double Posters::totalPrice() const
 {
     double total = 0;
     for (const auto& poster : m_items)
-        total += poster->Price();
+        total += poster->price();
     return total;
 }
 
-void Posters::Changed()
+void Posters::changed()
 {
-    m_group.Recalculate();
-    if (OnChange)
-        OnChange();
+    m_group.recalculate();
+    if (onChange)
+        onChange();
     if (orderChanged)
         orderChanged();
 }

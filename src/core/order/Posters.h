@@ -18,23 +18,23 @@ public:
     ~Posters();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: first OnChange (the
+    // Fired by Changed after the group is recalculated: first onChange (the
     // editor), then orderChanged (the order's change event).
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
     std::function<void()> orderChanged;
 
     // Takes over one reference of `picture`; the new poster becomes current
     // and gets the width (its height derived, the medium's limits applied).
-    Poster* Add(Picture* picture, PosterMedium* medium, Effect* effect, double width,
+    Poster* add(Picture* picture, PosterMedium* medium, Effect* effect, double width,
                    qint32 quantity);
-    void Remove(Poster* poster);
+    void remove(Poster* poster);
     // Frees every poster and recalculates the group; fires no event.
-    void Clear();
-    int Count() const { return static_cast<int>(m_items.size()); }
-    Poster* Items(int index) const;
-    qint32 TotalQuantity() const;
-    double TotalPrice() const;
-    void Changed();
+    void clear();
+    int count() const { return static_cast<int>(m_items.size()); }
+    Poster* items(int index) const;
+    qint32 totalQuantity() const;
+    double totalPrice() const;
+    void changed();
 
     PosterGroup& group() { return m_group; }
     const PosterGroup& group() const { return m_group; }

@@ -1,26 +1,26 @@
 #include "order/PriceGroup.h"
 
-void PriceGroup::Clear()
+void PriceGroup::clear()
 {
     m_entries.clear();
     m_values.clear();
 }
 
-PriceLine* PriceGroup::Values(int index) const
+PriceLine* PriceGroup::values(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_values[static_cast<size_t>(index)].get();
 }
 
 const void* PriceGroup::entry(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         return nullptr;
     return m_entries[static_cast<size_t>(index)];
 }
 
-double PriceGroup::TotalPrice() const
+double PriceGroup::totalPrice() const
 {
     double total = 0;
     for (const auto& value : m_values)
@@ -28,13 +28,13 @@ double PriceGroup::TotalPrice() const
     return total;
 }
 
-int PriceGroup::AddEntry(const void* entry, const QString& name)
+int PriceGroup::addEntry(const void* entry, const QString& name)
 {
     m_entries.push_back(entry);
     auto value = std::make_unique<PriceLine>();
     value->name = name;
     m_values.push_back(std::move(value));
-    return Count() - 1;
+    return count() - 1;
 }
 
 int PriceGroup::indexOf(const void* entry) const
@@ -49,6 +49,6 @@ PriceLine& PriceGroup::valueFor(const void* entry, const QString& name)
 {
     int index = indexOf(entry);
     if (index < 0)
-        index = AddEntry(entry, name);
+        index = addEntry(entry, name);
     return *m_values[static_cast<size_t>(index)];
 }

@@ -17,15 +17,15 @@ public:
     virtual ~PriceGroup() = default;
 
     // Rebuilds entries and values from the subclass's item list.
-    virtual void Recalculate() {}
+    virtual void recalculate() {}
 
-    void Clear();
-    int Count() const { return static_cast<int>(m_values.size()); }
-    PriceLine* Values(int index) const;
+    void clear();
+    int count() const { return static_cast<int>(m_values.size()); }
+    PriceLine* values(int index) const;
     const void* entry(int index) const;
-    double TotalPrice() const;
+    double totalPrice() const;
     // Appends the entry and a new value named after it; returns the index.
-    int AddEntry(const void* entry, const QString& name);
+    int addEntry(const void* entry, const QString& name);
     // Index of the entry, -1 when absent.
     int indexOf(const void* entry) const;
 

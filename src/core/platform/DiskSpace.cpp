@@ -38,7 +38,7 @@ std::optional<qint64> bytesAvailable(const QString& path)
     return storage ? nonNegative(storage->bytesAvailable()) : std::nullopt;
 }
 
-bool HasFreeSpace(const QString& path, qint64 needed)
+bool hasFreeSpace(const QString& path, qint64 needed)
 {
     const auto free = bytesFree(path);
     return !free || needed < *free;

@@ -13,5 +13,5 @@ std::optional<qint64> bytesFree(const QString& path);
 std::optional<qint64> bytesAvailable(const QString& path);
 // The packaging check: `needed` bytes must be fewer than the volume's free
 // bytes. When the volume cannot be asked the check passes.
-bool HasFreeSpace(const QString& path, qint64 needed);
+bool hasFreeSpace(const QString& path, qint64 needed);
 }

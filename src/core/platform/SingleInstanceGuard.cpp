@@ -61,7 +61,7 @@ QString SingleInstanceGuard::lockFilePath() const
     return base + QStringLiteral(".lock");
 }
 
-bool SingleInstanceGuard::AlreadyRunning(const QStringList& parameters, bool sendParameters)
+bool SingleInstanceGuard::alreadyRunning(const QStringList& parameters, bool sendParameters)
 {
     if (m_asked)
         throw std::logic_error("Do not call AlreadyRunning more than once!");
@@ -187,7 +187,7 @@ QByteArray SingleInstanceGuard::encode(const Payload& payload)
     return bytes;
 }
 
-void SingleInstanceGuard::Receive(const Payload& payload,
+void SingleInstanceGuard::receive(const Payload& payload,
                                   const std::function<void(const QString&)>& onParameter)
 {
     if (!onParameter)
@@ -202,7 +202,7 @@ void SingleInstanceGuard::Receive(const Payload& payload,
         onParameter(takeLine(text, position));
 }
 
-void SingleInstanceGuard::OwnParameters(const QStringList& parameters,
+void SingleInstanceGuard::ownParameters(const QStringList& parameters,
                                         const std::function<void(const QString&)>& onParameter)
 {
     if (!onParameter)

@@ -51,7 +51,7 @@ public:
     // this process now holds the name and receives hand-overs.
     // Throws std::logic_error on a second call and std::runtime_error when
     // the name can be neither reached nor taken.
-    bool AlreadyRunning(const QStringList& parameters, bool sendParameters = true);
+    bool alreadyRunning(const QStringList& parameters, bool sendParameters = true);
 
     // Receives the hand-overs of later starts; those that arrive before it
     // is set wait for it.
@@ -62,9 +62,9 @@ public:
     // Calls `onParameter` once per received path: the text up to its zero
     // when the count is 1, else each of its lines. Throws
     // std::invalid_argument when `onParameter` is empty.
-    static void Receive(const Payload& payload, const std::function<void(const QString&)>& onParameter);
+    static void receive(const Payload& payload, const std::function<void(const QString&)>& onParameter);
     // Calls `onParameter` with each of `parameters` in order (same contract).
-    static void OwnParameters(const QStringList& parameters,
+    static void ownParameters(const QStringList& parameters,
                               const std::function<void(const QString&)>& onParameter);
 
 private:

@@ -121,7 +121,7 @@ VolumeInfo VolumeInfo::of(const QString& path)
     return info;
 }
 
-QString VolumeSerialOf(const QString& path)
+QString volumeSerialOf(const QString& path)
 {
     return VolumeInfo::of(path).serial;
 }

@@ -21,4 +21,4 @@ public:
 };
 
 // The serial text of the volume that holds `path` (see VolumeInfo::of).
-QString VolumeSerialOf(const QString& path);
+QString volumeSerialOf(const QString& path);

@@ -7,15 +7,15 @@
 UploadSettings FtpLogon::connection(const Endpoint& record, const IniFile& settings)
 {
     UploadSettings connection;
-    connection.Host = record.host;
-    connection.Port = record.port;
-    connection.User = record.user;
-    connection.Password = record.password;
-    connection.Passive = SettingsSchema::readBool(settings, SettingsSchema::ConnectionPassive);
-    connection.UseProxy = SettingsSchema::readBool(settings, SettingsSchema::ConnectionUseProxy);
-    if (connection.UseProxy) {
-        connection.ProxyHost = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyServer);
-        connection.ProxyPort = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyPort);
+    connection.host = record.host;
+    connection.port = record.port;
+    connection.user = record.user;
+    connection.password = record.password;
+    connection.passive = SettingsSchema::readBool(settings, SettingsSchema::ConnectionPassive);
+    connection.useProxy = SettingsSchema::readBool(settings, SettingsSchema::ConnectionUseProxy);
+    if (connection.useProxy) {
+        connection.proxyHost = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyServer);
+        connection.proxyPort = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyPort);
     }
     return connection;
 }
@@ -23,12 +23,12 @@ UploadSettings FtpLogon::connection(const Endpoint& record, const IniFile& setti
 FtpEndpoint FtpLogon::endpoint(const UploadSettings& connection)
 {
     FtpEndpoint direct;
-    direct.host = connection.Host;
-    direct.port = connection.Port;
-    direct.user = connection.User;
-    direct.password = connection.Password;
-    direct.passive = connection.Passive;
-    return connection.UseProxy ? throughProxy(direct, connection.ProxyHost, connection.ProxyPort) : direct;
+    direct.host = connection.host;
+    direct.port = connection.port;
+    direct.user = connection.user;
+    direct.password = connection.password;
+    direct.passive = connection.passive;
+    return connection.useProxy ? throughProxy(direct, connection.proxyHost, connection.proxyPort) : direct;
 }
 
 FtpEndpoint FtpLogon::endpoint(const Endpoint& record, const IniFile& settings)

@@ -11,11 +11,11 @@ class Endpoint;
 class FtpLogon {
 public:
     // The record's host, port, user and password; Passive from
-    // "CONNECTION"/"passive"; UseProxy from "CONNECTION"/"useproxy" and, only
-    // when it is set, ProxyHost and ProxyPort from "proxyserver" and
-    // "proxyport". ProxyUser, ProxyPassword and ProxyType stay unset.
+    // "CONNECTION"/"passive"; useProxy from "CONNECTION"/"useproxy" and, only
+    // when it is set, proxyHost and proxyPort from "proxyserver" and
+    // "proxyport". proxyUser, proxyPassword and proxyType stay unset.
     static UploadSettings connection(const Endpoint& record, const IniFile& settings);
-    // The logon of `connection`: direct, or throughProxy when UseProxy is set.
+    // The logon of `connection`: direct, or throughProxy when useProxy is set.
     static FtpEndpoint endpoint(const UploadSettings& connection);
     // endpoint(connection(record, settings)).
     static FtpEndpoint endpoint(const Endpoint& record, const IniFile& settings);

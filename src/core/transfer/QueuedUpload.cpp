@@ -3,18 +3,18 @@
 #include <algorithm>
 
 QueuedUpload::QueuedUpload(QString orderId, QString folder, QStringList files)
-    : Folder(std::move(folder))
-    , OrderId(std::move(orderId))
-    , Files(std::move(files))
+    : folder(std::move(folder))
+    , orderId(std::move(orderId))
+    , files(std::move(files))
 {
 }
 
-QString QueuedUpload::LineName(const QString& line)
+QString QueuedUpload::lineName(const QString& line)
 {
     return line.section(QLatin1Char('='), 0, 0);
 }
 
-qint64 QueuedUpload::LineSize(const QString& line)
+qint64 QueuedUpload::lineSize(const QString& line)
 {
     const qsizetype separator = line.indexOf(QLatin1Char('='));
     if (separator < 0)
@@ -24,21 +24,21 @@ qint64 QueuedUpload::LineSize(const QString& line)
     return ok && size >= 0 ? size : -1;
 }
 
-qint64 QueuedUpload::TotalBytes() const
+qint64 QueuedUpload::totalBytes() const
 {
     qint64 total = 0;
-    for (const QString& line : Files) {
-        const qint64 size = LineSize(line);
+    for (const QString& line : files) {
+        const qint64 size = lineSize(line);
         total += size < 0 ? 1 : size;
     }
     return total;
 }
 
-bool QueuedUpload::HasPlainOrderId() const
+bool QueuedUpload::hasPlainOrderId() const
 {
-    if (OrderId.isEmpty() || OrderId == QStringLiteral(".") || OrderId == QStringLiteral(".."))
+    if (orderId.isEmpty() || orderId == QStringLiteral(".") || orderId == QStringLiteral(".."))
         return false;
-    return std::none_of(OrderId.cbegin(), OrderId.cend(), [](QChar c) {
+    return std::none_of(orderId.cbegin(), orderId.cend(), [](QChar c) {
         return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control;
     });
 }

@@ -15,26 +15,26 @@ public:
     QueuedUpload(QString orderId, QString folder, QStringList files);
 
     // Local folder of the packaged order; the key of the order in the queue.
-    const QString Folder;
+    const QString folder;
     // Order id: the remote folder's name and the text shown for the entry.
-    const QString OrderId;
-    const QStringList Files;
+    const QString orderId;
+    const QStringList files;
 
-    std::atomic<UploadState> State { UploadState::Waiting };
+    std::atomic<UploadState> state { UploadState::Waiting };
     // Connection attempts that failed for this order.
-    std::atomic<qint32> Failures { 0 };
+    std::atomic<qint32> failures { 0 };
     // Bytes of the file in transfer that the server holds so far.
-    std::atomic<qint64> CurrentBytes { 0 };
+    std::atomic<qint64> currentBytes { 0 };
     // Sizes of this order's files already sent and verified.
-    std::atomic<qint64> DoneBytes { 0 };
+    std::atomic<qint64> doneBytes { 0 };
 
     // The name and the size of a file line; the size is -1 when it is not a
     // non-negative decimal number.
-    static QString LineName(const QString& line);
-    static qint64 LineSize(const QString& line);
+    static QString lineName(const QString& line);
+    static qint64 lineSize(const QString& line);
     // Sum of the file sizes, an unreadable size counting as 1.
-    qint64 TotalBytes() const;
+    qint64 totalBytes() const;
     // The order id can name a remote folder as it stands: not empty, not
     // "." or "..", no folder separator and no control character.
-    bool HasPlainOrderId() const;
+    bool hasPlainOrderId() const;
 };

@@ -6,7 +6,7 @@
 #include "io/Rounding.h"
 #include "transfer/FtpLogon.h"
 #include "transfer/UpdateDigest.h"
-#include "transfer/UpdateTemplateList.h"
+#include "transfer/UpdateDesignList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ UpdateCheck::UpdateCheck(const QString& appDir, const PriceList& priceList, cons
     m_client.onProgress = [this](qint64 bytes, bool&) { transferProgress(bytes); };
 }
 
-void UpdateCheck::CheckForUpdates()
+void UpdateCheck::checkForUpdates()
 {
     m_updateMask = 0;
     m_currentRow = -1;
@@ -62,7 +62,7 @@ void UpdateCheck::CheckForUpdates()
     buildRows();
 }
 
-void UpdateCheck::DownloadUpdates()
+void UpdateCheck::downloadUpdates()
 {
     const bool orderEmpty = !onNewOrder || onNewOrder();
     for (int index = 0; index < static_cast<int>(m_rows.size()); ++index)
@@ -106,7 +106,7 @@ QString UpdateCheck::fileNamePart(const QString& path)
 
 bool UpdateCheck::connectTo(const QString& recordName)
 {
-    const Endpoint* record = m_priceList.FindUpdate(recordName);
+    const Endpoint* record = m_priceList.findUpdate(recordName);
     if (!record)
         return false;
     m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
@@ -115,7 +115,7 @@ bool UpdateCheck::connectTo(const QString& recordName)
 
 QString UpdateCheck::recordPath(const QString& recordName) const
 {
-    const Endpoint* record = m_priceList.FindUpdate(recordName);
+    const Endpoint* record = m_priceList.findUpdate(recordName);
     return record ? record->remotePath : QString();
 }
 
@@ -125,7 +125,7 @@ void UpdateCheck::checkItem(bool connected, const QString& remote, const QString
     bool ok = connected && m_client.retrieve(remote + DigestSuffix, digestFile);
     if (ok) {
         m_updateMask |= bit;
-        const std::optional<bool> matches = UpdateDigest::FileMatchesDigest(compared, digestFile);
+        const std::optional<bool> matches = UpdateDigest::fileMatchesDigest(compared, digestFile);
         if (!matches)
             ok = false;
         else if (*matches)
@@ -165,16 +165,16 @@ void UpdateCheck::buildRows()
         row.caption = text(QStringLiteral("108.010"), QStringLiteral("New helpfile is available!"));
         m_rows.push_back(row);
     }
-    const auto templates = [this](const QString& listName, UpdateTemplateList::Kind kind, int bit) {
+    const auto designs = [this](const QString& listName, UpdateDesignList::Kind kind, int bit) {
         const QString list = m_installer.tempFile(listName);
         if (!QFileInfo::exists(list))
             return;
         m_updateMask &= ~bit;
-        if (UpdateTemplateList::appendNewTemplates(list, kind, m_priceList, m_language, m_rows))
+        if (UpdateDesignList::appendNewDesigns(list, kind, m_priceList, m_language, m_rows))
             m_updateMask |= bit;
     };
-    templates(CalendarListName, UpdateTemplateList::Kind::Calendar, CalendarBit);
-    templates(AlbumListName, UpdateTemplateList::Kind::Album, AlbumBit);
+    designs(CalendarListName, UpdateDesignList::Kind::Calendar, CalendarBit);
+    designs(AlbumListName, UpdateDesignList::Kind::Album, AlbumBit);
 }
 
 void UpdateCheck::appendPriceListRow()
@@ -227,7 +227,7 @@ void UpdateCheck::transferProgress(qint64 bytes)
     int progress = 0;
     if (m_receivedBytes > 0 && m_totalBytes > 0)
         progress = static_cast<int>(std::min<qint64>(100,
-            RoundHalfEven(static_cast<double>(m_receivedBytes) / static_cast<double>(m_totalBytes) * 100.0)));
+            roundHalfEven(static_cast<double>(m_receivedBytes) / static_cast<double>(m_totalBytes) * 100.0)));
     m_rows[static_cast<size_t>(m_currentRow)].progress = progress;
     if (onRowChanged)
         onRowChanged(m_currentRow);

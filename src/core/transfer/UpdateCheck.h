@@ -40,12 +40,12 @@ public:
     // Fetches the digests (and the changed lists) into "UpdateTemp", which
     // must exist, and rebuilds the rows. An item whose check fails in any way
     // counts as nothing new.
-    void CheckForUpdates();
+    void checkForUpdates();
     // Downloads every checked row with a plain file name (rows naming
     // anything else are skipped), installs the designs, then, when the order
     // is empty, the price list and the catalogue reload, then the help file;
     // the rows end as the single "Update is ok!" row.
-    void DownloadUpdates();
+    void downloadUpdates();
 
     int updateMask() const { return m_updateMask; }
     std::vector<UpdateRow>& rows() { return m_rows; }

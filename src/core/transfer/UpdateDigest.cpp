@@ -10,7 +10,7 @@ constexpr qint64 DigestLength = 32;
 
 }
 
-std::optional<bool> UpdateDigest::FileMatchesDigest(const QString& installedFile, const QString& digestFile)
+std::optional<bool> UpdateDigest::fileMatchesDigest(const QString& installedFile, const QString& digestFile)
 {
     QFile file(digestFile);
     if (!file.open(QIODevice::ReadOnly))

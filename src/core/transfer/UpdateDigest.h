@@ -11,5 +11,5 @@ public:
     // `digestFile`, compared exactly; an installed file that cannot be read
     // never matches. No value when the digest file cannot be read or is
     // empty: the caller's step fails.
-    static std::optional<bool> FileMatchesDigest(const QString& installedFile, const QString& digestFile);
+    static std::optional<bool> fileMatchesDigest(const QString& installedFile, const QString& digestFile);
 };

@@ -16,165 +16,165 @@ UploadQueue::UploadQueue(QObject* parent)
 
 UploadQueue::~UploadQueue()
 {
-    StopWorker();
-    ReleaseWorker();
+    stopWorker();
+    releaseWorker();
 }
 
-void UploadQueue::AddOrder(const QString& orderId, const QString& folder, const QStringList& files)
+void UploadQueue::addOrder(const QString& orderId, const QString& folder, const QStringList& files)
 {
     {
         QMutexLocker locker(&m_lock);
         m_entries.append(std::make_shared<QueuedUpload>(orderId, folder, files));
     }
-    if (!Working())
-        CreateWorker();
+    if (!working())
+        createWorker();
     Q_EMIT showRequested(false);
     Q_EMIT refreshRequested();
 }
 
-void UploadQueue::RestartQueue()
+void UploadQueue::restartQueue()
 {
-    if (Working()) {
+    if (working()) {
         Q_EMIT showRequested(true);
         return;
     }
-    RemoveUploaded();
-    for (const Entry& entry : Entries()) {
-        entry->State = UploadState::Waiting;
-        entry->Failures = 0;
+    removeUploaded();
+    for (const Entry& entry : entries()) {
+        entry->state = UploadState::Waiting;
+        entry->failures = 0;
     }
-    CreateWorker();
+    createWorker();
 }
 
-void UploadQueue::StopWorker()
+void UploadQueue::stopWorker()
 {
     if (m_worker)
-        m_worker->Terminate();
+        m_worker->terminate();
 }
 
-void UploadQueue::ClearQueue()
+void UploadQueue::clearQueue()
 {
     QMutexLocker locker(&m_lock);
     m_entries.clear();
 }
 
-void UploadQueue::RemoveUploaded()
+void UploadQueue::removeUploaded()
 {
     QMutexLocker locker(&m_lock);
-    m_entries.removeIf([](const Entry& entry) { return entry->State == UploadState::Uploaded; });
+    m_entries.removeIf([](const Entry& entry) { return entry->state == UploadState::Uploaded; });
 }
 
-bool UploadQueue::IsOrderQueued(const QString& folder) const
-{
-    QMutexLocker locker(&m_lock);
-    return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                       [&folder](const Entry& entry) { return entry->Folder == folder; });
-}
-
-bool UploadQueue::HasUnfinished() const
+bool UploadQueue::isOrderQueued(const QString& folder) const
 {
     QMutexLocker locker(&m_lock);
     return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                       [](const Entry& entry) { return entry->State != UploadState::Uploaded; });
+                       [&folder](const Entry& entry) { return entry->folder == folder; });
 }
 
-int UploadQueue::WaitingCount() const
+bool UploadQueue::hasUnfinished() const
+{
+    QMutexLocker locker(&m_lock);
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [](const Entry& entry) { return entry->state != UploadState::Uploaded; });
+}
+
+int UploadQueue::waitingCount() const
 {
     QMutexLocker locker(&m_lock);
     return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
-                             [](const Entry& entry) { return entry->State == UploadState::Waiting; }));
+                             [](const Entry& entry) { return entry->state == UploadState::Waiting; }));
 }
 
-QList<UploadQueue::Entry> UploadQueue::Entries() const
+QList<UploadQueue::Entry> UploadQueue::entries() const
 {
     QMutexLocker locker(&m_lock);
     return m_entries;
 }
 
-UploadQueue::Entry UploadQueue::FirstWaiting() const
+UploadQueue::Entry UploadQueue::firstWaiting() const
 {
     QMutexLocker locker(&m_lock);
     for (const Entry& entry : m_entries) {
-        if (entry->State == UploadState::Waiting)
+        if (entry->state == UploadState::Waiting)
             return entry;
     }
     return {};
 }
 
-int UploadQueue::OrderPercent(const QueuedUpload& entry)
+int UploadQueue::orderPercent(const QueuedUpload& entry)
 {
-    if (entry.State == UploadState::Uploaded)
+    if (entry.state == UploadState::Uploaded)
         return 100;
-    const qint64 total = entry.TotalBytes();
+    const qint64 total = entry.totalBytes();
     if (total <= 0)
         return 0;
-    const double sent = double(entry.DoneBytes.load() + entry.CurrentBytes.load());
-    return int(std::clamp<std::int64_t>(RoundHalfEven(sent / double(total) * 100.0), 0, 99));
+    const double sent = double(entry.doneBytes.load() + entry.currentBytes.load());
+    return int(std::clamp<std::int64_t>(roundHalfEven(sent / double(total) * 100.0), 0, 99));
 }
 
-int UploadQueue::AveragePercent() const
+int UploadQueue::averagePercent() const
 {
-    return AveragePercent(Entries());
+    return averagePercent(entries());
 }
 
-int UploadQueue::AveragePercent(const QList<Entry>& entries)
+int UploadQueue::averagePercent(const QList<Entry>& entries)
 {
     if (entries.isEmpty())
         return 0;
     qint64 sum = 0;
     for (const Entry& entry : entries)
-        sum += OrderPercent(*entry);
-    return int(RoundHalfEven(double(sum) / double(entries.size())));
+        sum += orderPercent(*entry);
+    return int(roundHalfEven(double(sum) / double(entries.size())));
 }
 
-int UploadQueue::SecondsToEnd() const
+int UploadQueue::secondsToEnd() const
 {
     const qint64 elapsed = m_startTick.isValid() ? m_startTick.elapsed() : 0;
-    return SecondsToEnd(elapsed, AveragePercent());
+    return secondsToEnd(elapsed, averagePercent());
 }
 
-int UploadQueue::SecondsToEnd(qint64 elapsedMs, int averagePercent)
+int UploadQueue::secondsToEnd(qint64 elapsedMs, int averagePercent)
 {
     if (averagePercent == 100)
         return 0;
     const qint64 seconds = elapsedMs <= 1000 ? 1 : elapsedMs / 1000;
     const int percent = averagePercent <= 0 ? 1 : averagePercent;
-    return int(RoundHalfEven(double(seconds) / double(percent) * double(100 - percent)));
+    return int(roundHalfEven(double(seconds) / double(percent) * double(100 - percent)));
 }
 
-UploadSettings UploadQueue::SettingsSchema() const
+UploadSettings UploadQueue::settings() const
 {
-    return Locked(m_settings);
+    return locked(m_settings);
 }
 
 void UploadQueue::setSettings(const UploadSettings& settings)
 {
-    SetLocked(m_settings, settings);
+    setLocked(m_settings, settings);
 }
 
-QString UploadQueue::RemotePath() const
+QString UploadQueue::remotePath() const
 {
-    return Locked(m_remotePath);
+    return locked(m_remotePath);
 }
 
 void UploadQueue::setRemotePath(const QString& path)
 {
-    SetLocked(m_remotePath, path);
+    setLocked(m_remotePath, path);
 }
 
-QString UploadQueue::MarkerName() const
+QString UploadQueue::markerName() const
 {
-    return Locked(m_markerName);
+    return locked(m_markerName);
 }
 
 void UploadQueue::setMarkerName(const QString& name)
 {
-    SetLocked(m_markerName, name);
+    setLocked(m_markerName, name);
 }
 
-void UploadQueue::CreateWorker()
+void UploadQueue::createWorker()
 {
-    ReleaseWorker();
+    releaseWorker();
     m_working = true;
     m_startTick.start();
     Q_EMIT refreshRequested();
@@ -184,20 +184,20 @@ void UploadQueue::CreateWorker()
     m_worker = std::make_unique<UploadWorker>(*this, m_working);
     m_worker->moveToThread(m_thread.get());
     UploadWorker* worker = m_worker.get();
-    connect(m_thread.get(), &QThread::started, worker, &UploadWorker::Execute);
+    connect(m_thread.get(), &QThread::started, worker, &UploadWorker::execute);
     connect(worker, &UploadWorker::refresh, this, &UploadQueue::refreshRequested, Qt::QueuedConnection);
     connect(worker, &UploadWorker::uploaded, this, &UploadQueue::orderUploaded, Qt::QueuedConnection);
     connect(worker, &UploadWorker::progress, this, &UploadQueue::bytesSent, Qt::DirectConnection);
     // A late report of an earlier worker must not release a newer one.
     connect(worker, &UploadWorker::finished, this, [this, generation] {
         if (generation == m_generation)
-            OnWorkerFinished();
+            onWorkerFinished();
     }, Qt::QueuedConnection);
     m_thread->start();
 }
 
 // Waits for the thread of the last worker to end and frees both.
-void UploadQueue::ReleaseWorker()
+void UploadQueue::releaseWorker()
 {
     if (!m_thread)
         return;
@@ -207,8 +207,8 @@ void UploadQueue::ReleaseWorker()
     m_thread.reset();
 }
 
-void UploadQueue::OnWorkerFinished()
+void UploadQueue::onWorkerFinished()
 {
-    ReleaseWorker();
+    releaseWorker();
     Q_EMIT workerFinished();
 }

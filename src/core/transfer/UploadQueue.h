@@ -38,54 +38,54 @@ public:
 
     // Appends a Waiting entry (the list is copied), starts a worker when none
     // works, then asks for the upload window to be shown and refreshed.
-    void AddOrder(const QString& orderId, const QString& folder, const QStringList& files);
+    void addOrder(const QString& orderId, const QString& folder, const QStringList& files);
     // While working: only asks for the upload window to come to the front.
     // Otherwise removes the uploaded entries, returns the others to Waiting
     // with no failures and starts a worker.
-    void RestartQueue();
+    void restartQueue();
     // Asks the worker to end; it aborts a running transfer and ends soon.
     // Also safe from the worker's own thread (a direct bytesSent receiver).
-    void StopWorker();
-    void ClearQueue();
+    void stopWorker();
+    void clearQueue();
     // Drops the Uploaded entries.
-    void RemoveUploaded();
+    void removeUploaded();
     // Exact, case-sensitive comparison of the folder.
-    bool IsOrderQueued(const QString& folder) const;
-    bool HasUnfinished() const;
-    int WaitingCount() const;
+    bool isOrderQueued(const QString& folder) const;
+    bool hasUnfinished() const;
+    int waitingCount() const;
     // True from the start of a worker until it has ended.
-    bool Working() const { return m_working.load(); }
+    bool working() const { return m_working.load(); }
 
-    QList<Entry> Entries() const;
+    QList<Entry> entries() const;
     // The first Waiting entry, or none.
-    Entry FirstWaiting() const;
+    Entry firstWaiting() const;
 
     // 100 when Uploaded, else the sent share of the file sizes rounded and
     // capped at 99.
-    static int OrderPercent(const QueuedUpload& entry);
-    // Rounded mean of OrderPercent; 0 for an empty queue.
-    int AveragePercent() const;
-    static int AveragePercent(const QList<Entry>& entries);
+    static int orderPercent(const QueuedUpload& entry);
+    // Rounded mean of orderPercent; 0 for an empty queue.
+    int averagePercent() const;
+    static int averagePercent(const QList<Entry>& entries);
     // Estimated seconds until every entry is sent, from the time since the
     // worker started and the average percent.
-    int SecondsToEnd() const;
-    static int SecondsToEnd(qint64 elapsedMs, int averagePercent);
+    int secondsToEnd() const;
+    static int secondsToEnd(qint64 elapsedMs, int averagePercent);
 
-    UploadSettings SettingsSchema() const;
+    UploadSettings settings() const;
     void setSettings(const UploadSettings& settings);
     // Connection failures tolerated per order before it is Failed.
-    qint32 RetryLimit() const { return m_retryLimit.load(); }
+    qint32 retryLimit() const { return m_retryLimit.load(); }
     void setRetryLimit(qint32 limit) { m_retryLimit = limit; }
     // Remote base folder of the order folders; empty: the account's root.
-    QString RemotePath() const;
+    QString remotePath() const;
     void setRemotePath(const QString& path);
     // Name of the completion folder created inside an uploaded order folder.
-    QString MarkerName() const;
+    QString markerName() const;
     void setMarkerName(const QString& name);
     // Pause before an order is tried again after a failed attempt.
-    int RetryDelayMs() const { return m_retryDelayMs.load(); }
+    int retryDelayMs() const { return m_retryDelayMs.load(); }
     void setRetryDelayMs(int ms) { m_retryDelayMs = ms; }
-    int ReplyTimeoutSeconds() const { return m_replyTimeoutSeconds.load(); }
+    int replyTimeoutSeconds() const { return m_replyTimeoutSeconds.load(); }
     void setReplyTimeoutSeconds(int seconds) { m_replyTimeoutSeconds = seconds; }
 
 Q_SIGNALS:
@@ -94,24 +94,24 @@ Q_SIGNALS:
     void refreshRequested();
     // The order of `folder` has been sent completely: record it as uploaded.
     void orderUploaded(const QString& folder);
-    // The worker has ended; Working() is false.
+    // The worker has ended; working() is false.
     void workerFinished();
     // Emitted on the WORKER thread for every progress report of a transfer:
-    // the entry's CurrentBytes. Connect directly only to thread-safe code.
+    // the entry's currentBytes. Connect directly only to thread-safe code.
     void bytesSent(qint64 bytes);
 
 private:
-    void CreateWorker();
-    void ReleaseWorker();
-    void OnWorkerFinished();
+    void createWorker();
+    void releaseWorker();
+    void onWorkerFinished();
 
     // A copy of a field the worker also reads, taken under the list's lock.
-    template <typename T> T Locked(const T& field) const
+    template <typename T> T locked(const T& field) const
     {
         QMutexLocker locker(&m_lock);
         return field;
     }
-    template <typename T> void SetLocked(T& field, const T& value)
+    template <typename T> void setLocked(T& field, const T& value)
     {
         QMutexLocker locker(&m_lock);
         field = value;

@@ -13,39 +13,39 @@ QString fileLine(const char* name, qint64 size)
 }
 }
 
-UploadRequest::Outcome UploadRequest::UploadOrder(UploadQueue& queue, const QString& folder,
+UploadRequest::Outcome UploadRequest::uploadOrder(UploadQueue& queue, const QString& folder,
                                                   const Endpoint& endpoint, const IniFile& settings,
                                                   const SecretProtector& protector)
 {
-    if (queue.IsOrderQueued(folder)) {
-        queue.RestartQueue();
+    if (queue.isOrderQueued(folder)) {
+        queue.restartQueue();
         return Outcome::Restarted;
     }
     UploadRequest request;
-    if (!request.Open(folder))
+    if (!request.open(folder))
         return Outcome::Invalid;
-    ConfigureUpload(queue, endpoint, settings, protector);
-    request.AddTo(queue);
+    configureUpload(queue, endpoint, settings, protector);
+    request.addTo(queue);
     return Outcome::Queued;
 }
 
-bool UploadRequest::Open(const QString& folder)
+bool UploadRequest::open(const QString& folder)
 {
     m_folder = folder;
     m_orderId.clear();
     m_files.clear();
     OrderFolder center;
-    if (!center.CheckFolder(folder) || !center.ReadCustomerFile(folder)) {
+    if (!center.checkFolder(folder) || !center.readCustomerFile(folder)) {
         m_errorCode = center.errorCode();
         return false;
     }
     const QueuedUpload probe(center.customer().orderID(), folder, {});
-    if (!probe.HasPlainOrderId()) {
+    if (!probe.hasPlainOrderId()) {
         m_errorCode = OrderFolder::InvalidCustomerFile;
         return false;
     }
     m_errorCode = OrderFolder::NoError;
-    m_orderId = probe.OrderId;
+    m_orderId = probe.orderId;
     m_files.append(fileLine("customer.data", center.customerSize()));
     if (center.summarySize() > 0)
         m_files.append(fileLine("megrendeles.html", center.summarySize()));
@@ -54,19 +54,19 @@ bool UploadRequest::Open(const QString& folder)
     return true;
 }
 
-void UploadRequest::AddTo(UploadQueue& queue) const
+void UploadRequest::addTo(UploadQueue& queue) const
 {
-    queue.AddOrder(m_orderId, m_folder, m_files);
+    queue.addOrder(m_orderId, m_folder, m_files);
 }
 
-void UploadRequest::ConfigureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
+void UploadRequest::configureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
                                     const SecretProtector& protector)
 {
     UploadSettings connection = FtpLogon::connection(endpoint, settings);
-    if (connection.UseProxy) {
-        connection.ProxyUser = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyUser);
-        connection.ProxyPassword = SettingsSchema::readProxyPassword(settings, protector);
-        connection.ProxyType = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyType);
+    if (connection.useProxy) {
+        connection.proxyUser = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyUser);
+        connection.proxyPassword = SettingsSchema::readProxyPassword(settings, protector);
+        connection.proxyType = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyType);
     }
     queue.setSettings(connection);
     queue.setRetryLimit(SettingsSchema::readBool(settings, SettingsSchema::UpdateAttemptFtp)

@@ -19,13 +19,13 @@ public:
     // queued restarts the queue; otherwise the folder is opened, the queue
     // configured and the order added. Invalid: nothing was queued (the
     // window shows "errors"/"008").
-    static Outcome UploadOrder(UploadQueue& queue, const QString& folder, const Endpoint& endpoint,
+    static Outcome uploadOrder(UploadQueue& queue, const QString& folder, const Endpoint& endpoint,
                                const IniFile& settings, const SecretProtector& protector);
 
     // The folder and its customer.data, orders.data and pictures.data exist
     // and customer.data is readable with an order id that can name a remote
     // folder. False with errorCode() (OrderFolder's codes) otherwise.
-    bool Open(const QString& folder);
+    bool open(const QString& folder);
 
     qint32 errorCode() const { return m_errorCode; }
     const QString& folder() const { return m_folder; }
@@ -35,12 +35,12 @@ public:
     const QStringList& files() const { return m_files; }
 
     // Queues the opened order.
-    void AddTo(UploadQueue& queue) const;
+    void addTo(UploadQueue& queue) const;
 
     // The queue's connection settings from the "upload" endpoint (its remote
     // path is not used: orders go to the account's root) and the
     // "CONNECTION" settings, and its retry limit from "UPDATE".
-    static void ConfigureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
+    static void configureUpload(UploadQueue& queue, const Endpoint& endpoint, const IniFile& settings,
                                 const SecretProtector& protector);
 
 private:

@@ -14,13 +14,13 @@ QString text(const Language& language, const char* key, const char* fallback)
 }
 }
 
-UploadStatus UploadStatus::Of(const UploadQueue& queue, const Language& language)
+UploadStatus UploadStatus::of(const UploadQueue& queue, const Language& language)
 {
-    const bool working = queue.Working();
-    return Of(queue.Entries(), working, queue.SecondsToEnd(), language);
+    const bool working = queue.working();
+    return of(queue.entries(), working, queue.secondsToEnd(), language);
 }
 
-UploadStatus UploadStatus::Of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
+UploadStatus UploadStatus::of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
                               const Language& language)
 {
     UploadStatus status;
@@ -28,16 +28,16 @@ UploadStatus UploadStatus::Of(const QList<UploadQueue::Entry>& entries, bool wor
     bool unfinished = false;
     bool waiting = false;
     for (const UploadQueue::Entry& entry : entries) {
-        const int percent = UploadQueue::OrderPercent(*entry);
-        const QueuedUpload::UploadState state = entry->State;
-        status.rows.append({ entry->OrderId, percent });
+        const int percent = UploadQueue::orderPercent(*entry);
+        const QueuedUpload::UploadState state = entry->state;
+        status.rows.append({ entry->orderId, percent });
         sum += percent;
         unfinished = unfinished || state != QueuedUpload::UploadState::Uploaded;
         waiting = waiting || state == QueuedUpload::UploadState::Waiting;
     }
-    status.timeText = TimeText(language, secondsToEnd);
+    status.timeText = formatTime(language, secondsToEnd);
     if (working) {
-        const qint64 average = entries.isEmpty() ? 0 : RoundHalfEven(double(sum) / double(entries.size()));
+        const qint64 average = entries.isEmpty() ? 0 : roundHalfEven(double(sum) / double(entries.size()));
         status.caption = text(language, "109.012", "Upload") + QStringLiteral(": ") + QString::number(average)
             + QLatin1Char('%');
     } else if (unfinished) {
@@ -53,7 +53,7 @@ UploadStatus UploadStatus::Of(const QList<UploadQueue::Entry>& entries, bool wor
     return status;
 }
 
-QString UploadStatus::TimeText(const Language& language, int seconds)
+QString UploadStatus::formatTime(const Language& language, int seconds)
 {
     const int hours = seconds / 3600;
     const int minutes = (seconds % 3600) / 60;

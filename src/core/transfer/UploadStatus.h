@@ -17,12 +17,12 @@ public:
         int percent = 0;
     };
 
-    static UploadStatus Of(const UploadQueue& queue, const Language& language);
-    static UploadStatus Of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
+    static UploadStatus of(const UploadQueue& queue, const Language& language);
+    static UploadStatus of(const QList<UploadQueue::Entry>& entries, bool working, int secondsToEnd,
                            const Language& language);
 
     // "<h> hour <m> minute <s> sec.": seconds are shown only below a minute.
-    static QString TimeText(const Language& language, int seconds);
+    static QString formatTime(const Language& language, int seconds);
 
     QList<Row> rows;
     QString caption;

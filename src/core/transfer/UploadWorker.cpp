@@ -35,82 +35,82 @@ UploadWorker::~UploadWorker()
         m_client->quit();
 }
 
-void UploadWorker::Execute()
+void UploadWorker::execute()
 {
     m_client = std::make_unique<FtpClient>();
-    m_client->onProgress = [this](qint64 bytes, bool& abort) { OnProgress(bytes, abort); };
-    while (!Terminated()) {
-        m_entry = m_queue.FirstWaiting();
+    m_client->onProgress = [this](qint64 bytes, bool& abort) { onProgress(bytes, abort); };
+    while (!terminated()) {
+        m_entry = m_queue.firstWaiting();
         if (!m_entry)
             break;
-        ProcessOrder(*m_entry);
+        processOrder(*m_entry);
     }
-    Finish();
+    finish();
 }
 
-void UploadWorker::ProcessOrder(QueuedUpload& entry)
+void UploadWorker::processOrder(QueuedUpload& entry)
 {
     m_cause.clear();
-    Attempt(entry);
+    attempt(entry);
     // Every attempt ends its session, so the next order never starts inside
     // this order's folder.
     if (m_client->isConnected())
         m_client->quit();
     if (!m_cause.isEmpty())
-        AfterCause(entry);
+        afterCause(entry);
     Q_EMIT refresh();
-    if (!m_cause.isEmpty() && entry.State == UploadState::Waiting)
-        Pause(m_queue.RetryDelayMs());
+    if (!m_cause.isEmpty() && entry.state == UploadState::Waiting)
+        pause(m_queue.retryDelayMs());
 }
 
-void UploadWorker::Attempt(QueuedUpload& entry)
+void UploadWorker::attempt(QueuedUpload& entry)
 {
-    if (!OpenOrderFolder(entry))
+    if (!openOrderFolder(entry))
         return;
     m_lastRefresh.invalidate();
-    entry.State = UploadState::Uploading;
-    entry.DoneBytes = 0;
-    entry.CurrentBytes = 0;
-    if (!SendFiles(entry)) {
+    entry.state = UploadState::Uploading;
+    entry.doneBytes = 0;
+    entry.currentBytes = 0;
+    if (!sendFiles(entry)) {
         // A transfer aborted by Terminate waits for the next restart.
         if (m_cause.isEmpty())
-            entry.State = Terminated() ? UploadState::Waiting : UploadState::CheckFailed;
+            entry.state = terminated() ? UploadState::Waiting : UploadState::CheckFailed;
         return;
     }
-    CompleteOrder(entry);
-    if (entry.State == UploadState::Uploaded)
-        Q_EMIT uploaded(entry.Folder);
+    completeOrder(entry);
+    if (entry.state == UploadState::Uploaded)
+        Q_EMIT uploaded(entry.folder);
 }
 
 // A missing local file keeps Failed; anything else waits for another try,
 // unless the connection failures exceed the retry limit.
-void UploadWorker::AfterCause(QueuedUpload& entry)
+void UploadWorker::afterCause(QueuedUpload& entry)
 {
-    if (entry.State == UploadState::Failed)
+    if (entry.state == UploadState::Failed)
         return;
-    entry.State = UploadState::Waiting;
-    if (entry.Failures > m_queue.RetryLimit())
-        entry.State = UploadState::Failed;
+    entry.state = UploadState::Waiting;
+    if (entry.failures > m_queue.retryLimit())
+        entry.state = UploadState::Failed;
 }
 
-bool UploadWorker::OpenOrderFolder(QueuedUpload& entry)
+bool UploadWorker::openOrderFolder(QueuedUpload& entry)
 {
     if (m_client->isConnected())
         return true;
     // The order id names a remote folder: it must not lead anywhere else.
-    if (!entry.HasPlainOrderId()) {
-        entry.State = UploadState::Failed;
+    if (!entry.hasPlainOrderId()) {
+        entry.state = UploadState::Failed;
         m_cause = BadOrderFolder;
         return false;
     }
-    m_client->setEndpoint(FtpLogon::endpoint(m_queue.SettingsSchema()));
-    m_client->setReplyTimeout(m_queue.ReplyTimeoutSeconds());
+    m_client->setEndpoint(FtpLogon::endpoint(m_queue.settings()));
+    m_client->setReplyTimeout(m_queue.replyTimeoutSeconds());
     if (!m_client->connectAndLogon()) {
-        ++entry.Failures;
+        ++entry.failures;
         m_cause = NoConnection;
         return false;
     }
-    const QString folder = m_queue.RemotePath() + QLatin1Char('/') + entry.OrderId;
+    const QString folder = m_queue.remotePath() + QLatin1Char('/') + entry.orderId;
     // A refusal means the folder exists from an earlier attempt.
     if (!m_client->makeDirectory(folder) && !m_client->isConnected()) {
         m_cause = BadFtpFolder;
@@ -124,10 +124,10 @@ bool UploadWorker::OpenOrderFolder(QueuedUpload& entry)
     return true;
 }
 
-bool UploadWorker::SendFiles(QueuedUpload& entry)
+bool UploadWorker::sendFiles(QueuedUpload& entry)
 {
-    for (const QString& line : entry.Files) {
-        if (!SendFile(entry, line))
+    for (const QString& line : entry.files) {
+        if (!sendFile(entry, line))
             return false;
     }
     return true;
@@ -135,34 +135,34 @@ bool UploadWorker::SendFiles(QueuedUpload& entry)
 
 // Sends one file from where the server's copy ends and checks the server's
 // size against the recorded one.
-bool UploadWorker::SendFile(QueuedUpload& entry, const QString& line)
+bool UploadWorker::sendFile(QueuedUpload& entry, const QString& line)
 {
-    const QString name = QueuedUpload::LineName(line);
-    const QString local = QDir(entry.Folder).filePath(name);
+    const QString name = QueuedUpload::lineName(line);
+    const QString local = QDir(entry.folder).filePath(name);
     if (!QFileInfo(local).isFile()) {
-        entry.State = UploadState::Failed;
+        entry.state = UploadState::Failed;
         m_cause = MissingOrderFile + QLatin1Char('\r') + local;
         return false;
     }
-    if (Terminated())
+    if (terminated())
         return false;
     const qint64 resumeAt = m_client->size(name);
-    if (LostConnection())
+    if (lostConnection())
         return false;
     m_client->binary();
-    entry.CurrentBytes = resumeAt;
+    entry.currentBytes = resumeAt;
     m_client->store(local, name, resumeAt);
-    if (Terminated() || LostConnection())
+    if (terminated() || lostConnection())
         return false;
     const qint64 remoteSize = m_client->size(name);
-    if (LostConnection() || remoteSize != QueuedUpload::LineSize(line))
+    if (lostConnection() || remoteSize != QueuedUpload::lineSize(line))
         return false;
-    entry.DoneBytes += remoteSize;
-    entry.CurrentBytes = 0;
+    entry.doneBytes += remoteSize;
+    entry.currentBytes = 0;
     return true;
 }
 
-bool UploadWorker::LostConnection()
+bool UploadWorker::lostConnection()
 {
     if (m_client->isConnected())
         return false;
@@ -172,53 +172,53 @@ bool UploadWorker::LostConnection()
 
 // The completion folder tells the lab the order is whole; it is created
 // only after every file was verified, and entering it proves it exists.
-void UploadWorker::CompleteOrder(QueuedUpload& entry)
+void UploadWorker::completeOrder(QueuedUpload& entry)
 {
-    const QString marker = m_queue.MarkerName();
+    const QString marker = m_queue.markerName();
     m_client->makeDirectory(marker);
     const bool entered = m_client->isConnected() && m_client->changeDirectory(marker);
     if (m_client->isConnected()) {
-        entry.State = entered ? UploadState::Uploaded : UploadState::CheckFailed;
+        entry.state = entered ? UploadState::Uploaded : UploadState::CheckFailed;
         return;
     }
     m_client->quit();
-    if (!OpenOrderFolder(entry)) {
+    if (!openOrderFolder(entry)) {
         m_cause = ConnectionError;
         return;
     }
-    entry.State = m_client->changeDirectory(marker) ? UploadState::Uploaded : UploadState::CheckFailed;
+    entry.state = m_client->changeDirectory(marker) ? UploadState::Uploaded : UploadState::CheckFailed;
 }
 
-void UploadWorker::OnProgress(qint64 bytes, bool& abort)
+void UploadWorker::onProgress(qint64 bytes, bool& abort)
 {
     // The client counts the position in the local file, resumed part included.
     if (m_entry)
-        m_entry->CurrentBytes = bytes;
+        m_entry->currentBytes = bytes;
     Q_EMIT progress(bytes);
     if (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= RefreshIntervalMs) {
         m_lastRefresh.start();
         Q_EMIT refresh();
     }
-    if (Terminated())
+    if (terminated())
         abort = true;
 }
 
-void UploadWorker::Pause(int ms)
+void UploadWorker::pause(int ms)
 {
     const QDeadlineTimer deadline(ms);
-    while (!Terminated() && !deadline.hasExpired())
+    while (!terminated() && !deadline.hasExpired())
         QThread::msleep(std::min<qint64>(20, std::max<qint64>(1, deadline.remainingTime())));
 }
 
 // An order interrupted by Terminate waits for the next restart; one that
 // ended Failed or CheckFailed keeps that state.
-void UploadWorker::Finish()
+void UploadWorker::finish()
 {
     if (m_client->isConnected())
         m_client->quit();
     m_client.reset();
-    if (m_entry && m_entry->State == UploadState::Uploading)
-        m_entry->State = UploadState::Waiting;
+    if (m_entry && m_entry->state == UploadState::Uploading)
+        m_entry->state = UploadState::Waiting;
     m_entry.reset();
     m_working = false;
     Q_EMIT refresh();

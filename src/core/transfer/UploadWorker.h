@@ -26,11 +26,11 @@ public:
     UploadWorker(UploadQueue& queue, std::atomic<bool>& working);
     ~UploadWorker() override;
 
-    void Terminate() { m_terminated = true; }
-    bool Terminated() const { return m_terminated.load(); }
+    void terminate() { m_terminated = true; }
+    bool terminated() const { return m_terminated.load(); }
 
 public Q_SLOTS:
-    void Execute();
+    void execute();
 
 Q_SIGNALS:
     void refresh();
@@ -39,19 +39,19 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void ProcessOrder(QueuedUpload& entry);
-    void Attempt(QueuedUpload& entry);
-    void AfterCause(QueuedUpload& entry);
-    bool OpenOrderFolder(QueuedUpload& entry);
-    bool SendFiles(QueuedUpload& entry);
-    bool SendFile(QueuedUpload& entry, const QString& line);
-    void CompleteOrder(QueuedUpload& entry);
+    void processOrder(QueuedUpload& entry);
+    void attempt(QueuedUpload& entry);
+    void afterCause(QueuedUpload& entry);
+    bool openOrderFolder(QueuedUpload& entry);
+    bool sendFiles(QueuedUpload& entry);
+    bool sendFile(QueuedUpload& entry, const QString& line);
+    void completeOrder(QueuedUpload& entry);
     // Ends the attempt with `cause` when the connection is gone.
-    bool LostConnection();
-    void OnProgress(qint64 bytes, bool& abort);
+    bool lostConnection();
+    void onProgress(qint64 bytes, bool& abort);
     // Sleeps `ms` unless told to terminate meanwhile.
-    void Pause(int ms);
-    void Finish();
+    void pause(int ms);
+    void finish();
 
     UploadQueue& m_queue;
     std::atomic<bool>& m_working;

@@ -187,7 +187,7 @@ QString Grid::footerText(const GridColumnKey& key) const
     switch (column.footerKind) {
     case GridColumn::FooterKind::Sum: {
         const double sum = m_model->columnSum(index);
-        return column.kind() == Kind::Number ? column.numberText(sum) : AmountNumber(sum);
+        return column.kind() == Kind::Number ? column.numberText(sum) : amountNumber(sum);
     }
     case GridColumn::FooterKind::Caption:
         return column.footerCaption;

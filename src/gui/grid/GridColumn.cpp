@@ -20,7 +20,7 @@ GridColumn::GridColumn(Kind kind, const QString& name)
 QString GridColumn::numberText(double value) const
 {
     if (decimals < 0)
-        return AmountNumber(value) + textAfter;
+        return amountNumber(value) + textAfter;
     return QLocale::system().toString(value, 'f', decimals) + textAfter;
 }
 

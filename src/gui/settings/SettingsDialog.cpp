@@ -68,26 +68,26 @@ SettingsDialog::SettingsDialog(const Language& language, IniFile& store, const S
     load();
     updateEnabled();
 
-    for (GradientCheckBox* box : { cbAttemptFTP, cbUseProxy, cbShowBasket, cbBasketAlpha })
+    for (GradientCheckBox* box : { m_attemptFtpCheck, m_useProxyCheck, m_showBasketCheck, m_basketAlphaCheck })
         connect(box, &GradientCheckBox::changed, this, &SettingsDialog::updateEnabled);
-    connect(cbShowBasket, &GradientCheckBox::changed, this,
-        [this] { Q_EMIT basketShownChanged(cbShowBasket->isChecked()); });
-    connect(cbBasketAlpha, &GradientCheckBox::changed, this,
-        [this] { Q_EMIT basketAlphaChanged(cbBasketAlpha->isChecked()); });
-    connect(tbBasketAlpha, &QSlider::valueChanged, this,
+    connect(m_showBasketCheck, &GradientCheckBox::changed, this,
+        [this] { Q_EMIT basketShownChanged(m_showBasketCheck->isChecked()); });
+    connect(m_basketAlphaCheck, &GradientCheckBox::changed, this,
+        [this] { Q_EMIT basketAlphaChanged(m_basketAlphaCheck->isChecked()); });
+    connect(m_basketAlphaSlider, &QSlider::valueChanged, this,
         [this](int position) { Q_EMIT basketBlendChanged(blendValue(position)); });
-    connect(bOk, &GradientButton::clicked, this, [this] {
+    connect(m_okButton, &GradientButton::clicked, this, [this] {
         apply();
         accept();
     });
-    connect(bCancel, &GradientButton::clicked, this, &QDialog::reject);
-    connect(bApply, &GradientButton::clicked, this, &SettingsDialog::apply);
-    connect(bCheckConnection, &GradientButton::clicked, this, &SettingsDialog::checkConnection);
+    connect(m_cancelButton, &GradientButton::clicked, this, &QDialog::reject);
+    connect(m_applyButton, &GradientButton::clicked, this, &SettingsDialog::apply);
+    connect(m_checkConnectionButton, &GradientButton::clicked, this, &SettingsDialog::checkConnection);
 }
 
 int SettingsDialog::blendValue(int percent)
 {
-    return 255 - static_cast<int>(RoundHalfEven(percent * 255 / 100.0));
+    return 255 - static_cast<int>(roundHalfEven(percent * 255 / 100.0));
 }
 
 QString SettingsDialog::text(const char* key, const char* defaultText) const
@@ -102,59 +102,59 @@ QString SettingsDialog::buttonText(const char* key, const char* defaultText) con
 
 void SettingsDialog::buildFrame()
 {
-    ngSelect = new Grid(this);
-    ngSelect->setObjectName(QStringLiteral("ngSelect"));
-    ngSelect->addColumn(Grid::Kind::Text, captionColumn).autoWidth = true;
-    ngSelect->refreshColumns();
-    ngSelect->setShowHeader(false);
-    ngSelect->setShowFooter(false);
-    ngSelect->setGridLines(false);
-    ngSelect->setRowSelect(true);
-    ngSelect->setRowHeight(20);
-    ngSelect->setFixedWidth(140);
+    m_selectionGrid = new Grid(this);
+    m_selectionGrid->setObjectName(QStringLiteral("ngSelect"));
+    m_selectionGrid->addColumn(Grid::Kind::Text, captionColumn).autoWidth = true;
+    m_selectionGrid->refreshColumns();
+    m_selectionGrid->setShowHeader(false);
+    m_selectionGrid->setShowFooter(false);
+    m_selectionGrid->setGridLines(false);
+    m_selectionGrid->setRowSelect(true);
+    m_selectionGrid->setRowHeight(20);
+    m_selectionGrid->setFixedWidth(140);
 
-    pCaption = new QLabel(this);
-    pCaption->setObjectName(QStringLiteral("pCaption"));
-    pCaption->setFixedHeight(28);
-    pCaption->setIndent(8);
-    pCaption->setAutoFillBackground(true);
-    pCaption->setBackgroundRole(QPalette::Dark);
-    pCaption->setForegroundRole(QPalette::BrightText);
-    QFont captionFont = pCaption->font();
+    m_captionBar = new QLabel(this);
+    m_captionBar->setObjectName(QStringLiteral("pCaption"));
+    m_captionBar->setFixedHeight(28);
+    m_captionBar->setIndent(8);
+    m_captionBar->setAutoFillBackground(true);
+    m_captionBar->setBackgroundRole(QPalette::Dark);
+    m_captionBar->setForegroundRole(QPalette::BrightText);
+    QFont captionFont = m_captionBar->font();
     captionFont.setBold(true);
-    pCaption->setFont(captionFont);
+    m_captionBar->setFont(captionFont);
 
     m_pages = new QStackedWidget(this);
     const std::pair<const char*, const char*> rows[] = {
         { "106.001", "Default" }, { "106.002", "Personal" }, { "106.003", "Connection" },
         { "106.004", "Package" }, { "106.005", "Picture basket" } };
     for (const auto& [key, defaultText] : rows)
-        ngSelect->setCellText(captionColumn, ngSelect->addRow(), text(key, defaultText));
+        m_selectionGrid->setCellText(captionColumn, m_selectionGrid->addRow(), text(key, defaultText));
     m_pages->addWidget(buildDefaultPage());
     m_pages->addWidget(buildPersonalPage());
     m_pages->addWidget(buildConnectionPage());
     m_pages->addWidget(buildOrderPage());
     m_pages->addWidget(buildBasketPage());
-    connect(ngSelect, &Grid::cellSelected, this, [this](int, int row) { selectPage(row); });
+    connect(m_selectionGrid, &Grid::cellSelected, this, [this](int, int row) { selectPage(row); });
 
-    bOk = new GradientButton(buttonText("006", "Ok"), this);
-    bOk->setObjectName(QStringLiteral("bOk"));
-    bCancel = new GradientButton(buttonText("007", "Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bApply = new GradientButton(buttonText("011", "Apply"), this);
-    bApply->setObjectName(QStringLiteral("bApply"));
+    m_okButton = new GradientButton(buttonText("006", "Ok"), this);
+    m_okButton->setObjectName(QStringLiteral("bOk"));
+    m_cancelButton = new GradientButton(buttonText("007", "Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("bCancel"));
+    m_applyButton = new GradientButton(buttonText("011", "Apply"), this);
+    m_applyButton->setObjectName(QStringLiteral("bApply"));
 
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    right->addWidget(pCaption);
+    right->addWidget(m_captionBar);
     right->addWidget(m_pages, 1);
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    top->addWidget(ngSelect);
+    top->addWidget(m_selectionGrid);
     top->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (GradientButton* button : { bOk, bCancel, bApply }) {
+    for (GradientButton* button : { m_okButton, m_cancelButton, m_applyButton }) {
         button->setFixedSize(75, 25);
         buttons->addWidget(button);
     }
@@ -169,15 +169,15 @@ QWidget* SettingsDialog::buildDefaultPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pDefault"));
     auto* layout = pageLayout(page);
-    cbAutoStart = checkBox("cbAutoStart", text("106.008", "Autostart program on login"), page);
-    cbAutoUpdate = checkBox("cbAutoUpdate",
+    m_autoStartCheck = checkBox("cbAutoStart", text("106.008", "Autostart program on login"), page);
+    m_autoUpdateCheck = checkBox("cbAutoUpdate",
         QStringLiteral("Lumora árlista automatikus frissítése a program indulásakor"), page);
-    cbForceThumbnail = checkBox("cbForceThumbnail",
+    m_forceThumbnailCheck = checkBox("cbForceThumbnail",
         text("106.009", "Force thumbnail from ervery pictures") + u'*', page);
     QLabel* force = label("lForce",
         u'*' + text("106.010", "It will be long time, if the picture not responding thumbnail"), page);
     force->setWordWrap(true);
-    for (QWidget* control : std::initializer_list<QWidget*> { cbAutoStart, cbAutoUpdate, cbForceThumbnail, force })
+    for (QWidget* control : std::initializer_list<QWidget*> { m_autoStartCheck, m_autoUpdateCheck, m_forceThumbnailCheck, force })
         layout->addWidget(control);
     layout->addStretch(1);
     return page;
@@ -191,18 +191,18 @@ QWidget* SettingsDialog::buildPersonalPage()
 
     QGroupBox* save = groupBox("gbSavePersonal", text("106.021", "Saving personal datas"));
     auto* saveLayout = new QVBoxLayout(save);
-    rbPersonalSave = radioButton("rbPersonalSave", text("106.022", "save datas on exit"), personalGroup, save);
-    rbPersonalNoSave = radioButton("rbPersonalNoSave", text("106.023", "do not save on exit"), personalGroup, save);
-    saveLayout->addWidget(rbPersonalSave);
-    saveLayout->addWidget(rbPersonalNoSave);
+    m_personalSaveRadio = radioButton("rbPersonalSave", text("106.022", "save datas on exit"), personalGroup, save);
+    m_personalNoSaveRadio = radioButton("rbPersonalNoSave", text("106.023", "do not save on exit"), personalGroup, save);
+    saveLayout->addWidget(m_personalSaveRadio);
+    saveLayout->addWidget(m_personalNoSaveRadio);
 
     QGroupBox* reload = groupBox("gbReload", text("106.024", "Reload personal"));
-    cbReadOnStart = checkBox("cbReadOnStart", text("106.025", "Realod datas on start"), reload);
-    (new QVBoxLayout(reload))->addWidget(cbReadOnStart);
+    m_readOnStartCheck = checkBox("cbReadOnStart", text("106.025", "Realod datas on start"), reload);
+    (new QVBoxLayout(reload))->addWidget(m_readOnStartCheck);
 
     QGroupBox* remove = groupBox("gbDelete", text("106.026", "Delete personal datas"));
-    cbNewAddress = checkBox("cbNewAddress", text("106.027", "clear personal datas on new order"), remove);
-    (new QVBoxLayout(remove))->addWidget(cbNewAddress);
+    m_newAddressCheck = checkBox("cbNewAddress", text("106.027", "clear personal datas on new order"), remove);
+    (new QVBoxLayout(remove))->addWidget(m_newAddressCheck);
 
     for (QGroupBox* group : { save, reload, remove })
         layout->addWidget(group);
@@ -216,66 +216,66 @@ QWidget* SettingsDialog::buildConnectionPage()
     page->setObjectName(QStringLiteral("pConnection"));
     auto* layout = pageLayout(page);
 
-    cbPassiveFTP = checkBox("cbPassiveFTP", text("106.028", "passive FTP"), page);
-    bCheckConnection = new GradientButton(text("106.029", "Check connection"), page);
-    bCheckConnection->setObjectName(QStringLiteral("bCheckConnection"));
-    bCheckConnection->setFixedSize(150, 25);
+    m_passiveFtpCheck = checkBox("cbPassiveFTP", text("106.028", "passive FTP"), page);
+    m_checkConnectionButton = new GradientButton(text("106.029", "Check connection"), page);
+    m_checkConnectionButton->setObjectName(QStringLiteral("bCheckConnection"));
+    m_checkConnectionButton->setFixedSize(150, 25);
     auto* passiveRow = new QHBoxLayout;
-    passiveRow->addWidget(cbPassiveFTP, 1);
-    passiveRow->addWidget(bCheckConnection);
+    passiveRow->addWidget(m_passiveFtpCheck, 1);
+    passiveRow->addWidget(m_checkConnectionButton);
     layout->addLayout(passiveRow);
 
     QGroupBox* attempt = groupBox("gbAttemp", text("106.030", "Attemp FTP uplaod"));
-    cbAttemptFTP = checkBox("cbAttemptFTP", text("106.031", "Attemp upload when brake connection"), attempt);
-    seAttempts = new QSpinBox(attempt);
-    seAttempts->setObjectName(QStringLiteral("seAttempts"));
-    seAttempts->setRange(minimumAttempts, maximumAttempts);
+    m_attemptFtpCheck = checkBox("cbAttemptFTP", text("106.031", "Attemp upload when brake connection"), attempt);
+    m_attemptsSpin = new QSpinBox(attempt);
+    m_attemptsSpin->setObjectName(QStringLiteral("seAttempts"));
+    m_attemptsSpin->setRange(minimumAttempts, maximumAttempts);
     auto* attemptsRow = new QHBoxLayout;
     attemptsRow->addWidget(label("lAttempts", text("106.032", "Try connect in"), attempt));
-    attemptsRow->addWidget(seAttempts);
+    attemptsRow->addWidget(m_attemptsSpin);
     attemptsRow->addWidget(label("lTimes", text("106.033", "times"), attempt));
     attemptsRow->addStretch(1);
     auto* attemptLayout = new QVBoxLayout(attempt);
-    attemptLayout->addWidget(cbAttemptFTP);
+    attemptLayout->addWidget(m_attemptFtpCheck);
     attemptLayout->addLayout(attemptsRow);
     layout->addWidget(attempt);
 
-    cbUseProxy = checkBox("cbUseProxy", text("106.034", "Use proxy* (not reccomed)"), page);
-    layout->addWidget(cbUseProxy);
+    m_useProxyCheck = checkBox("cbUseProxy", text("106.034", "Use proxy* (not reccomed)"), page);
+    layout->addWidget(m_useProxyCheck);
 
-    gbProxy = new QWidget(page);
-    gbProxy->setObjectName(QStringLiteral("gbProxy"));
-    edt_ftpproxy_server = lineEdit("edt_ftpproxy_server", gbProxy);
-    edt_ftpproxy_port = lineEdit("edt_ftpproxy_port", gbProxy);
-    edt_ftpproxy_port->setMaxLength(proxyPortLength);
-    edt_ftpproxy_user = lineEdit("edt_ftpproxy_user", gbProxy);
-    edt_ftpproxy_pass = lineEdit("edt_ftpproxy_pass", gbProxy);
-    edt_ftpproxy_pass->setEchoMode(QLineEdit::Password);
-    ftp_proxytype = new QComboBox(gbProxy);
-    ftp_proxytype->setObjectName(QStringLiteral("ftp_proxytype"));
-    ftp_proxytype->addItems({ QStringLiteral("USER SITE"), QStringLiteral("SITE"), QStringLiteral("OPEN"),
+    m_proxyGroup = new QWidget(page);
+    m_proxyGroup->setObjectName(QStringLiteral("gbProxy"));
+    m_proxyServerEdit = lineEdit("edt_ftpproxy_server", m_proxyGroup);
+    m_proxyPortEdit = lineEdit("edt_ftpproxy_port", m_proxyGroup);
+    m_proxyPortEdit->setMaxLength(proxyPortLength);
+    m_proxyUserEdit = lineEdit("edt_ftpproxy_user", m_proxyGroup);
+    m_proxyPasswordEdit = lineEdit("edt_ftpproxy_pass", m_proxyGroup);
+    m_proxyPasswordEdit->setEchoMode(QLineEdit::Password);
+    m_proxyTypeCombo = new QComboBox(m_proxyGroup);
+    m_proxyTypeCombo->setObjectName(QStringLiteral("ftp_proxytype"));
+    m_proxyTypeCombo->addItems({ QStringLiteral("USER SITE"), QStringLiteral("SITE"), QStringLiteral("OPEN"),
         QStringLiteral("USERPASS"), QStringLiteral("TRANSPARENT") });
-    auto* proxyLayout = new QGridLayout(gbProxy);
+    auto* proxyLayout = new QGridLayout(m_proxyGroup);
     proxyLayout->setContentsMargins(0, 0, 0, 0);
     const std::tuple<const char*, const char*, const char*, QWidget*> proxyRows[] = {
-        { "lHost", "106.035", "Proxy host", edt_ftpproxy_server },
-        { "lPort", "106.036", "Proxy port", edt_ftpproxy_port },
-        { "lUser", "106.037", "Proxy user", edt_ftpproxy_user },
-        { "lPass", "106.038", "Proxy password", edt_ftpproxy_pass },
-        { "lType", "106.039", "Proxy type", ftp_proxytype } };
+        { "lHost", "106.035", "Proxy host", m_proxyServerEdit },
+        { "lPort", "106.036", "Proxy port", m_proxyPortEdit },
+        { "lUser", "106.037", "Proxy user", m_proxyUserEdit },
+        { "lPass", "106.038", "Proxy password", m_proxyPasswordEdit },
+        { "lType", "106.039", "Proxy type", m_proxyTypeCombo } };
     int row = 0;
     for (const auto& [name, key, defaultText, field] : proxyRows) {
-        QLabel* caption = label(name, text(key, defaultText) + u':', gbProxy);
+        QLabel* caption = label(name, text(key, defaultText) + u':', m_proxyGroup);
         proxyLayout->addWidget(caption, row, 0);
         proxyLayout->addWidget(field, row, 1);
         ++row;
         // The proxy type is kept as loaded but not offered.
-        if (field == ftp_proxytype) {
+        if (field == m_proxyTypeCombo) {
             caption->hide();
             field->hide();
         }
     }
-    layout->addWidget(gbProxy);
+    layout->addWidget(m_proxyGroup);
     QLabel* hint = label("lProxyHint",
         u'*' + text("106.040", "Ask your system administrator about your proxy settings."), page);
     hint->setWordWrap(true);
@@ -291,36 +291,36 @@ QWidget* SettingsDialog::buildOrderPage()
     auto* layout = pageLayout(page);
 
     QGroupBox* zip = groupBox("gbZip", text("106.011", "Pictures compressing"));
-    rbZlibAlways = radioButton("rbZlibAlways", text("106.012", "always compress (default) (fast uploading)"), zipGroup, zip);
-    rbZLibNever = radioButton("rbZLibNever", text("106.013", "never compress (fast packaging, slower uploading)"), zipGroup, zip);
-    rbZlibAuto = radioButton("rbZlibAuto", text("106.014", "automatic"), zipGroup, zip);
+    m_zlibAlwaysRadio = radioButton("rbZlibAlways", text("106.012", "always compress (default) (fast uploading)"), zipGroup, zip);
+    m_zlibNeverRadio = radioButton("rbZLibNever", text("106.013", "never compress (fast packaging, slower uploading)"), zipGroup, zip);
+    m_zlibAutoRadio = radioButton("rbZlibAuto", text("106.014", "automatic"), zipGroup, zip);
     QLabel* zipWarning = label("lZipWarning",
         QStringLiteral("Figyelem! A tömörítés BMP és TIFF fájloknál a leghatékonyabb."), zip);
     zipWarning->setWordWrap(true);
     auto* zipLayout = new QVBoxLayout(zip);
     zipLayout->setContentsMargins(8, 2, 8, 2);
     zipLayout->setSpacing(2);
-    for (QWidget* control : std::initializer_list<QWidget*> { rbZlibAlways, rbZLibNever, rbZlibAuto, zipWarning })
+    for (QWidget* control : std::initializer_list<QWidget*> { m_zlibAlwaysRadio, m_zlibNeverRadio, m_zlibAutoRadio, zipWarning })
         zipLayout->addWidget(control);
 
     QGroupBox* save = groupBox("gbSave", text("106.015", "Saving order data"));
-    cbSaveOrder = checkBox("cbSaveOrder", text("106.016", "Save to order directory"), save);
+    m_saveOrderCheck = checkBox("cbSaveOrder", text("106.016", "Save to order directory"), save);
     QLabel* htmlWarning = label("lHTMLWarning",
         text("106.017", "In order directory created a order.html file width datas"), save);
     htmlWarning->setWordWrap(true);
     auto* saveLayout = new QVBoxLayout(save);
     saveLayout->setContentsMargins(8, 2, 8, 2);
-    saveLayout->addWidget(cbSaveOrder);
+    saveLayout->addWidget(m_saveOrderCheck);
     saveLayout->addWidget(htmlWarning);
 
     QGroupBox* after = groupBox("gbAfterMakePackage", text("106.041", "After packaging order"));
-    cbDontOpenNewOrder = checkBox("cbDontOpenNewOrder", text("106.042", "do not open new order"), after);
-    cbAskPath = checkBox("cbAskPath", text("106.043", "do not ask to save path"), after);
-    cbAskBefore = checkBox("cbAskBefore", text("106.044", "do not show sum form"), after);
+    m_dontOpenNewOrderCheck = checkBox("cbDontOpenNewOrder", text("106.042", "do not open new order"), after);
+    m_askPathCheck = checkBox("cbAskPath", text("106.043", "do not ask to save path"), after);
+    m_askBeforeCheck = checkBox("cbAskBefore", text("106.044", "do not show sum form"), after);
     auto* afterLayout = new QVBoxLayout(after);
     afterLayout->setContentsMargins(8, 2, 8, 2);
     afterLayout->setSpacing(2);
-    for (GradientCheckBox* box : { cbDontOpenNewOrder, cbAskPath, cbAskBefore })
+    for (GradientCheckBox* box : { m_dontOpenNewOrderCheck, m_askPathCheck, m_askBeforeCheck })
         afterLayout->addWidget(box);
 
     for (QGroupBox* group : { zip, save, after })
@@ -334,22 +334,22 @@ QWidget* SettingsDialog::buildBasketPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pBasket"));
     auto* layout = pageLayout(page);
-    cbShowBasket = checkBox("cbShowBasket", text("106.018", "Showing picturebasket"), page);
-    cbBasketAlpha = checkBox("cbBasketAlpha", text("106.019", "Alphablend"), page);
-    tbBasketAlpha = new QSlider(Qt::Horizontal, page);
-    tbBasketAlpha->setObjectName(QStringLiteral("tbBasketAlpha"));
-    tbBasketAlpha->setRange(0, maximumTransparency);
-    tbBasketAlpha->setTickPosition(QSlider::TicksBelow);
-    tbBasketAlpha->setTickInterval(10);
+    m_showBasketCheck = checkBox("cbShowBasket", text("106.018", "Showing picturebasket"), page);
+    m_basketAlphaCheck = checkBox("cbBasketAlpha", text("106.019", "Alphablend"), page);
+    m_basketAlphaSlider = new QSlider(Qt::Horizontal, page);
+    m_basketAlphaSlider->setObjectName(QStringLiteral("tbBasketAlpha"));
+    m_basketAlphaSlider->setRange(0, maximumTransparency);
+    m_basketAlphaSlider->setTickPosition(QSlider::TicksBelow);
+    m_basketAlphaSlider->setTickInterval(10);
     auto* alphaRow = new QHBoxLayout;
     alphaRow->addWidget(new QLabel(QStringLiteral("0 %"), page));
-    alphaRow->addWidget(tbBasketAlpha, 1);
+    alphaRow->addWidget(m_basketAlphaSlider, 1);
     alphaRow->addWidget(new QLabel(QStringLiteral("80 %"), page));
-    cbBasketSnap = checkBox("cbBasketSnap", text("106.020", "Enable snapping"), page);
-    layout->addWidget(cbShowBasket);
-    layout->addWidget(cbBasketAlpha);
+    m_basketSnapCheck = checkBox("cbBasketSnap", text("106.020", "Enable snapping"), page);
+    layout->addWidget(m_showBasketCheck);
+    layout->addWidget(m_basketAlphaCheck);
     layout->addLayout(alphaRow);
-    layout->addWidget(cbBasketSnap);
+    layout->addWidget(m_basketSnapCheck);
     layout->addStretch(1);
     return page;
 }
@@ -395,58 +395,58 @@ void SettingsDialog::selectPage(int row)
 {
     if (row < 0 || row >= m_pages->count())
         return;
-    if (ngSelect->selectedRow() != row)
-        ngSelect->setSelectedRow(row);
-    pCaption->setText(ngSelect->cellText(captionColumn, row));
+    if (m_selectionGrid->selectedRow() != row)
+        m_selectionGrid->setSelectedRow(row);
+    m_captionBar->setText(m_selectionGrid->cellText(captionColumn, row));
     m_pages->setCurrentIndex(row);
 }
 
 void SettingsDialog::load()
 {
     using namespace SettingsSchema;
-    cbAutoStart->setChecked(readBool(m_store, MainAutostart));
-    cbAutoUpdate->setChecked(readBool(m_store, UpdateAutoUpdate));
-    cbForceThumbnail->setChecked(readBool(m_store, MainForceThumbs));
+    m_autoStartCheck->setChecked(readBool(m_store, MainAutostart));
+    m_autoUpdateCheck->setChecked(readBool(m_store, UpdateAutoUpdate));
+    m_forceThumbnailCheck->setChecked(readBool(m_store, MainForceThumbs));
 
-    (readBool(m_store, PersonalSave) ? rbPersonalSave : rbPersonalNoSave)->setChecked(true);
-    cbReadOnStart->setChecked(readBool(m_store, PersonalRead));
-    cbNewAddress->setChecked(readBool(m_store, PersonalClear));
+    (readBool(m_store, PersonalSave) ? m_personalSaveRadio : m_personalNoSaveRadio)->setChecked(true);
+    m_readOnStartCheck->setChecked(readBool(m_store, PersonalRead));
+    m_newAddressCheck->setChecked(readBool(m_store, PersonalClear));
 
-    cbPassiveFTP->setChecked(readBool(m_store, ConnectionPassive));
-    cbAttemptFTP->setChecked(readBool(m_store, UpdateAttemptFtp));
-    seAttempts->setValue(readInteger(m_store, UpdateAttempts));
-    cbUseProxy->setChecked(readBool(m_store, ConnectionUseProxy));
-    edt_ftpproxy_server->setText(readString(m_store, ConnectionProxyServer));
+    m_passiveFtpCheck->setChecked(readBool(m_store, ConnectionPassive));
+    m_attemptFtpCheck->setChecked(readBool(m_store, UpdateAttemptFtp));
+    m_attemptsSpin->setValue(readInteger(m_store, UpdateAttempts));
+    m_useProxyCheck->setChecked(readBool(m_store, ConnectionUseProxy));
+    m_proxyServerEdit->setText(readString(m_store, ConnectionProxyServer));
     // The port is shown as stored, whatever its text.
-    edt_ftpproxy_port->setText(m_store.readString(QString::fromLatin1(ConnectionProxyPort.section),
+    m_proxyPortEdit->setText(m_store.readString(QString::fromLatin1(ConnectionProxyPort.section),
         QString::fromLatin1(ConnectionProxyPort.key), QString::number(ConnectionProxyPort.fallback)));
-    edt_ftpproxy_user->setText(readString(m_store, ConnectionProxyUser));
-    edt_ftpproxy_pass->setText(readProxyPassword(m_store, m_protector));
-    ftp_proxytype->setCurrentIndex(readInteger(m_store, ConnectionProxyType));
+    m_proxyUserEdit->setText(readString(m_store, ConnectionProxyUser));
+    m_proxyPasswordEdit->setText(readProxyPassword(m_store, m_protector));
+    m_proxyTypeCombo->setCurrentIndex(readInteger(m_store, ConnectionProxyType));
 
-    GradientCheckBox* const zipChoices[] = { rbZlibAlways, rbZLibNever, rbZlibAuto };
+    GradientCheckBox* const zipChoices[] = { m_zlibAlwaysRadio, m_zlibNeverRadio, m_zlibAutoRadio };
     const int zipType = readInteger(m_store, OrderZipType);
     if (zipType >= 0 && zipType < 3)
         zipChoices[zipType]->setChecked(true);
-    cbSaveOrder->setChecked(readBool(m_store, OrderSaveHtml));
-    cbDontOpenNewOrder->setChecked(!readBool(m_store, OrderNewOrder));
-    cbAskPath->setChecked(!readBool(m_store, OrderAskPath));
-    cbAskBefore->setChecked(!readBool(m_store, OrderAskBefore));
+    m_saveOrderCheck->setChecked(readBool(m_store, OrderSaveHtml));
+    m_dontOpenNewOrderCheck->setChecked(!readBool(m_store, OrderNewOrder));
+    m_askPathCheck->setChecked(!readBool(m_store, OrderAskPath));
+    m_askBeforeCheck->setChecked(!readBool(m_store, OrderAskBefore));
 
-    cbShowBasket->setChecked(readBool(m_store, BasketShow));
-    cbBasketAlpha->setChecked(readBool(m_store, BasketAlpha));
-    tbBasketAlpha->setValue(readInteger(m_store, BasketAlphaValue));
-    cbBasketSnap->setChecked(readBool(m_store, BasketSnap));
+    m_showBasketCheck->setChecked(readBool(m_store, BasketShow));
+    m_basketAlphaCheck->setChecked(readBool(m_store, BasketAlpha));
+    m_basketAlphaSlider->setValue(readInteger(m_store, BasketAlphaValue));
+    m_basketSnapCheck->setChecked(readBool(m_store, BasketSnap));
 }
 
 void SettingsDialog::updateEnabled()
 {
-    seAttempts->setEnabled(cbAttemptFTP->isChecked());
-    gbProxy->setEnabled(cbUseProxy->isChecked());
-    const bool shown = cbShowBasket->isChecked();
-    cbBasketAlpha->setEnabled(shown);
-    cbBasketSnap->setEnabled(shown);
-    tbBasketAlpha->setEnabled(shown && cbBasketAlpha->isChecked());
+    m_attemptsSpin->setEnabled(m_attemptFtpCheck->isChecked());
+    m_proxyGroup->setEnabled(m_useProxyCheck->isChecked());
+    const bool shown = m_showBasketCheck->isChecked();
+    m_basketAlphaCheck->setEnabled(shown);
+    m_basketSnapCheck->setEnabled(shown);
+    m_basketAlphaSlider->setEnabled(shown && m_basketAlphaCheck->isChecked());
 }
 
 bool SettingsDialog::apply()
@@ -469,37 +469,37 @@ bool SettingsDialog::apply()
 bool SettingsDialog::writeSettings()
 {
     using namespace SettingsSchema;
-    writeBool(m_store, MainAutostart, cbAutoStart->isChecked());
-    writeBool(m_store, MainForceThumbs, cbForceThumbnail->isChecked());
-    Q_EMIT forceThumbnailsChanged(cbForceThumbnail->isChecked());
-    writeBool(m_store, UpdateAutoUpdate, cbAutoUpdate->isChecked());
-    writeBool(m_store, UpdateAttemptFtp, cbAttemptFTP->isChecked());
-    writeInteger(m_store, UpdateAttempts, seAttempts->value());
-    writeBool(m_store, PersonalSave, rbPersonalSave->isChecked());
-    writeBool(m_store, PersonalClear, cbNewAddress->isChecked());
-    writeBool(m_store, PersonalRead, cbReadOnStart->isChecked());
-    writeBool(m_store, OrderSaveHtml, cbSaveOrder->isChecked());
-    writeBool(m_store, OrderNewOrder, !cbDontOpenNewOrder->isChecked());
-    writeBool(m_store, OrderAskPath, !cbAskPath->isChecked());
-    writeBool(m_store, OrderAskBefore, !cbAskBefore->isChecked());
-    const GradientCheckBox* const zipChoices[] = { rbZlibAlways, rbZLibNever, rbZlibAuto };
+    writeBool(m_store, MainAutostart, m_autoStartCheck->isChecked());
+    writeBool(m_store, MainForceThumbs, m_forceThumbnailCheck->isChecked());
+    Q_EMIT forceThumbnailsChanged(m_forceThumbnailCheck->isChecked());
+    writeBool(m_store, UpdateAutoUpdate, m_autoUpdateCheck->isChecked());
+    writeBool(m_store, UpdateAttemptFtp, m_attemptFtpCheck->isChecked());
+    writeInteger(m_store, UpdateAttempts, m_attemptsSpin->value());
+    writeBool(m_store, PersonalSave, m_personalSaveRadio->isChecked());
+    writeBool(m_store, PersonalClear, m_newAddressCheck->isChecked());
+    writeBool(m_store, PersonalRead, m_readOnStartCheck->isChecked());
+    writeBool(m_store, OrderSaveHtml, m_saveOrderCheck->isChecked());
+    writeBool(m_store, OrderNewOrder, !m_dontOpenNewOrderCheck->isChecked());
+    writeBool(m_store, OrderAskPath, !m_askPathCheck->isChecked());
+    writeBool(m_store, OrderAskBefore, !m_askBeforeCheck->isChecked());
+    const GradientCheckBox* const zipChoices[] = { m_zlibAlwaysRadio, m_zlibNeverRadio, m_zlibAutoRadio };
     for (int zipType = 0; zipType < 3; ++zipType) {
         if (zipChoices[zipType]->isChecked())
             writeInteger(m_store, OrderZipType, zipType);
     }
 
-    writeBool(m_store, ConnectionPassive, cbPassiveFTP->isChecked());
-    writeBool(m_store, ConnectionUseProxy, cbUseProxy->isChecked());
-    writeString(m_store, ConnectionProxyUser, edt_ftpproxy_user->text());
-    const bool passwordStored = writeProxyPassword(m_store, m_protector, edt_ftpproxy_pass->text());
-    writeString(m_store, ConnectionProxyServer, edt_ftpproxy_server->text());
-    writeText(m_store, ConnectionProxyPort, edt_ftpproxy_port->text());
-    writeInteger(m_store, ConnectionProxyType, ftp_proxytype->currentIndex());
+    writeBool(m_store, ConnectionPassive, m_passiveFtpCheck->isChecked());
+    writeBool(m_store, ConnectionUseProxy, m_useProxyCheck->isChecked());
+    writeString(m_store, ConnectionProxyUser, m_proxyUserEdit->text());
+    const bool passwordStored = writeProxyPassword(m_store, m_protector, m_proxyPasswordEdit->text());
+    writeString(m_store, ConnectionProxyServer, m_proxyServerEdit->text());
+    writeText(m_store, ConnectionProxyPort, m_proxyPortEdit->text());
+    writeInteger(m_store, ConnectionProxyType, m_proxyTypeCombo->currentIndex());
 
-    writeBool(m_store, BasketShow, cbShowBasket->isChecked());
-    writeBool(m_store, BasketAlpha, cbBasketAlpha->isChecked());
-    writeInteger(m_store, BasketAlphaValue, tbBasketAlpha->value());
-    writeBool(m_store, BasketSnap, cbBasketSnap->isChecked());
+    writeBool(m_store, BasketShow, m_showBasketCheck->isChecked());
+    writeBool(m_store, BasketAlpha, m_basketAlphaCheck->isChecked());
+    writeInteger(m_store, BasketAlphaValue, m_basketAlphaSlider->value());
+    writeBool(m_store, BasketSnap, m_basketSnapCheck->isChecked());
     return passwordStored;
 }
 

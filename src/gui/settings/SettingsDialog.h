@@ -85,44 +85,44 @@ private:
     QString m_programPath;
     std::optional<Endpoint> m_upload;
 
-    Grid* ngSelect = nullptr;
-    QLabel* pCaption = nullptr;
+    Grid* m_selectionGrid = nullptr;
+    QLabel* m_captionBar = nullptr;
     QStackedWidget* m_pages = nullptr;
-    GradientButton* bOk = nullptr;
-    GradientButton* bCancel = nullptr;
-    GradientButton* bApply = nullptr;
+    GradientButton* m_okButton = nullptr;
+    GradientButton* m_cancelButton = nullptr;
+    GradientButton* m_applyButton = nullptr;
 
-    GradientCheckBox* cbAutoStart = nullptr;
-    GradientCheckBox* cbAutoUpdate = nullptr;
-    GradientCheckBox* cbForceThumbnail = nullptr;
+    GradientCheckBox* m_autoStartCheck = nullptr;
+    GradientCheckBox* m_autoUpdateCheck = nullptr;
+    GradientCheckBox* m_forceThumbnailCheck = nullptr;
 
-    GradientCheckBox* rbPersonalSave = nullptr;
-    GradientCheckBox* rbPersonalNoSave = nullptr;
-    GradientCheckBox* cbReadOnStart = nullptr;
-    GradientCheckBox* cbNewAddress = nullptr;
+    GradientCheckBox* m_personalSaveRadio = nullptr;
+    GradientCheckBox* m_personalNoSaveRadio = nullptr;
+    GradientCheckBox* m_readOnStartCheck = nullptr;
+    GradientCheckBox* m_newAddressCheck = nullptr;
 
-    GradientCheckBox* cbPassiveFTP = nullptr;
-    GradientButton* bCheckConnection = nullptr;
-    GradientCheckBox* cbAttemptFTP = nullptr;
-    QSpinBox* seAttempts = nullptr;
-    GradientCheckBox* cbUseProxy = nullptr;
-    QWidget* gbProxy = nullptr;
-    QLineEdit* edt_ftpproxy_server = nullptr;
-    QLineEdit* edt_ftpproxy_port = nullptr;
-    QLineEdit* edt_ftpproxy_user = nullptr;
-    QLineEdit* edt_ftpproxy_pass = nullptr;
-    QComboBox* ftp_proxytype = nullptr;
+    GradientCheckBox* m_passiveFtpCheck = nullptr;
+    GradientButton* m_checkConnectionButton = nullptr;
+    GradientCheckBox* m_attemptFtpCheck = nullptr;
+    QSpinBox* m_attemptsSpin = nullptr;
+    GradientCheckBox* m_useProxyCheck = nullptr;
+    QWidget* m_proxyGroup = nullptr;
+    QLineEdit* m_proxyServerEdit = nullptr;
+    QLineEdit* m_proxyPortEdit = nullptr;
+    QLineEdit* m_proxyUserEdit = nullptr;
+    QLineEdit* m_proxyPasswordEdit = nullptr;
+    QComboBox* m_proxyTypeCombo = nullptr;
 
-    GradientCheckBox* rbZlibAlways = nullptr;
-    GradientCheckBox* rbZLibNever = nullptr;
-    GradientCheckBox* rbZlibAuto = nullptr;
-    GradientCheckBox* cbSaveOrder = nullptr;
-    GradientCheckBox* cbDontOpenNewOrder = nullptr;
-    GradientCheckBox* cbAskPath = nullptr;
-    GradientCheckBox* cbAskBefore = nullptr;
+    GradientCheckBox* m_zlibAlwaysRadio = nullptr;
+    GradientCheckBox* m_zlibNeverRadio = nullptr;
+    GradientCheckBox* m_zlibAutoRadio = nullptr;
+    GradientCheckBox* m_saveOrderCheck = nullptr;
+    GradientCheckBox* m_dontOpenNewOrderCheck = nullptr;
+    GradientCheckBox* m_askPathCheck = nullptr;
+    GradientCheckBox* m_askBeforeCheck = nullptr;
 
-    GradientCheckBox* cbShowBasket = nullptr;
-    GradientCheckBox* cbBasketAlpha = nullptr;
-    QSlider* tbBasketAlpha = nullptr;
-    GradientCheckBox* cbBasketSnap = nullptr;
+    GradientCheckBox* m_showBasketCheck = nullptr;
+    GradientCheckBox* m_basketAlphaCheck = nullptr;
+    QSlider* m_basketAlphaSlider = nullptr;
+    GradientCheckBox* m_basketSnapCheck = nullptr;
 };

@@ -37,22 +37,22 @@ AboutDialog::AboutDialog(QWidget* owner)
     picture->setScaledContents(true);
     picture->setGeometry(rect());
 
-    lVersion = makeLabel(this, QStringLiteral("lVersion"), Qt::white, false);
-    lVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lVersion->setGeometry(Width - 168, 6, 160, 16);
+    m_versionLabel = makeLabel(this, QStringLiteral("lVersion"), Qt::white, false);
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_versionLabel->setGeometry(Width - 168, 6, 160, 16);
 
     auto* lTitle = makeLabel(this, QStringLiteral("lTitle"), Qt::black, true);
     lTitle->setText(QStringLiteral("Lumora 3 - photo ordering client"));
     lTitle->setGeometry(12, 156, Width - 24, 18);
 
-    lVer = makeLabel(this, QStringLiteral("lVer"), Qt::black, false);
-    lVer->setGeometry(12, 178, Width - 24, 18);
+    m_versionLine = makeLabel(this, QStringLiteral("lVer"), Qt::black, false);
+    m_versionLine->setGeometry(12, 178, Width - 24, 18);
 }
 
 void AboutDialog::setVersion(const QString& versionLabel, const QString& versionLine)
 {
-    lVersion->setText(versionLabel);
-    lVer->setText(versionLine);
+    m_versionLabel->setText(versionLabel);
+    m_versionLine->setText(versionLine);
 }
 
 void AboutDialog::mouseReleaseEvent(QMouseEvent* event)

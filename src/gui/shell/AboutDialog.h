@@ -21,6 +21,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* lVersion = nullptr;
-    QLabel* lVer = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QLabel* m_versionLine = nullptr;
 };

@@ -38,12 +38,12 @@ InformationPage::InformationPage(const Language& language, const QString& appDir
     , m_language(language)
     , m_appDir(appDir)
 {
-    pInformant = new QWidget(this);
-    pInformant->setObjectName(QStringLiteral("pInformant"));
-    pInformant->installEventFilter(this);
+    m_informationPanel = new QWidget(this);
+    m_informationPanel->setObjectName(QStringLiteral("pInformant"));
+    m_informationPanel->installEventFilter(this);
     auto* own = new QVBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
-    own->addWidget(pInformant);
+    own->addWidget(m_informationPanel);
     createPageControls();
     applyTexts(QDate());
 }
@@ -52,33 +52,33 @@ InformationPage::~InformationPage()
 {
     // The panel usually lives in the main window by now; the browsers and
     // their profile go with it.
-    delete pInformant.data();
+    delete m_informationPanel.data();
 }
 
 void InformationPage::loadPages()
 {
     m_loadAsked = true;
-    if (pInformant->isVisible())
+    if (m_informationPanel->isVisible())
         createBrowsers();
 }
 
 void InformationPage::reloadPages()
 {
-    if (!wbInfo)
+    if (!m_infoBrowser)
         return;
-    wbInfo->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
-    wbPrices->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    m_infoBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    m_priceBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void InformationPage::applyTexts(const QDate& expiry)
 {
-    oxpInfo->setCaption(m_language.text(Section, QStringLiteral("100.001"), QStringLiteral("Information")));
-    oxpPrice->setCaption(m_language.text(Section, QStringLiteral("100.002"), QStringLiteral("Our prices")));
-    oxpUpdate->setCaption(m_language.text(Section, QStringLiteral("100.003"), QStringLiteral("Update")));
-    bNav->setText(m_language.text(Section, QStringLiteral("100.004"), QStringLiteral("Back to start")));
-    lExpire->setText(m_language.text(Section, QStringLiteral("100.007"), QStringLiteral("Price list expire"))
+    m_infoPage->setCaption(m_language.text(Section, QStringLiteral("100.001"), QStringLiteral("Information")));
+    m_pricePage->setCaption(m_language.text(Section, QStringLiteral("100.002"), QStringLiteral("Our prices")));
+    m_updatePage->setCaption(m_language.text(Section, QStringLiteral("100.003"), QStringLiteral("Update")));
+    m_navigationButton->setText(m_language.text(Section, QStringLiteral("100.004"), QStringLiteral("Back to start")));
+    m_expiryLabel->setText(m_language.text(Section, QStringLiteral("100.007"), QStringLiteral("Price list expire"))
                      + QLatin1Char(':'));
-    lExpireD->setText(expiry.isValid() ? QLocale().toString(expiry, QLocale::ShortFormat) : QString());
+    m_expiryDateLabel->setText(expiry.isValid() ? QLocale().toString(expiry, QLocale::ShortFormat) : QString());
 }
 
 QUrl InformationPage::infoUrl() const
@@ -93,105 +93,105 @@ QUrl InformationPage::priceUrl() const
 
 bool InformationPage::isNavigationStripShown() const
 {
-    return !pNav->isHidden();
+    return !m_navigationPanel->isHidden();
 }
 
 bool InformationPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pInformant && event->type() == QEvent::Show && m_loadAsked)
+    if (watched == m_informationPanel && event->type() == QEvent::Show && m_loadAsked)
         createBrowsers();
     return QWidget::eventFilter(watched, event);
 }
 
 void InformationPage::createPageControls()
 {
-    auto* columns = new QHBoxLayout(pInformant);
+    auto* columns = new QHBoxLayout(m_informationPanel);
     columns->setContentsMargins(6, 6, 6, 6);
-    oxpInfo = singlePage(pcInfo, QStringLiteral("Info"), pInformant);
-    oxpPrice = singlePage(pcPrice, QStringLiteral("Price"), pInformant);
+    m_infoPage = singlePage(m_infoPages, QStringLiteral("Info"), m_informationPanel);
+    m_pricePage = singlePage(m_pricePages, QStringLiteral("Price"), m_informationPanel);
     createInfoPage();
     createPricePage();
-    oxpUpdate = singlePage(pcUpdate, QStringLiteral("Update"), pInformant);
-    pcUpdate->setFixedHeight(UpdatePageHeight);
+    m_updatePage = singlePage(m_updatePages, QStringLiteral("Update"), m_informationPanel);
+    m_updatePages->setFixedHeight(UpdatePageHeight);
     createUpdatePage();
 
     auto* right = new QVBoxLayout;
-    right->addWidget(pcPrice, 1);
-    right->addWidget(pcUpdate, 0);
-    columns->addWidget(pcInfo, 3);
+    right->addWidget(m_pricePages, 1);
+    right->addWidget(m_updatePages, 0);
+    columns->addWidget(m_infoPages, 3);
     columns->addLayout(right, 2);
 }
 
 void InformationPage::createInfoPage()
 {
-    auto* layout = new QVBoxLayout(oxpInfo);
+    auto* layout = new QVBoxLayout(m_infoPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pNav = new QWidget(oxpInfo);
-    pNav->setObjectName(QStringLiteral("pNav"));
-    auto* strip = new QHBoxLayout(pNav);
+    m_navigationPanel = new QWidget(m_infoPage);
+    m_navigationPanel->setObjectName(QStringLiteral("pNav"));
+    auto* strip = new QHBoxLayout(m_navigationPanel);
     strip->setContentsMargins(4, 4, 4, 4);
-    bNav = new GradientButton(pNav);
-    bNav->setObjectName(QStringLiteral("bNav"));
-    strip->addWidget(bNav);
+    m_navigationButton = new GradientButton(m_navigationPanel);
+    m_navigationButton->setObjectName(QStringLiteral("bNav"));
+    strip->addWidget(m_navigationButton);
     strip->addStretch(1);
-    connect(bNav, &QAbstractButton::clicked, this, &InformationPage::backToStart);
-    pNav->hide();
-    layout->addWidget(pNav);
+    connect(m_navigationButton, &QAbstractButton::clicked, this, &InformationPage::backToStart);
+    m_navigationPanel->hide();
+    layout->addWidget(m_navigationPanel);
 }
 
 void InformationPage::createPricePage()
 {
-    auto* layout = new QVBoxLayout(oxpPrice);
+    auto* layout = new QVBoxLayout(m_pricePage);
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
 void InformationPage::createUpdatePage()
 {
-    QWidget* page = oxpUpdate;
+    QWidget* page = m_updatePage;
     auto* layout = new QHBoxLayout(page);
-    lExpire = new QLabel(page);
-    lExpire->setObjectName(QStringLiteral("lExpire"));
-    lExpireD = new QLabel(page);
-    lExpireD->setObjectName(QStringLiteral("lExpireD"));
-    QFont bold = lExpireD->font();
+    m_expiryLabel = new QLabel(page);
+    m_expiryLabel->setObjectName(QStringLiteral("lExpire"));
+    m_expiryDateLabel = new QLabel(page);
+    m_expiryDateLabel->setObjectName(QStringLiteral("lExpireD"));
+    QFont bold = m_expiryDateLabel->font();
     bold.setBold(true);
-    lExpireD->setFont(bold);
-    layout->addWidget(lExpire);
-    layout->addWidget(lExpireD);
+    m_expiryDateLabel->setFont(bold);
+    layout->addWidget(m_expiryLabel);
+    layout->addWidget(m_expiryDateLabel);
     layout->addStretch(1);
 }
 
 void InformationPage::createBrowsers()
 {
-    if (wbInfo || m_browserRefused)
+    if (m_infoBrowser || m_browserRefused)
         return;
     if (!GuiEnvironment::browserCanStart()) {
         showBrowserRefusal();
         return;
     }
-    wbInfo = createBrowser(oxpInfo);
-    wbInfo->setObjectName(QStringLiteral("wbInfo"));
-    wbPrices = createBrowser(oxpPrice);
-    wbPrices->setObjectName(QStringLiteral("wbPrices"));
+    m_infoBrowser = createBrowser(m_infoPage);
+    m_infoBrowser->setObjectName(QStringLiteral("wbInfo"));
+    m_priceBrowser = createBrowser(m_pricePage);
+    m_priceBrowser->setObjectName(QStringLiteral("wbPrices"));
 
     // Created after the browsers, so it is freed after their pages. No
     // disk cache: the files change under the same names after an update.
-    m_profile = new QWebEngineProfile(pInformant);
+    m_profile = new QWebEngineProfile(m_informationPanel);
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    wbInfo->setPage(new InformationWebPage(m_profile, wbInfo));
-    wbPrices->setPage(new InformationWebPage(m_profile, wbPrices));
+    m_infoBrowser->setPage(new InformationWebPage(m_profile, m_infoBrowser));
+    m_priceBrowser->setPage(new InformationWebPage(m_profile, m_priceBrowser));
 
-    connect(wbInfo, &QWebEngineView::loadFinished, this, &InformationPage::infoLoadFinished);
-    wbInfo->load(infoUrl());
-    wbPrices->load(priceUrl());
+    connect(m_infoBrowser, &QWebEngineView::loadFinished, this, &InformationPage::infoLoadFinished);
+    m_infoBrowser->load(infoUrl());
+    m_priceBrowser->load(priceUrl());
 }
 
 void InformationPage::showBrowserRefusal()
 {
     m_browserRefused = true;
-    for (Page* page : { oxpInfo, oxpPrice }) {
+    for (Page* page : { m_infoPage, m_pricePage }) {
         auto* label = new QLabel(QStringLiteral("The web pages are not shown while the program runs as root."), page);
         label->setObjectName(QStringLiteral("lNoBrowser"));
         label->setAlignment(Qt::AlignCenter);
@@ -210,13 +210,13 @@ QWebEngineView* InformationPage::createBrowser(QWidget* page)
 
 void InformationPage::infoLoadFinished()
 {
-    const QUrl shown = wbInfo->url().adjusted(QUrl::RemoveFragment);
+    const QUrl shown = m_infoBrowser->url().adjusted(QUrl::RemoveFragment);
     const bool atStart = shown.toString().toUpper() == infoUrl().toString().toUpper();
-    pNav->setVisible(!atStart);
-    Q_EMIT infoNavigated(wbInfo->url());
+    m_navigationPanel->setVisible(!atStart);
+    Q_EMIT infoNavigated(m_infoBrowser->url());
 }
 
 void InformationPage::backToStart()
 {
-    wbInfo->load(infoUrl());
+    m_infoBrowser->load(infoUrl());
 }

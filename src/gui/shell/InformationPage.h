@@ -28,7 +28,7 @@ public:
     InformationPage(const Language& language, const QString& appDir, QWidget* parent = nullptr);
     ~InformationPage() override;
 
-    QWidget* rootPanel() const { return pInformant; }
+    QWidget* rootPanel() const { return m_informationPanel; }
 
     // Shows the two pages, bypassing the browser cache.
     void loadPages();
@@ -41,8 +41,8 @@ public:
     QUrl infoUrl() const;
     QUrl priceUrl() const;
     // Null until the browsers exist.
-    QWebEngineView* infoView() const { return wbInfo; }
-    QWebEngineView* priceView() const { return wbPrices; }
+    QWebEngineView* infoView() const { return m_infoBrowser; }
+    QWebEngineView* priceView() const { return m_priceBrowser; }
     bool isNavigationStripShown() const;
 
 Q_SIGNALS:
@@ -69,18 +69,18 @@ private:
     bool m_loadAsked = false;
     bool m_browserRefused = false;
 
-    QPointer<QWidget> pInformant;
-    PageControl* pcInfo = nullptr;
-    PageControl* pcPrice = nullptr;
-    PageControl* pcUpdate = nullptr;
-    Page* oxpInfo = nullptr;
-    Page* oxpPrice = nullptr;
-    Page* oxpUpdate = nullptr;
-    QWidget* pNav = nullptr;
-    QAbstractButton* bNav = nullptr;
-    QLabel* lExpire = nullptr;
-    QLabel* lExpireD = nullptr;
+    QPointer<QWidget> m_informationPanel;
+    PageControl* m_infoPages = nullptr;
+    PageControl* m_pricePages = nullptr;
+    PageControl* m_updatePages = nullptr;
+    Page* m_infoPage = nullptr;
+    Page* m_pricePage = nullptr;
+    Page* m_updatePage = nullptr;
+    QWidget* m_navigationPanel = nullptr;
+    QAbstractButton* m_navigationButton = nullptr;
+    QLabel* m_expiryLabel = nullptr;
+    QLabel* m_expiryDateLabel = nullptr;
     QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* wbInfo = nullptr;
-    QWebEngineView* wbPrices = nullptr;
+    QWebEngineView* m_infoBrowser = nullptr;
+    QWebEngineView* m_priceBrowser = nullptr;
 };

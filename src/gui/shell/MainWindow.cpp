@@ -87,30 +87,30 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     setObjectName(QStringLiteral("frmLumora3Main"));
     QCoreApplication::setApplicationName(Title);
 
-    LoadPaths(m_startup.appDir);
+    loadPaths(m_startup.appDir);
     loadSettings();
     loadLanguage();
     createUploadQueue();
-    tINet = new QTimer(this);
-    tINet->setInterval(onlinePollMs);
-    connect(tINet, &QTimer::timeout, this, &MainWindow::UpdateOnlineState);
+    m_onlineTimer = new QTimer(this);
+    m_onlineTimer->setInterval(onlinePollMs);
+    connect(m_onlineTimer, &QTimer::timeout, this, &MainWindow::updateOnlineState);
     createHeader();
     createStatusBar();
-    UpdateOnlineState();
-    tINet->start();
+    updateOnlineState();
+    m_onlineTimer->start();
     createOrder();
     loadCatalogue();
     splash(text("loading", "002", "Pricelist file is loaded."));
-    LocalizeFile::apply(m_order->priceList(), m_settings.AppDir);
-    lVersion->setText(Title);
+    LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
+    m_versionLabel->setText(Title);
     m_orderName = text("standards", "003", "noname");
-    ApplyLanguage();
+    applyLanguage();
     createInformant();
     setMinimumSize(1020, 700);
     resize(1020, 700);
-    ShowPage(m_infoPage, bInfo);
+    showPage(m_infoPage, m_infoButton);
     for (const QString& path : m_startup.parameters)
-        AddFileFromParameter(path);
+        addFileFromParameter(path);
 }
 
 MainWindow::~MainWindow()
@@ -133,11 +133,11 @@ QString MainWindow::text(const char* section, const char* key, const char* defau
     return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
-void MainWindow::LoadPaths(const QString& appDir)
+void MainWindow::loadPaths(const QString& appDir)
 {
-    m_settings.LoadPaths(appDir);
+    m_settings.loadPaths(appDir);
     const PartnerFile partner = PartnerFile::read();
-    m_settings.PartnerId = partner.partnerId;
+    m_settings.setPartnerId(partner.partnerId);
     m_mediaId = partner.mediaId;
 }
 
@@ -154,15 +154,15 @@ void MainWindow::loadSettings()
 
 void MainWindow::loadLanguage()
 {
-    m_language.load(Language::filePath(m_settings.AppDir, SettingsSchema::readString(m_oxIni, SettingsSchema::MainLanguage)));
+    m_language.load(Language::filePath(m_settings.appDir(), SettingsSchema::readString(m_oxIni, SettingsSchema::MainLanguage)));
     splash(text("loading", "001", "Language file is loaded."));
 }
 
 void MainWindow::createUploadQueue()
 {
     m_uploadQueue = std::make_unique<UploadQueue>();
-    m_uploadQueue->setMarkerName(m_settings.UploadMarker);
-    connect(m_uploadQueue.get(), &UploadQueue::orderUploaded, this, &MainWindow::MarkOrderUploaded);
+    m_uploadQueue->setMarkerName(m_settings.uploadMarker());
+    connect(m_uploadQueue.get(), &UploadQueue::orderUploaded, this, &MainWindow::markOrderUploaded);
     PowerOff::Function powerOff = m_startup.powerOff ? m_startup.powerOff : [] {};
     m_uploadWindow = new UploadWindow(*m_uploadQueue, m_language, std::move(powerOff), this);
     m_uploadWindow->setWindowFlag(Qt::Window);
@@ -173,20 +173,20 @@ void MainWindow::createUploadQueue()
 
 QString MainWindow::settingsFilePath() const
 {
-    return QDir(m_settings.DataDir).filePath(QString::fromLatin1(SettingsSchema::fileName));
+    return QDir(m_settings.dataDir()).filePath(QString::fromLatin1(SettingsSchema::fileName));
 }
 
 QString MainWindow::ordersListPath() const
 {
-    return QDir(m_settings.DataDir).filePath(QStringLiteral("orders.list"));
+    return QDir(m_settings.dataDir()).filePath(QStringLiteral("orders.list"));
 }
 
 void MainWindow::createOrder()
 {
     m_order = std::make_unique<Order>();
-    m_order->customer().setPartnerId(m_settings.PartnerId);
-    m_order->OnChange = [this] { RefreshOrderViews(); };
-    m_order->FontList = installedFamily;
+    m_order->customer().setPartnerId(m_settings.partnerId());
+    m_order->onChange = [this] { refreshOrderViews(); };
+    m_order->fontList = installedFamily;
 }
 
 void MainWindow::loadCatalogue()
@@ -195,8 +195,8 @@ void MainWindow::loadCatalogue()
     names.none = text("effects", "001", "none");
     names.grayscale = text("effects", "002", "grayscale");
     names.sepia = text("effects", "003", "sepia");
-    CatalogueLoader::load(m_order->priceList(), m_settings.AppDir + QStringLiteral("lumora.zq3"),
-                          m_settings.AppDir, names);
+    CatalogueLoader::load(m_order->priceList(), m_settings.appDir() + QStringLiteral("lumora.zq3"),
+                          m_settings.appDir(), names);
     saveWebArchives();
 }
 
@@ -204,8 +204,8 @@ void MainWindow::saveWebArchives() const
 {
     // The information page shows what it finds; a folder that cannot be
     // written leaves the pages missing, nothing else.
-    writeFile(m_settings.AppDir + priceArchive, m_order->priceList().priceListDocument);
-    writeFile(m_settings.AppDir + infoArchive, m_order->priceList().infoDocument);
+    writeFile(m_settings.appDir() + priceArchive, m_order->priceList().priceListDocument);
+    writeFile(m_settings.appDir() + infoArchive, m_order->priceList().infoDocument);
 }
 
 void MainWindow::createHeader()
@@ -214,27 +214,27 @@ void MainWindow::createHeader()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pHeader = new QWidget(central);
-    pHeader->setObjectName(QStringLiteral("pHeader"));
-    pHeader->setFixedHeight(headerHeight);
-    pHeader->setAutoFillBackground(true);
-    QPalette headerPalette = pHeader->palette();
+    m_headerPanel = new QWidget(central);
+    m_headerPanel->setObjectName(QStringLiteral("pHeader"));
+    m_headerPanel->setFixedHeight(headerHeight);
+    m_headerPanel->setAutoFillBackground(true);
+    QPalette headerPalette = m_headerPanel->palette();
     headerPalette.setColor(QPalette::Window, QColor(0x2f, 0x4f, 0x7f));
-    pHeader->setPalette(headerPalette);
-    auto* buttons = new QHBoxLayout(pHeader);
+    m_headerPanel->setPalette(headerPalette);
+    auto* buttons = new QHBoxLayout(m_headerPanel);
     buttons->setContentsMargins(8, 8, 8, 0);
     // The page tabs reach down to the page, so the marker joins the active
     // one to it; the command buttons sit in the middle of the header.
-    bInfo = addHeaderButton("bInfo", headerHeight - 8, Qt::AlignBottom);
-    bProducts = addHeaderButton("bProducts", headerHeight - 8, Qt::AlignBottom);
-    bOrder = addHeaderButton("bOrder", headerHeight - 8, Qt::AlignBottom);
+    m_infoButton = addHeaderButton("bInfo", headerHeight - 8, Qt::AlignBottom);
+    m_productsButton = addHeaderButton("bProducts", headerHeight - 8, Qt::AlignBottom);
+    m_orderButton = addHeaderButton("bOrder", headerHeight - 8, Qt::AlignBottom);
     buttons->addStretch(1);
-    bSettings = addHeaderButton("bSettings", 28, Qt::AlignVCenter);
-    bUpdate = addHeaderButton("bUpdate", 28, Qt::AlignVCenter);
-    bHelp = addHeaderButton("bHelp", 28, Qt::AlignVCenter);
-    for (QAbstractButton* tab : { bInfo, bProducts, bOrder })
+    m_settingsButton = addHeaderButton("bSettings", 28, Qt::AlignVCenter);
+    m_updateButton = addHeaderButton("bUpdate", 28, Qt::AlignVCenter);
+    m_helpButton = addHeaderButton("bHelp", 28, Qt::AlignVCenter);
+    for (QAbstractButton* tab : { m_infoButton, m_productsButton, m_orderButton })
         tab->installEventFilter(this);
-    layout->addWidget(pHeader);
+    layout->addWidget(m_headerPanel);
 
     auto* client = new QWidget(central);
     client->setObjectName(QStringLiteral("pClient"));
@@ -242,28 +242,28 @@ void MainWindow::createHeader()
     createPages(client);
     setCentralWidget(central);
 
-    sHider = new QFrame(central);
-    sHider->setObjectName(QStringLiteral("sHider"));
-    sHider->setAutoFillBackground(true);
-    sHider->setFrameShape(QFrame::NoFrame);
-    sHider->raise();
+    m_hiderFrame = new QFrame(central);
+    m_hiderFrame->setObjectName(QStringLiteral("sHider"));
+    m_hiderFrame->setAutoFillBackground(true);
+    m_hiderFrame->setFrameShape(QFrame::NoFrame);
+    m_hiderFrame->raise();
 
-    connect(bInfo, &QAbstractButton::clicked, this, [this] { ShowPage(m_infoPage, bInfo); });
-    connect(bProducts, &QAbstractButton::clicked, this, [this] { ShowPage(m_ordersPage, bProducts); });
-    connect(bOrder, &QAbstractButton::clicked, this, [this] { ShowPage(m_orderFormPage, bOrder); });
-    connect(bSettings, &QAbstractButton::clicked, this, &MainWindow::showSettings);
-    connect(bUpdate, &QAbstractButton::clicked, this, &MainWindow::showUpdate);
-    connect(bHelp, &QAbstractButton::clicked, this, &MainWindow::showHelp);
+    connect(m_infoButton, &QAbstractButton::clicked, this, [this] { showPage(m_infoPage, m_infoButton); });
+    connect(m_productsButton, &QAbstractButton::clicked, this, [this] { showPage(m_ordersPage, m_productsButton); });
+    connect(m_orderButton, &QAbstractButton::clicked, this, [this] { showPage(m_orderFormPage, m_orderButton); });
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &MainWindow::showSettings);
+    connect(m_updateButton, &QAbstractButton::clicked, this, &MainWindow::showUpdate);
+    connect(m_helpButton, &QAbstractButton::clicked, this, &MainWindow::showHelp);
 }
 
 QAbstractButton* MainWindow::addHeaderButton(const char* name, int height, Qt::Alignment alignment)
 {
-    auto* button = new GradientButton(pHeader);
+    auto* button = new GradientButton(m_headerPanel);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedSize(110, height);
     button->setFocusPolicy(Qt::NoFocus);
-    pHeader->layout()->addWidget(button);
-    pHeader->layout()->setAlignment(button, alignment);
+    m_headerPanel->layout()->addWidget(button);
+    m_headerPanel->layout()->setAlignment(button, alignment);
     return button;
 }
 
@@ -288,7 +288,7 @@ QWidget* MainWindow::addPage(const char* name, QWidget* client)
 void MainWindow::createInformant()
 {
     // Only its panel is used: it fills the information page.
-    m_informant = new InformationPage(m_language, m_settings.AppDir, this);
+    m_informant = new InformationPage(m_language, m_settings.appDir(), this);
     m_informant->hide();
     auto* layout = new QVBoxLayout(m_infoPage);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -301,7 +301,7 @@ void MainWindow::applyInformantTexts()
     m_informant->applyTexts(SerialDate::toDateTime(m_order->priceList().expiryDate).date());
 }
 
-void MainWindow::LoadInformationPages()
+void MainWindow::loadInformationPages()
 {
     m_informant->loadPages();
 }
@@ -309,25 +309,25 @@ void MainWindow::LoadInformationPages()
 void MainWindow::createStatusBar()
 {
     QStatusBar* bar = statusBar();
-    iNetState = new QLabel(bar);
-    iNetState->setObjectName(QStringLiteral("iNetState"));
-    lVersion = new QLabel(bar);
-    lVersion->setObjectName(QStringLiteral("lVersion"));
-    lVersion->setCursor(Qt::PointingHandCursor);
-    lVersion->installEventFilter(this);
-    bar->addWidget(iNetState);
-    bar->addPermanentWidget(lVersion);
+    m_onlineIcon = new QLabel(bar);
+    m_onlineIcon->setObjectName(QStringLiteral("iNetState"));
+    m_versionLabel = new QLabel(bar);
+    m_versionLabel->setObjectName(QStringLiteral("lVersion"));
+    m_versionLabel->setCursor(Qt::PointingHandCursor);
+    m_versionLabel->installEventFilter(this);
+    bar->addWidget(m_onlineIcon);
+    bar->addPermanentWidget(m_versionLabel);
     bar->setSizeGripEnabled(true);
 }
 
-void MainWindow::ApplyLanguage()
+void MainWindow::applyLanguage()
 {
-    bInfo->setText(text("frmMain", "000.001", "Startpage"));
-    bProducts->setText(text("frmMain", "000.002", "Products"));
-    bOrder->setText(text("frmMain", "000.003", "Order"));
-    bSettings->setText(text("frmMain", "000.004", "Settings"));
-    bUpdate->setText(text("frmMain", "000.005", "Update"));
-    bHelp->setText(text("frmMain", "000.006", "Help"));
+    m_infoButton->setText(text("frmMain", "000.001", "Startpage"));
+    m_productsButton->setText(text("frmMain", "000.002", "Products"));
+    m_orderButton->setText(text("frmMain", "000.003", "Order"));
+    m_settingsButton->setText(text("frmMain", "000.004", "Settings"));
+    m_updateButton->setText(text("frmMain", "000.005", "Update"));
+    m_helpButton->setText(text("frmMain", "000.006", "Help"));
     auto& effects = m_order->priceList().effects;
     const char* keys[] = { "001", "002", "003" };
     const char* defaults[] = { "none", "grayscale", "sepia" };
@@ -338,10 +338,10 @@ void MainWindow::ApplyLanguage()
 void MainWindow::setOrderName(const QString& name)
 {
     m_orderName = name;
-    RefreshOrderViews();
+    refreshOrderViews();
 }
 
-void MainWindow::ShowPage(QWidget* page, QWidget* tab)
+void MainWindow::showPage(QWidget* page, QWidget* tab)
 {
     if (!page || page == m_activePage)
         return;
@@ -356,14 +356,14 @@ void MainWindow::ShowPage(QWidget* page, QWidget* tab)
 
 void MainWindow::placeHider()
 {
-    if (!m_activeTab || !sHider)
+    if (!m_activeTab || !m_hiderFrame)
         return;
     const QPoint topLeft = m_activeTab->mapTo(centralWidget(), QPoint(0, 0));
-    sHider->setGeometry(topLeft.x() + 3, pHeader->height() - hiderHeight + 1, m_activeTab->width() - 3, hiderHeight);
-    QPalette palette = sHider->palette();
+    m_hiderFrame->setGeometry(topLeft.x() + 3, m_headerPanel->height() - hiderHeight + 1, m_activeTab->width() - 3, hiderHeight);
+    QPalette palette = m_hiderFrame->palette();
     palette.setColor(QPalette::Window, m_activePage->palette().color(QPalette::Window));
-    sHider->setPalette(palette);
-    sHider->raise();
+    m_hiderFrame->setPalette(palette);
+    m_hiderFrame->raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -372,36 +372,36 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     placeHider();
 }
 
-void MainWindow::RefreshOrderViews()
+void MainWindow::refreshOrderViews()
 {
     m_basketView = OrderBasketView::build(*m_order, m_language);
     setWindowTitle(OrderBasketView::caption(*m_order, m_orderName));
     Q_EMIT orderViewsChanged();
-    RefreshOrderStatus();
+    refreshOrderStatus();
 }
 
-void MainWindow::RefreshOrderStatus()
+void MainWindow::refreshOrderStatus()
 {
     m_orderStatus = OrderStatusList::build(*m_order, m_language, m_isOnline, QDateTime::currentDateTime());
     Q_EMIT orderStatusChanged();
 }
 
-bool MainWindow::ReloadCatalogue()
+bool MainWindow::reloadCatalogue()
 {
-    if (!m_order->IsEmpty())
+    if (!m_order->isEmpty())
         return false;
     loadCatalogue();
-    LocalizeFile::apply(m_order->priceList(), m_settings.AppDir);
+    LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
     m_informant->reloadPages();
     applyInformantTexts();
-    RefreshOrderViews();
+    refreshOrderViews();
     return true;
 }
 
-void MainWindow::UploadOrder(const QString& folder)
+void MainWindow::uploadOrder(const QString& folder)
 {
-    const Endpoint* endpoint = m_order->priceList().FindUpdate(QStringLiteral("upload"));
-    const UploadRequest::Outcome outcome = UploadRequest::UploadOrder(
+    const Endpoint* endpoint = m_order->priceList().findUpdate(QStringLiteral("upload"));
+    const UploadRequest::Outcome outcome = UploadRequest::uploadOrder(
         *m_uploadQueue, folder, endpoint ? *endpoint : Endpoint {}, m_oxIni, SecretProtector());
     if (outcome == UploadRequest::Outcome::Invalid)
         MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
@@ -409,12 +409,12 @@ void MainWindow::UploadOrder(const QString& folder)
                          MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
 }
 
-bool MainWindow::IsOrderQueued(const QString& folder) const
+bool MainWindow::isOrderQueued(const QString& folder) const
 {
-    return m_uploadQueue->IsOrderQueued(folder);
+    return m_uploadQueue->isOrderQueued(folder);
 }
 
-void MainWindow::MarkOrderUploaded(const QString& folder)
+void MainWindow::markOrderUploaded(const QString& folder)
 {
     OrderList list(ordersListPath());
     if (list.contains(OrderList::Packed, folder))
@@ -425,7 +425,7 @@ void MainWindow::MarkOrderUploaded(const QString& folder)
 void MainWindow::showSettings()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Endpoint* upload = m_order->priceList().FindUpdate(QStringLiteral("upload"));
+    const Endpoint* upload = m_order->priceList().findUpdate(QStringLiteral("upload"));
     SettingsDialog dialog(m_language, m_oxIni, SecretProtector(), settingsFilePath(),
                         QCoreApplication::applicationFilePath(),
                         upload ? std::optional<Endpoint>(*upload) : std::nullopt, this);
@@ -437,35 +437,35 @@ void MainWindow::prepareUpdateWindow(UpdateWindow& form)
 {
     form.check().setMediaId(m_mediaId);
     form.onNewOrder = [this] { return newOrderForUpdate(); };
-    form.onReloadCatalogue = [this] { ReloadCatalogue(); };
+    form.onReloadCatalogue = [this] { reloadCatalogue(); };
 }
 
 bool MainWindow::newOrderForUpdate()
 {
-    if (!m_order->IsEmpty() && m_newOrder)
+    if (!m_order->isEmpty() && m_newOrder)
         m_newOrder();
     QCoreApplication::processEvents();
-    return m_order->IsEmpty();
+    return m_order->isEmpty();
 }
 
 void MainWindow::showUpdate()
 {
-    UpdateWindow form(m_settings.AppDir, m_order->priceList(), m_oxIni, m_language, this);
+    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_oxIni, m_language, this);
     prepareUpdateWindow(form);
     form.exec();
 }
 
-bool MainWindow::AutoUpdateCheck()
+bool MainWindow::autoUpdateCheck()
 {
-    UpdateOnlineState();
+    updateOnlineState();
     if (!m_isOnline)
         return false;
-    UpdateWindow form(m_settings.AppDir, m_order->priceList(), m_oxIni, m_language, this);
+    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_oxIni, m_language, this);
     prepareUpdateWindow(form);
     return form.runAutomaticCheck();
 }
 
-void MainWindow::AddFileFromParameter(const QString& path)
+void MainWindow::addFileFromParameter(const QString& path)
 {
     if (m_addPicture)
         m_addPicture(path);
@@ -473,7 +473,7 @@ void MainWindow::AddFileFromParameter(const QString& path)
         m_pendingFiles.append(path);
 }
 
-void MainWindow::FlushPendingFiles()
+void MainWindow::flushPendingFiles()
 {
     if (!m_addPicture)
         return;
@@ -484,7 +484,7 @@ void MainWindow::FlushPendingFiles()
 
 void MainWindow::receivePayload(const SingleInstanceGuard::Payload& payload)
 {
-    SingleInstanceGuard::Receive(payload, [this](const QString& path) { AddFileFromParameter(path); });
+    SingleInstanceGuard::receive(payload, [this](const QString& path) { addFileFromParameter(path); });
 }
 
 void MainWindow::setPictureBrowser(std::function<void(const QString&)> addPicture)
@@ -502,16 +502,16 @@ void MainWindow::setNewOrderStep(std::function<bool()> newOrder)
     m_newOrder = std::move(newOrder);
 }
 
-void MainWindow::UpdateOnlineState()
+void MainWindow::updateOnlineState()
 {
     m_isOnline = m_startup.onlineProbe();
-    iNetState->setPixmap(connectionIcon(m_isOnline));
-    iNetState->setToolTip(m_isOnline ? text("frmMain", "000.007", "Online") : text("frmMain", "000.008", "Offline"));
+    m_onlineIcon->setPixmap(connectionIcon(m_isOnline));
+    m_onlineIcon->setToolTip(m_isOnline ? text("frmMain", "000.007", "Online") : text("frmMain", "000.008", "Offline"));
 }
 
 void MainWindow::showHelp()
 {
-    const QString help = m_settings.AppDir + QStringLiteral("lumora.chm");
+    const QString help = m_settings.appDir() + QStringLiteral("lumora.chm");
     if (QFileInfo(help).isFile()) {
         m_startup.openDocument(QUrl::fromLocalFile(help));
         return;
@@ -530,7 +530,7 @@ void MainWindow::showAbout()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lVersion && event->type() == QEvent::MouseButtonRelease)
+    if (watched == m_versionLabel && event->type() == QEvent::MouseButtonRelease)
         showAbout();
     // The header lays its tabs out after the page was chosen.
     if (watched == m_activeTab && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
@@ -555,20 +555,20 @@ bool MainWindow::stopUploadForClose()
         return false;
     // The worker's last calls are queued onto this thread, so keep it
     // serving them until the worker has ended.
-    m_uploadQueue->StopWorker();
-    while (m_uploadQueue->Working()) {
+    m_uploadQueue->stopWorker();
+    while (m_uploadQueue->working()) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
-    m_uploadQueue->ClearQueue();
+    m_uploadQueue->clearQueue();
     return true;
 }
 
 bool MainWindow::closeQuery()
 {
-    if (m_uploadQueue->Working() && !stopUploadForClose())
+    if (m_uploadQueue->working() && !stopUploadForClose())
         return false;
-    if (m_order->IsEmpty())
+    if (m_order->isEmpty())
         return true;
     const int answer = MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
                                         text("frmOrderMain", "101.020", "Do you want to Save?"),
@@ -584,7 +584,7 @@ void MainWindow::saveOnExit()
     QString error;
     bool saved = m_oxIni.saveXmlFile(settingsFilePath(), false, &error);
     for (const QString& name : { infoArchive, priceArchive }) {
-        QFile archive(m_settings.AppDir + name);
+        QFile archive(m_settings.appDir() + name);
         if (archive.exists() && !archive.remove()) {
             saved = false;
             error = archive.fileName() + QStringLiteral(": ") + archive.errorString();

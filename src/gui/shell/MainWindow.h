@@ -68,8 +68,8 @@ public:
     const QStringList& pendingFiles() const { return m_pendingFiles; }
     UploadQueue& uploadQueue() { return *m_uploadQueue; }
     UploadWindow* uploadWindow() const { return m_uploadWindow; }
-    QAbstractButton* settingsButton() const { return bSettings; }
-    QAbstractButton* updateButton() const { return bUpdate; }
+    QAbstractButton* settingsButton() const { return m_settingsButton; }
+    QAbstractButton* updateButton() const { return m_updateButton; }
     QString settingsFilePath() const;
     QString ordersListPath() const;
 
@@ -78,43 +78,43 @@ public:
     QWidget* ordersPage() const { return m_ordersPage; }
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
-    QFrame* hider() const { return sHider; }
+    QFrame* hider() const { return m_hiderFrame; }
 
     // Shows `page` in the client area and moves the marker under `tab`;
     // nothing happens when it is shown already.
-    void ShowPage(QWidget* page, QWidget* tab);
+    void showPage(QWidget* page, QWidget* tab);
     // Rebuilds the basket rows, the caption and the status list, then tells
     // the pages (orderViewsChanged).
-    void RefreshOrderViews();
-    void RefreshOrderStatus();
+    void refreshOrderViews();
+    void refreshOrderStatus();
     const OrderBasketView& basketView() const { return m_basketView; }
     const OrderStatusList& orderStatus() const { return m_orderStatus; }
     // Reloads the price list, designs and the two web archives after an
     // update. Refused (false) while the order holds products, whose entries
     // point into the loaded list; the new files are then read at the next
     // start.
-    bool ReloadCatalogue();
+    bool reloadCatalogue();
     // Shows the lab's two web pages on the information page.
-    void LoadInformationPages();
+    void loadInformationPages();
 
     // Queues a packaged order folder for upload, or restarts the queue when
     // the folder is queued already. A folder that is not a packaged order
     // gets "errors"/"008" and nothing is queued.
-    void UploadOrder(const QString& folder);
-    bool IsOrderQueued(const QString& folder) const;
+    void uploadOrder(const QString& folder);
+    bool isOrderQueued(const QString& folder) const;
     // Moves the folder's entry of orders.list from "PACKED" to "UPLOADED"
     // and tells the orders views (ordersListChanged). Called on the
     // interface thread once the worker has uploaded the order.
-    void MarkOrderUploaded(const QString& folder);
+    void markOrderUploaded(const QString& folder);
     // The start-up update check: when online, the update window checks in
     // automatic mode and is shown only when something is new. Returns
     // whether it was shown.
-    bool AutoUpdateCheck();
+    bool autoUpdateCheck();
 
     // A picture path from the command line or a later start: to the picture
     // browser when there is one, else kept in pendingFiles().
-    void AddFileFromParameter(const QString& path);
-    void FlushPendingFiles();
+    void addFileFromParameter(const QString& path);
+    void flushPendingFiles();
     // The hand-over of a later start (one path, or one path per line).
     void receivePayload(const SingleInstanceGuard::Payload& payload);
     // Installed by the window that owns the picture browser.
@@ -127,7 +127,7 @@ public:
     // window runs it before it replaces the price list.
     void setNewOrderStep(std::function<bool()> newOrder);
 
-    void UpdateOnlineState();
+    void updateOnlineState();
 
 Q_SIGNALS:
     void orderViewsChanged();
@@ -142,7 +142,7 @@ protected:
 private:
     void splash(const QString& line) const;
     QString text(const char* section, const char* key, const char* defaultText) const;
-    void LoadPaths(const QString& appDir);
+    void loadPaths(const QString& appDir);
     void loadSettings();
     void loadLanguage();
     void createOrder();
@@ -155,7 +155,7 @@ private:
     void applyInformantTexts();
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();
-    void ApplyLanguage();
+    void applyLanguage();
     void placeHider();
     void createUploadQueue();
     void showSettings();
@@ -185,17 +185,17 @@ private:
     OrderBasketView m_basketView;
     OrderStatusList m_orderStatus;
 
-    QWidget* pHeader = nullptr;
-    QAbstractButton* bInfo = nullptr;
-    QAbstractButton* bProducts = nullptr;
-    QAbstractButton* bOrder = nullptr;
-    QAbstractButton* bSettings = nullptr;
-    QAbstractButton* bUpdate = nullptr;
-    QAbstractButton* bHelp = nullptr;
-    QFrame* sHider = nullptr;
-    QLabel* iNetState = nullptr;
-    QLabel* lVersion = nullptr;
-    QTimer* tINet = nullptr;
+    QWidget* m_headerPanel = nullptr;
+    QAbstractButton* m_infoButton = nullptr;
+    QAbstractButton* m_productsButton = nullptr;
+    QAbstractButton* m_orderButton = nullptr;
+    QAbstractButton* m_settingsButton = nullptr;
+    QAbstractButton* m_updateButton = nullptr;
+    QAbstractButton* m_helpButton = nullptr;
+    QFrame* m_hiderFrame = nullptr;
+    QLabel* m_onlineIcon = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QTimer* m_onlineTimer = nullptr;
     QWidget* m_infoPage = nullptr;
     InformationPage* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;

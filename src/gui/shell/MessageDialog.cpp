@@ -83,7 +83,7 @@ MessageDialog::MessageDialog(QWidget* owner, const Language& language, const QSt
     const int clientHeight = TextTop + textSize.height() + HeightBelowText;
     setFixedSize(clientWidth, clientHeight);
 
-    lText->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
+    m_textLabel->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
                                           QRect(QPoint(TextLeft, TextTop), textSize)));
     createIcon(icon);
     createButtons(choices, clientWidth);
@@ -145,11 +145,11 @@ void MessageDialog::createIcon(Icon icon)
 
 QSize MessageDialog::layoutText(const QString& text)
 {
-    lText = new QLabel(this);
-    lText->setObjectName(QStringLiteral("lText"));
-    lText->setTextFormat(Qt::PlainText);
-    lText->setWordWrap(true);
-    lText->setText(text);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("lText"));
+    m_textLabel->setTextFormat(Qt::PlainText);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setText(text);
     const int wrapWidth = screenOf(parentWidget())->geometry().width() / 2;
     const QRect measured = QFontMetrics(font()).boundingRect(
         QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap | Qt::TextExpandTabs, text);
@@ -158,21 +158,21 @@ QSize MessageDialog::layoutText(const QString& text)
 
 void MessageDialog::createButtons(const QList<ButtonChoice>& choices, int clientWidth)
 {
-    pButton = new QWidget(this);
-    pButton->setObjectName(QStringLiteral("pButton"));
-    pButton->setAutoFillBackground(true);
-    QPalette colours = pButton->palette();
+    m_buttonPanel = new QWidget(this);
+    m_buttonPanel->setObjectName(QStringLiteral("pButton"));
+    m_buttonPanel->setAutoFillBackground(true);
+    QPalette colours = m_buttonPanel->palette();
     colours.setColor(QPalette::Window, WinColor::toColor(PanelColour));
-    pButton->setPalette(colours);
-    pButton->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
+    m_buttonPanel->setPalette(colours);
+    m_buttonPanel->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
 
     const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(choices.size()) - 1);
     int left = (clientWidth - groupWidth) / 2;
     for (const ButtonChoice& choice : choices) {
-        auto* button = new GradientButton(choice.caption, pButton);
+        auto* button = new GradientButton(choice.caption, m_buttonPanel);
         button->setFace(buttonFace());
         button->setDefault(m_buttons.isEmpty());
-        button->setGeometry(QStyle::visualRect(layoutDirection(), pButton->rect(),
+        button->setGeometry(QStyle::visualRect(layoutDirection(), m_buttonPanel->rect(),
                                                QRect(left, ButtonTop, ButtonWidth, ButtonHeight)));
         const int result = choice.result;
         connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });

@@ -49,8 +49,8 @@ private:
     void createButtons(const QList<ButtonChoice>& choices, int clientWidth);
     void centreOver(QWidget* owner);
 
-    QLabel* lText = nullptr;
-    QWidget* pButton = nullptr;
+    QLabel* m_textLabel = nullptr;
+    QWidget* m_buttonPanel = nullptr;
     QList<QAbstractButton*> m_buttons;
     int m_escapeResult = ResultCancel;
 };

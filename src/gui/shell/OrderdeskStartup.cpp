@@ -54,7 +54,7 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
                                               QStringLiteral("Loading information files..."));
     splash->addLine(information);
     splash->setLastLine(information + QStringLiteral("..."));
-    main.LoadInformationPages();
+    main.loadInformationPages();
     splash->setLastLine(information + QStringLiteral("......"));
     processEvents();
 
@@ -62,15 +62,15 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
         splash->setLastLine(language.text(QStringLiteral("loading"), QStringLiteral("006"),
                                           QStringLiteral("Search for updates")) + QStringLiteral("..."));
         processEvents();
-        main.AutoUpdateCheck();
+        main.autoUpdateCheck();
     }
 
     splash->addLine(language.text(QStringLiteral("loading"), QStringLiteral("005"), QStringLiteral("Run program.")));
-    main.RefreshOrderViews();
+    main.refreshOrderViews();
     splash.reset();
     processEvents();
     main.showMaximized();
-    main.FlushPendingFiles();
+    main.flushPendingFiles();
     if (termination.requested())
         return 0;
     return QApplication::exec();
@@ -82,7 +82,7 @@ int OrderdeskStartup::run(const QStringList& arguments)
 {
     try {
         SingleInstanceGuard guard;
-        if (guard.AlreadyRunning(Settings::picturePaths(arguments)))
+        if (guard.alreadyRunning(Settings::picturePaths(arguments)))
             return 0;
         return runFirstInstance(guard, arguments);
     } catch (const std::exception& error) {

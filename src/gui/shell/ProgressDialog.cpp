@@ -20,60 +20,60 @@ ProgressDialog::ProgressDialog(QWidget* owner, const Language& language)
 {
     setFixedSize(354, 125);
 
-    pCaption = new QLabel(this);
-    pCaption->setObjectName(QStringLiteral("pCaption"));
-    pCaption->setTextFormat(Qt::PlainText);
-    pCaption->setAutoFillBackground(true);
-    QPalette band = pCaption->palette();
+    m_captionBar = new QLabel(this);
+    m_captionBar->setObjectName(QStringLiteral("pCaption"));
+    m_captionBar->setTextFormat(Qt::PlainText);
+    m_captionBar->setAutoFillBackground(true);
+    QPalette band = m_captionBar->palette();
     band.setColor(QPalette::Window, WinColor::toColor(CaptionColour));
-    pCaption->setPalette(band);
-    pCaption->setIndent(8);
-    pCaption->setGeometry(0, 0, 354, 28);
+    m_captionBar->setPalette(band);
+    m_captionBar->setIndent(8);
+    m_captionBar->setGeometry(0, 0, 354, 28);
 
-    lCaption = new QLabel(this);
-    lCaption->setObjectName(QStringLiteral("lCaption"));
-    lCaption->setTextFormat(Qt::PlainText);
-    QFont bold = lCaption->font();
+    m_captionLabel = new QLabel(this);
+    m_captionLabel->setObjectName(QStringLiteral("lCaption"));
+    m_captionLabel->setTextFormat(Qt::PlainText);
+    QFont bold = m_captionLabel->font();
     bold.setBold(true);
-    lCaption->setFont(bold);
-    lCaption->setGeometry(10, 36, 334, 18);
+    m_captionLabel->setFont(bold);
+    m_captionLabel->setGeometry(10, 36, 334, 18);
 
-    Gauge = new QProgressBar(this);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setRange(0, 100);
-    Gauge->setValue(0);
-    Gauge->setGeometry(10, 60, 334, 20);
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge"));
+    m_gauge->setRange(0, 100);
+    m_gauge->setValue(0);
+    m_gauge->setGeometry(10, 60, 334, 20);
 
-    bCancel = new GradientButton(language.text(QStringLiteral("buttons"), QStringLiteral("007"),
+    m_cancelButton = new GradientButton(language.text(QStringLiteral("buttons"), QStringLiteral("007"),
                                             QStringLiteral("Cancel")), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(139, 90, 75, 25);
-    connect(bCancel, &QAbstractButton::clicked, this, [this] { m_cancelled = true; });
+    m_cancelButton->setObjectName(QStringLiteral("bCancel"));
+    m_cancelButton->setGeometry(139, 90, 75, 25);
+    connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { m_cancelled = true; });
 }
 
 void ProgressDialog::setCaption(const QString& caption)
 {
-    pCaption->setText(caption);
+    m_captionBar->setText(caption);
 }
 
 void ProgressDialog::setMaxValue(int maxValue)
 {
-    Gauge->setMaximum(maxValue);
+    m_gauge->setMaximum(maxValue);
 }
 
 void ProgressDialog::setProgress(int progress)
 {
-    Gauge->setValue(progress);
+    m_gauge->setValue(progress);
 }
 
 int ProgressDialog::progress() const
 {
-    return Gauge->value();
+    return m_gauge->value();
 }
 
 void ProgressDialog::setText(const QString& prefix, const QString& text)
 {
-    lCaption->setText(prefix + text);
+    m_captionLabel->setText(prefix + text);
     repaint();
     QCoreApplication::processEvents();
 }

@@ -36,9 +36,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLabel* pCaption = nullptr;
-    QLabel* lCaption = nullptr;
-    QProgressBar* Gauge = nullptr;
-    QAbstractButton* bCancel = nullptr;
+    QLabel* m_captionBar = nullptr;
+    QLabel* m_captionLabel = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    QAbstractButton* m_cancelButton = nullptr;
     bool m_cancelled = false;
 };

@@ -10,45 +10,45 @@ QuestionDialog::QuestionDialog(QWidget* owner)
 {
     setFixedSize(330, 94);
 
-    lQuestion = new QLabel(this);
-    lQuestion->setObjectName(QStringLiteral("lQuestion"));
-    lQuestion->setTextFormat(Qt::PlainText);
-    QFont bold = lQuestion->font();
+    m_questionLabel = new QLabel(this);
+    m_questionLabel->setObjectName(QStringLiteral("lQuestion"));
+    m_questionLabel->setTextFormat(Qt::PlainText);
+    QFont bold = m_questionLabel->font();
     bold.setBold(true);
-    lQuestion->setFont(bold);
-    lQuestion->setGeometry(8, 8, 314, 18);
+    m_questionLabel->setFont(bold);
+    m_questionLabel->setGeometry(8, 8, 314, 18);
 
-    eValue = new QLineEdit(this);
-    eValue->setObjectName(QStringLiteral("eValue"));
-    eValue->setGeometry(8, 30, 314, 22);
+    m_valueEdit = new QLineEdit(this);
+    m_valueEdit->setObjectName(QStringLiteral("eValue"));
+    m_valueEdit->setGeometry(8, 30, 314, 22);
 
     auto* ok = new GradientButton(QStringLiteral("Rendben"), this);
     ok->setDefault(true);
-    bOK = ok;
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bOK->setGeometry(166, 62, 75, 25);
-    bCancel = new GradientButton(QStringLiteral("Mégse"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(247, 62, 75, 25);
-    connect(bOK, &QAbstractButton::clicked, this, [this] { done(ResultOk); });
-    connect(bCancel, &QAbstractButton::clicked, this, [this] { done(ResultCancel); });
+    m_okButton = ok;
+    m_okButton->setObjectName(QStringLiteral("bOK"));
+    m_okButton->setGeometry(166, 62, 75, 25);
+    m_cancelButton = new GradientButton(QStringLiteral("Mégse"), this);
+    m_cancelButton->setObjectName(QStringLiteral("bCancel"));
+    m_cancelButton->setGeometry(247, 62, 75, 25);
+    connect(m_okButton, &QAbstractButton::clicked, this, [this] { done(ResultOk); });
+    connect(m_cancelButton, &QAbstractButton::clicked, this, [this] { done(ResultCancel); });
 
-    eValue->setFocus();
+    m_valueEdit->setFocus();
 }
 
 void QuestionDialog::setPrompt(const QString& prompt)
 {
-    lQuestion->setText(prompt);
+    m_questionLabel->setText(prompt);
 }
 
 void QuestionDialog::setValue(const QString& value)
 {
-    eValue->setText(value);
+    m_valueEdit->setText(value);
 }
 
 QString QuestionDialog::value() const
 {
-    return eValue->text();
+    return m_valueEdit->text();
 }
 
 void QuestionDialog::reject()

@@ -25,8 +25,8 @@ public:
     void reject() override;
 
 private:
-    QLabel* lQuestion = nullptr;
-    QLineEdit* eValue = nullptr;
-    QAbstractButton* bOK = nullptr;
-    QAbstractButton* bCancel = nullptr;
+    QLabel* m_questionLabel = nullptr;
+    QLineEdit* m_valueEdit = nullptr;
+    QAbstractButton* m_okButton = nullptr;
+    QAbstractButton* m_cancelButton = nullptr;
 };

@@ -24,13 +24,13 @@ SplashScreen::SplashScreen(QWidget* parent)
     picture->setScaledContents(true);
     picture->setGeometry(rect());
 
-    lVersion = new QLabel(QStringLiteral("Ver: 3.1.3"), this);
-    lVersion->setObjectName(QStringLiteral("lVersion"));
-    lVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QPalette white = lVersion->palette();
+    m_versionLabel = new QLabel(QStringLiteral("Ver: 3.1.3"), this);
+    m_versionLabel->setObjectName(QStringLiteral("lVersion"));
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QPalette white = m_versionLabel->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    lVersion->setPalette(white);
-    lVersion->setGeometry(Width - 168, 6, 160, 16);
+    m_versionLabel->setPalette(white);
+    m_versionLabel->setGeometry(Width - 168, 6, 160, 16);
 
     for (int i = 0; i < LineCount; ++i) {
         auto* label = new QLabel(this);

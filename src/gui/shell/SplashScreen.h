@@ -25,6 +25,6 @@ private:
     static constexpr int LineCount = 4;
     void refresh();
 
-    QLabel* lVersion = nullptr;
+    QLabel* m_versionLabel = nullptr;
     QLabel* m_lines[LineCount] = {};
 };

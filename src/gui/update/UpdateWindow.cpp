@@ -37,7 +37,7 @@ UpdateWindow::UpdateWindow(const QString& appDir, const PriceList& priceList, co
     applyLanguage();
 
     m_check.onActivity = [this] { activityStep(); };
-    m_check.onRowStarted = [this](int row) { ngState->setSelectedRow(row); };
+    m_check.onRowStarted = [this](int row) { m_stateGrid->setSelectedRow(row); };
     m_check.onRowChanged = [this](int row) { showProgress(row); };
     m_check.onNewOrder = [this] { return !onNewOrder || onNewOrder(); };
     m_check.onReloadCatalogue = [this] {
@@ -49,33 +49,33 @@ UpdateWindow::UpdateWindow(const QString& appDir, const PriceList& priceList, co
 bool UpdateWindow::runAutomaticCheck()
 {
     m_automaticMode = true;
-    CheckForUpdates();
+    checkForUpdates();
     if (m_check.updateMask() <= 0)
         return false;
     exec();
     return true;
 }
 
-void UpdateWindow::CheckForUpdates()
+void UpdateWindow::checkForUpdates()
 {
     setEnabled(false);
-    bUpdate->setEnabled(false);
-    gGetData->setValue(0);
-    pGetData->show();
-    pGetData->raise();
-    m_check.CheckForUpdates();
+    m_updateButton->setEnabled(false);
+    m_downloadProgress->setValue(0);
+    m_downloadPanel->show();
+    m_downloadPanel->raise();
+    m_check.checkForUpdates();
     showRows();
-    bUpdate->setEnabled(true);
+    m_updateButton->setEnabled(true);
     refreshUpdateButton();
     setEnabled(true);
-    pGetData->hide();
+    m_downloadPanel->hide();
 }
 
-void UpdateWindow::DownloadUpdates()
+void UpdateWindow::downloadUpdates()
 {
     takeCheckedRows();
     setEnabled(false);
-    m_check.DownloadUpdates();
+    m_check.downloadUpdates();
     showRows();
     setEnabled(true);
     raise();
@@ -86,68 +86,68 @@ void UpdateWindow::DownloadUpdates()
 
 void UpdateWindow::buildGrid()
 {
-    ngState = new Grid(this);
-    ngState->setObjectName(QStringLiteral("ngState"));
-    ngState->setGeometry(8, 8, 425, 170);
-    ngState->setRowSelect(true);
-    ngState->addColumn(Grid::Kind::CheckBox, CheckColumn, QString(), 30).editable = true;
-    ngState->addColumn(Grid::Kind::Text, CaptionColumn, QString(), 280);
-    ngState->addColumn(Grid::Kind::Progress, ProgressColumn, QString(), 114);
-    ngState->addColumn(Grid::Kind::Text, FileNameColumn).visible = false;
-    ngState->addColumn(Grid::Kind::CheckBox, AllowEditColumn).visible = false;
-    ngState->addColumn(Grid::Kind::Text, FtpConnColumn).visible = false;
-    ngState->refreshColumns();
-    ngState->onBeforeEdit = [this](int column, int row) {
-        return column != ngState->columnIndex(CheckColumn) || ngState->cellBool(AllowEditColumn, row);
+    m_stateGrid = new Grid(this);
+    m_stateGrid->setObjectName(QStringLiteral("ngState"));
+    m_stateGrid->setGeometry(8, 8, 425, 170);
+    m_stateGrid->setRowSelect(true);
+    m_stateGrid->addColumn(Grid::Kind::CheckBox, CheckColumn, QString(), 30).editable = true;
+    m_stateGrid->addColumn(Grid::Kind::Text, CaptionColumn, QString(), 280);
+    m_stateGrid->addColumn(Grid::Kind::Progress, ProgressColumn, QString(), 114);
+    m_stateGrid->addColumn(Grid::Kind::Text, FileNameColumn).visible = false;
+    m_stateGrid->addColumn(Grid::Kind::CheckBox, AllowEditColumn).visible = false;
+    m_stateGrid->addColumn(Grid::Kind::Text, FtpConnColumn).visible = false;
+    m_stateGrid->refreshColumns();
+    m_stateGrid->onBeforeEdit = [this](int column, int row) {
+        return column != m_stateGrid->columnIndex(CheckColumn) || m_stateGrid->cellBool(AllowEditColumn, row);
     };
-    connect(ngState, &Grid::postDraw, this, &UpdateWindow::refreshUpdateButton);
-    connect(ngState, &Grid::afterEdit, this, &UpdateWindow::refreshUpdateButton);
+    connect(m_stateGrid, &Grid::postDraw, this, &UpdateWindow::refreshUpdateButton);
+    connect(m_stateGrid, &Grid::afterEdit, this, &UpdateWindow::refreshUpdateButton);
 }
 
 void UpdateWindow::buildButtons()
 {
-    bSearch = new GradientButton(this);
-    bSearch->setObjectName(QStringLiteral("bSearch"));
-    bSearch->setGeometry(8, 190, 140, 30);
-    bUpdate = new GradientButton(this);
-    bUpdate->setObjectName(QStringLiteral("bUpdate"));
-    bUpdate->setGeometry(156, 190, 140, 30);
-    bUpdate->setEnabled(false);
-    bClose = new GradientButton(this);
-    bClose->setObjectName(QStringLiteral("bClose"));
-    bClose->setGeometry(341, 190, 92, 30);
-    connect(bSearch, &QAbstractButton::clicked, this, &UpdateWindow::search);
-    connect(bUpdate, &QAbstractButton::clicked, this, &UpdateWindow::DownloadUpdates);
-    connect(bClose, &QAbstractButton::clicked, this, &QDialog::close);
+    m_searchButton = new GradientButton(this);
+    m_searchButton->setObjectName(QStringLiteral("bSearch"));
+    m_searchButton->setGeometry(8, 190, 140, 30);
+    m_updateButton = new GradientButton(this);
+    m_updateButton->setObjectName(QStringLiteral("bUpdate"));
+    m_updateButton->setGeometry(156, 190, 140, 30);
+    m_updateButton->setEnabled(false);
+    m_closeButton = new GradientButton(this);
+    m_closeButton->setObjectName(QStringLiteral("bClose"));
+    m_closeButton->setGeometry(341, 190, 92, 30);
+    connect(m_searchButton, &QAbstractButton::clicked, this, &UpdateWindow::search);
+    connect(m_updateButton, &QAbstractButton::clicked, this, &UpdateWindow::downloadUpdates);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::close);
 }
 
 void UpdateWindow::buildActivityPanel()
 {
-    pGetData = new QFrame(this);
-    pGetData->setObjectName(QStringLiteral("pGetData"));
-    pGetData->setFrameShape(QFrame::Box);
-    pGetData->setAutoFillBackground(true);
-    pGetData->setGeometry(70, 64, 300, 60);
-    lGetData = new QLabel(pGetData);
-    lGetData->setAlignment(Qt::AlignCenter);
-    lGetData->setGeometry(8, 6, 284, 20);
-    gGetData = new QProgressBar(pGetData);
-    gGetData->setObjectName(QStringLiteral("gGetData"));
-    gGetData->setRange(0, GaugeMaximum);
-    gGetData->setTextVisible(false);
-    gGetData->setGeometry(8, 32, 284, 18);
-    pGetData->hide();
+    m_downloadPanel = new QFrame(this);
+    m_downloadPanel->setObjectName(QStringLiteral("pGetData"));
+    m_downloadPanel->setFrameShape(QFrame::Box);
+    m_downloadPanel->setAutoFillBackground(true);
+    m_downloadPanel->setGeometry(70, 64, 300, 60);
+    m_downloadLabel = new QLabel(m_downloadPanel);
+    m_downloadLabel->setAlignment(Qt::AlignCenter);
+    m_downloadLabel->setGeometry(8, 6, 284, 20);
+    m_downloadProgress = new QProgressBar(m_downloadPanel);
+    m_downloadProgress->setObjectName(QStringLiteral("gGetData"));
+    m_downloadProgress->setRange(0, GaugeMaximum);
+    m_downloadProgress->setTextVisible(false);
+    m_downloadProgress->setGeometry(8, 32, 284, 18);
+    m_downloadPanel->hide();
 }
 
 void UpdateWindow::applyLanguage()
 {
     setWindowTitle(QStringLiteral("Lumora"));
-    ngState->setColumnCaption(CaptionColumn, text(QStringLiteral("108.003"), QStringLiteral("Caption")));
-    ngState->setColumnCaption(ProgressColumn, text(QStringLiteral("108.004"), QStringLiteral("State")));
-    bUpdate->setText(text(QStringLiteral("108.002"), QStringLiteral("Starting update")));
-    bSearch->setText(text(QStringLiteral("108.005"), QStringLiteral("Search updates")));
-    bClose->setText(m_language.text(QStringLiteral("buttons"), QStringLiteral("005"), QStringLiteral("Close")));
-    lGetData->setText(text(QStringLiteral("108.001"), QStringLiteral("Get data from center...")));
+    m_stateGrid->setColumnCaption(CaptionColumn, text(QStringLiteral("108.003"), QStringLiteral("Caption")));
+    m_stateGrid->setColumnCaption(ProgressColumn, text(QStringLiteral("108.004"), QStringLiteral("State")));
+    m_updateButton->setText(text(QStringLiteral("108.002"), QStringLiteral("Starting update")));
+    m_searchButton->setText(text(QStringLiteral("108.005"), QStringLiteral("Search updates")));
+    m_closeButton->setText(m_language.text(QStringLiteral("buttons"), QStringLiteral("005"), QStringLiteral("Close")));
+    m_downloadLabel->setText(text(QStringLiteral("108.001"), QStringLiteral("Get data from center...")));
 }
 
 void UpdateWindow::search()
@@ -155,51 +155,51 @@ void UpdateWindow::search()
     if (m_check.client().isConnected())
         return;
     QDir().mkpath(m_check.installer().tempFolder());
-    CheckForUpdates();
+    checkForUpdates();
 }
 
 void UpdateWindow::activityStep()
 {
-    gGetData->setValue(gGetData->value() >= GaugeMaximum ? 1 : gGetData->value() + 1);
-    pGetData->repaint();
+    m_downloadProgress->setValue(m_downloadProgress->value() >= GaugeMaximum ? 1 : m_downloadProgress->value() + 1);
+    m_downloadPanel->repaint();
     QCoreApplication::processEvents();
 }
 
 void UpdateWindow::showRows()
 {
-    ngState->beginUpdate();
-    ngState->clearRows();
+    m_stateGrid->beginUpdate();
+    m_stateGrid->clearRows();
     for (const UpdateRow& row : m_check.rows()) {
-        const int index = ngState->addRow();
-        ngState->setCellBool(CheckColumn, index, row.checked);
-        ngState->setCellText(CaptionColumn, index, row.caption);
-        ngState->setCellNumber(ProgressColumn, index, row.progress);
-        ngState->setCellText(FileNameColumn, index, row.fileName);
-        ngState->setCellBool(AllowEditColumn, index, row.allowEdit);
-        ngState->setCellText(FtpConnColumn, index, row.ftpConn);
+        const int index = m_stateGrid->addRow();
+        m_stateGrid->setCellBool(CheckColumn, index, row.checked);
+        m_stateGrid->setCellText(CaptionColumn, index, row.caption);
+        m_stateGrid->setCellNumber(ProgressColumn, index, row.progress);
+        m_stateGrid->setCellText(FileNameColumn, index, row.fileName);
+        m_stateGrid->setCellBool(AllowEditColumn, index, row.allowEdit);
+        m_stateGrid->setCellText(FtpConnColumn, index, row.ftpConn);
     }
-    ngState->endUpdate();
+    m_stateGrid->endUpdate();
     refreshUpdateButton();
 }
 
 void UpdateWindow::showProgress(int row)
 {
-    ngState->setCellNumber(ProgressColumn, row, m_check.rows()[static_cast<size_t>(row)].progress);
+    m_stateGrid->setCellNumber(ProgressColumn, row, m_check.rows()[static_cast<size_t>(row)].progress);
 }
 
 void UpdateWindow::refreshUpdateButton()
 {
     bool anyChecked = false;
-    for (int row = 0; row < ngState->rowCount() && !anyChecked; ++row)
-        anyChecked = ngState->cellBool(CheckColumn, row);
-    bUpdate->setEnabled(anyChecked);
+    for (int row = 0; row < m_stateGrid->rowCount() && !anyChecked; ++row)
+        anyChecked = m_stateGrid->cellBool(CheckColumn, row);
+    m_updateButton->setEnabled(anyChecked);
 }
 
 void UpdateWindow::takeCheckedRows()
 {
     std::vector<UpdateRow>& rows = m_check.rows();
-    for (int row = 0; row < ngState->rowCount() && row < static_cast<int>(rows.size()); ++row)
-        rows[static_cast<size_t>(row)].checked = ngState->cellBool(CheckColumn, row);
+    for (int row = 0; row < m_stateGrid->rowCount() && row < static_cast<int>(rows.size()); ++row)
+        rows[static_cast<size_t>(row)].checked = m_stateGrid->cellBool(CheckColumn, row);
 }
 
 QString UpdateWindow::text(const QString& key, const QString& defaultText) const

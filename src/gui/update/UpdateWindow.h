@@ -34,22 +34,22 @@ public:
     // Offers to save a non-empty order and empties it; returns whether the
     // order is empty now. Replacing the price list waits while it is not.
     std::function<bool()> onNewOrder;
-    // The main window's ReloadCatalogue.
+    // The main window's reloadCatalogue.
     std::function<void()> onReloadCatalogue;
 
     // The start-up check: automatic mode, the check, and the window shown
     // modally only when something is new. Returns whether it was shown.
     bool runAutomaticCheck();
 
-    void CheckForUpdates();
-    void DownloadUpdates();
+    void checkForUpdates();
+    void downloadUpdates();
 
-    Grid* grid() const { return ngState; }
-    GradientButton* updateButton() const { return bUpdate; }
-    GradientButton* searchButton() const { return bSearch; }
-    GradientButton* closeButton() const { return bClose; }
-    QFrame* activityPanel() const { return pGetData; }
-    QProgressBar* activityGauge() const { return gGetData; }
+    Grid* grid() const { return m_stateGrid; }
+    GradientButton* updateButton() const { return m_updateButton; }
+    GradientButton* searchButton() const { return m_searchButton; }
+    GradientButton* closeButton() const { return m_closeButton; }
+    QFrame* activityPanel() const { return m_downloadPanel; }
+    QProgressBar* activityGauge() const { return m_downloadProgress; }
 
 private:
     void buildGrid();
@@ -70,11 +70,11 @@ private:
     UpdateCheck m_check;
     bool m_automaticMode = false;
 
-    Grid* ngState = nullptr;
-    GradientButton* bUpdate = nullptr;
-    GradientButton* bSearch = nullptr;
-    GradientButton* bClose = nullptr;
-    QFrame* pGetData = nullptr;
-    QLabel* lGetData = nullptr;
-    QProgressBar* gGetData = nullptr;
+    Grid* m_stateGrid = nullptr;
+    GradientButton* m_updateButton = nullptr;
+    GradientButton* m_searchButton = nullptr;
+    GradientButton* m_closeButton = nullptr;
+    QFrame* m_downloadPanel = nullptr;
+    QLabel* m_downloadLabel = nullptr;
+    QProgressBar* m_downloadProgress = nullptr;
 };

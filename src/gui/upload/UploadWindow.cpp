@@ -36,107 +36,107 @@ UploadWindow::UploadWindow(UploadQueue& queue, const Language& language, PowerOf
     setMaximumHeight(500);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().topLeft());
-    CreateControls();
-    ApplyLanguage();
-    connect(&m_queue, &UploadQueue::showRequested, this, &UploadWindow::ShowRequested);
-    connect(&m_queue, &UploadQueue::refreshRequested, this, &UploadWindow::RefreshUploadWindow);
+    createControls();
+    applyLanguage();
+    connect(&m_queue, &UploadQueue::showRequested, this, &UploadWindow::showRequested);
+    connect(&m_queue, &UploadQueue::refreshRequested, this, &UploadWindow::refreshUploadWindow);
 }
 
 UploadWindow::~UploadWindow()
 {
-    m_queue.ClearQueue();
+    m_queue.clearQueue();
 }
 
-void UploadWindow::CreateControls()
+void UploadWindow::createControls()
 {
-    ngState = new Grid(this);
-    ngState->setObjectName(QStringLiteral("ngState"));
-    GridColumn& order = ngState->addColumn(GridColumn::Kind::Text, OrderColumn, QString(), 130);
+    m_stateGrid = new Grid(this);
+    m_stateGrid->setObjectName(QStringLiteral("ngState"));
+    GridColumn& order = m_stateGrid->addColumn(GridColumn::Kind::Text, OrderColumn, QString(), 130);
     order.sortKind = GridColumn::SortKind::Alphabetic;
     order.footerKind = GridColumn::FooterKind::Caption;
-    GridColumn& progress = ngState->addColumn(GridColumn::Kind::Progress, ProgressColumn, QString(), 199);
+    GridColumn& progress = m_stateGrid->addColumn(GridColumn::Kind::Progress, ProgressColumn, QString(), 199);
     progress.barColour = WinColor::toColor(BarColour);
     progress.highValueColour = Qt::green;
     progress.showText = true;
     progress.footerKind = GridColumn::FooterKind::Caption;
-    ngState->refreshColumns();
-    ngState->setShowHeader(true);
-    ngState->setShowFooter(true);
-    ngState->setRowSelect(true);
+    m_stateGrid->refreshColumns();
+    m_stateGrid->setShowHeader(true);
+    m_stateGrid->setShowFooter(true);
+    m_stateGrid->setRowSelect(true);
 
-    bClear = new GradientButton(this);
-    bClear->setObjectName(QStringLiteral("bClear"));
-    bReStart = new GradientButton(this);
-    bReStart->setObjectName(QStringLiteral("bReStart"));
-    bCancel = new GradientButton(this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bClose = new GradientButton(this);
-    bClose->setObjectName(QStringLiteral("bClose"));
-    cbShutdown = new GradientCheckBox(this);
-    cbShutdown->setObjectName(QStringLiteral("cbShutdown"));
+    m_clearButton = new GradientButton(this);
+    m_clearButton->setObjectName(QStringLiteral("bClear"));
+    m_restartButton = new GradientButton(this);
+    m_restartButton->setObjectName(QStringLiteral("bReStart"));
+    m_cancelButton = new GradientButton(this);
+    m_cancelButton->setObjectName(QStringLiteral("bCancel"));
+    m_closeButton = new GradientButton(this);
+    m_closeButton->setObjectName(QStringLiteral("bClose"));
+    m_shutdownCheck = new GradientCheckBox(this);
+    m_shutdownCheck->setObjectName(QStringLiteral("cbShutdown"));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(bClear);
-    buttons->addWidget(bReStart);
+    buttons->addWidget(m_clearButton);
+    buttons->addWidget(m_restartButton);
     buttons->addStretch();
     // bCancel and bClose share one place: never both are visible.
-    buttons->addWidget(bCancel);
-    buttons->addWidget(bClose);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_closeButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(ngState, 1);
-    layout->addWidget(cbShutdown);
+    layout->addWidget(m_stateGrid, 1);
+    layout->addWidget(m_shutdownCheck);
     layout->addLayout(buttons);
 
-    connect(bCancel, &QAbstractButton::clicked, &m_queue, &UploadQueue::StopWorker);
-    connect(bReStart, &QAbstractButton::clicked, &m_queue, &UploadQueue::RestartQueue);
-    connect(bClose, &QAbstractButton::clicked, this, &UploadWindow::CloseClicked);
-    connect(bClear, &QAbstractButton::clicked, this, &UploadWindow::ClearClicked);
-    bCancel->hide();
+    connect(m_cancelButton, &QAbstractButton::clicked, &m_queue, &UploadQueue::stopWorker);
+    connect(m_restartButton, &QAbstractButton::clicked, &m_queue, &UploadQueue::restartQueue);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &UploadWindow::closeClicked);
+    connect(m_clearButton, &QAbstractButton::clicked, this, &UploadWindow::clearClicked);
+    m_cancelButton->hide();
 }
 
-void UploadWindow::ApplyLanguage()
+void UploadWindow::applyLanguage()
 {
-    ngState->setColumnCaption(OrderColumn, m_language.text(Section, QStringLiteral("109.001"), QStringLiteral("Order id.")));
-    ngState->setColumnCaption(ProgressColumn,
+    m_stateGrid->setColumnCaption(OrderColumn, m_language.text(Section, QStringLiteral("109.001"), QStringLiteral("Order id.")));
+    m_stateGrid->setColumnCaption(ProgressColumn,
                               m_language.text(Section, QStringLiteral("109.002"), QStringLiteral("Upload status")));
-    ngState->setFooterCaption(OrderColumn,
+    m_stateGrid->setFooterCaption(OrderColumn,
                               m_language.text(Section, QStringLiteral("109.003"), QStringLiteral("Time to end:")));
-    bClear->setText(m_language.text(Section, QStringLiteral("109.004"), QStringLiteral("Clear list")));
-    bReStart->setText(m_language.text(Section, QStringLiteral("109.006"), QStringLiteral("Restart")));
-    bCancel->setText(m_language.text(Section, QStringLiteral("109.007"), QStringLiteral("Cancel")));
-    bClose->setText(m_language.text(QStringLiteral("buttons"), QStringLiteral("005"), QStringLiteral("Close")));
-    cbShutdown->setText(
+    m_clearButton->setText(m_language.text(Section, QStringLiteral("109.004"), QStringLiteral("Clear list")));
+    m_restartButton->setText(m_language.text(Section, QStringLiteral("109.006"), QStringLiteral("Restart")));
+    m_cancelButton->setText(m_language.text(Section, QStringLiteral("109.007"), QStringLiteral("Cancel")));
+    m_closeButton->setText(m_language.text(QStringLiteral("buttons"), QStringLiteral("005"), QStringLiteral("Close")));
+    m_shutdownCheck->setText(
         m_language.text(QStringLiteral("frmSettings"), QStringLiteral("106.045"), QStringLiteral("shutdown after upload")));
 }
 
-void UploadWindow::RefreshUploadWindow()
+void UploadWindow::refreshUploadWindow()
 {
-    const UploadStatus status = UploadStatus::Of(m_queue, m_language);
-    ngState->beginUpdate();
-    ngState->clearRows();
+    const UploadStatus status = UploadStatus::of(m_queue, m_language);
+    m_stateGrid->beginUpdate();
+    m_stateGrid->clearRows();
     for (const UploadStatus::Row& row : status.rows) {
-        const int index = ngState->addRow();
-        ngState->setCellText(OrderColumn, index, row.orderId);
-        ngState->setCellNumber(ProgressColumn, index, row.percent);
+        const int index = m_stateGrid->addRow();
+        m_stateGrid->setCellText(OrderColumn, index, row.orderId);
+        m_stateGrid->setCellNumber(ProgressColumn, index, row.percent);
     }
-    ngState->setFooterCaption(ProgressColumn, status.timeText);
-    ngState->endUpdate();
+    m_stateGrid->setFooterCaption(ProgressColumn, status.timeText);
+    m_stateGrid->endUpdate();
     setWindowTitle(status.caption);
-    bCancel->setVisible(status.cancelVisible);
-    bReStart->setVisible(status.restartVisible);
-    bClose->setVisible(status.closeVisible);
-    bClear->setVisible(status.clearVisible);
+    m_cancelButton->setVisible(status.cancelVisible);
+    m_restartButton->setVisible(status.restartVisible);
+    m_closeButton->setVisible(status.closeVisible);
+    m_clearButton->setVisible(status.clearVisible);
     update();
 
     if (!status.complete) {
         m_powerOffAsked = false;
-    } else if (cbShutdown->isChecked() && !m_powerOffAsked) {
+    } else if (m_shutdownCheck->isChecked() && !m_powerOffAsked) {
         m_powerOffAsked = true;
         m_powerOff();
     }
 }
 
-void UploadWindow::ShowRequested(bool bringToFront)
+void UploadWindow::showRequested(bool bringToFront)
 {
     show();
     if (bringToFront) {
@@ -147,23 +147,23 @@ void UploadWindow::ShowRequested(bool bringToFront)
 
 void UploadWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_queue.Working()) {
+    if (m_queue.working()) {
         event->ignore();
         return;
     }
-    m_queue.RemoveUploaded();
+    m_queue.removeUploaded();
     event->accept();
 }
 
-void UploadWindow::CloseClicked()
+void UploadWindow::closeClicked()
 {
-    m_queue.RemoveUploaded();
+    m_queue.removeUploaded();
     close();
 }
 
-void UploadWindow::ClearClicked()
+void UploadWindow::clearClicked()
 {
-    m_queue.ClearQueue();
-    ngState->clearRows();
+    m_queue.clearQueue();
+    m_stateGrid->clearRows();
     close();
 }

@@ -27,18 +27,18 @@ public:
     // Rebuilds the rows, the footer and the caption from the queue, shows
     // the buttons that apply and, when the last order is uploaded and
     // cbShutdown is checked, switches the computer off.
-    void RefreshUploadWindow();
+    void refreshUploadWindow();
 
 protected:
     // Refused while the queue works; otherwise the uploaded orders leave it.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CreateControls();
-    void ApplyLanguage();
-    void ShowRequested(bool bringToFront);
-    void CloseClicked();
-    void ClearClicked();
+    void createControls();
+    void applyLanguage();
+    void showRequested(bool bringToFront);
+    void closeClicked();
+    void clearClicked();
 
     UploadQueue& m_queue;
     const Language& m_language;
@@ -47,10 +47,10 @@ private:
     // completion, so further refreshes do not ask again.
     bool m_powerOffAsked = false;
 
-    Grid* ngState = nullptr;
-    GradientButton* bClear = nullptr;
-    GradientButton* bReStart = nullptr;
-    GradientButton* bCancel = nullptr;
-    GradientButton* bClose = nullptr;
-    GradientCheckBox* cbShutdown = nullptr;
+    Grid* m_stateGrid = nullptr;
+    GradientButton* m_clearButton = nullptr;
+    GradientButton* m_restartButton = nullptr;
+    GradientButton* m_cancelButton = nullptr;
+    GradientButton* m_closeButton = nullptr;
+    GradientCheckBox* m_shutdownCheck = nullptr;
 };

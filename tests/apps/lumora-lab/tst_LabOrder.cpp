@@ -82,11 +82,11 @@ private Q_SLOTS:
                       writePicture(m_dir.filePath(QStringLiteral("pics/two.jpg")), QSize(200, 300))};
         Order order;
         fillCatalogue(order.priceList());
-        QVERIFY(order.AddPhotoById(m_pictures.at(0), 1, 0, 2, true, false));
-        QVERIFY(order.AddPhotoById(m_pictures.at(1), 2, 0, 1, false, true));
-        QVERIFY(order.AddPhotoById(m_pictures.at(0), 2, 0, 1, false, true));
+        QVERIFY(order.addPhotoById(m_pictures.at(0), 1, 0, 2, true, false));
+        QVERIFY(order.addPhotoById(m_pictures.at(1), 2, 0, 1, false, true));
+        QVERIFY(order.addPhotoById(m_pictures.at(0), 2, 0, 1, false, true));
         m_saved = m_dir.filePath(QStringLiteral("order.zqs"));
-        QVERIFY(order.SaveOrder(m_saved, false));
+        QVERIFY(order.saveOrder(m_saved, false));
 
         m_customer = m_dir.filePath(QStringLiteral("customer.json"));
         TestSupport::writeFile(m_customer, R"({"name": "Kiss Éva", "email": "eva@example.org", "phone": "+36 1 234",

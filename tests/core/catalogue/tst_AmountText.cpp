@@ -21,7 +21,7 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, text);
         // The tests run with the C locale, whose decimal separator is ".".
-        QCOMPARE(AmountText(amount, QStringLiteral("Ft")), text);
+        QCOMPARE(amountText(amount, QStringLiteral("Ft")), text);
     }
 };
 

@@ -124,35 +124,35 @@ private Q_SLOTS:
         addTypes(list);
         if (album) {
             QVERIFY_THROWS_EXCEPTION(FormatError, AlbumDesignFile::parse(bytes));
-            QVERIFY(!list.loadAlbumTemplate(bytes));
+            QVERIFY(!list.loadAlbumDesign(bytes));
         } else {
             QVERIFY_THROWS_EXCEPTION(FormatError, CalendarDesignFile::parse(bytes));
-            QVERIFY(!list.loadCalendarTemplate(bytes));
+            QVERIFY(!list.loadCalendarDesign(bytes));
         }
-        QVERIFY(list.albumTypes[0]->templates.empty());
-        QVERIFY(list.calendarTypes[0]->templates.empty());
+        QVERIFY(list.albumTypes[0]->designs.empty());
+        QVERIFY(list.calendarTypes[0]->designs.empty());
     }
 
     void designsAttachToTheirType()
     {
         PriceList list;
         addTypes(list);
-        QVERIFY(list.loadAlbumTemplate(albumBytes(1, "p", "b")));
-        QVERIFY(list.loadCalendarTemplate(calendarBytes(2)));
-        QCOMPARE(list.albumTypes[0]->templates.size(), size_t(1));
-        QCOMPARE(list.albumTypes[0]->templates[0]->owner, list.albumTypes[0].get());
-        QCOMPARE(list.calendarTypes[0]->templates.size(), size_t(1));
-        QCOMPARE(list.calendarTypes[0]->templates[0]->owner, list.calendarTypes[0].get());
+        QVERIFY(list.loadAlbumDesign(albumBytes(1, "p", "b")));
+        QVERIFY(list.loadCalendarDesign(calendarBytes(2)));
+        QCOMPARE(list.albumTypes[0]->designs.size(), size_t(1));
+        QCOMPARE(list.albumTypes[0]->designs[0]->owner, list.albumTypes[0].get());
+        QCOMPARE(list.calendarTypes[0]->designs.size(), size_t(1));
+        QCOMPARE(list.calendarTypes[0]->designs[0]->owner, list.calendarTypes[0].get());
     }
 
     void designOfUnknownTypeIsIgnored()
     {
         PriceList list;
         addTypes(list);
-        QVERIFY(list.loadAlbumTemplate(albumBytes(7, "p", "b")));
-        QVERIFY(list.loadCalendarTemplate(calendarBytes(7)));
-        QVERIFY(list.albumTypes[0]->templates.empty());
-        QVERIFY(list.calendarTypes[0]->templates.empty());
+        QVERIFY(list.loadAlbumDesign(albumBytes(7, "p", "b")));
+        QVERIFY(list.loadCalendarDesign(calendarBytes(7)));
+        QVERIFY(list.albumTypes[0]->designs.empty());
+        QVERIFY(list.calendarTypes[0]->designs.empty());
     }
 
     void folderLoadsSortedAndSkipsDamaged()
@@ -166,12 +166,12 @@ private Q_SLOTS:
         TestSupport::writeFile(albums + QStringLiteral("/e.zqat"), Zlib::deflate(albumBytes(1, "e", "").left(800)));
         PriceList list;
         addTypes(list);
-        QVERIFY(!list.LoadAlbumTemplate(albums + QStringLiteral("/c.zqat")));
-        QVERIFY(list.LoadAlbumTemplates(albums));
-        QCOMPARE(list.albumTypes[0]->templates.size(), size_t(2));
-        QCOMPARE(list.albumTypes[0]->templates[0]->previewData, QByteArray("a"));
-        QCOMPARE(list.albumTypes[0]->templates[1]->previewData, QByteArray("b"));
-        QVERIFY(list.LoadCalendarTemplates(dir.filePath(QStringLiteral("missing"))));
+        QVERIFY(!list.loadAlbumDesign(albums + QStringLiteral("/c.zqat")));
+        QVERIFY(list.loadAlbumDesigns(albums));
+        QCOMPARE(list.albumTypes[0]->designs.size(), size_t(2));
+        QCOMPARE(list.albumTypes[0]->designs[0]->previewData, QByteArray("a"));
+        QCOMPARE(list.albumTypes[0]->designs[1]->previewData, QByteArray("b"));
+        QVERIFY(list.loadCalendarDesigns(dir.filePath(QStringLiteral("missing"))));
     }
 };
 

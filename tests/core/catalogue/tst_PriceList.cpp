@@ -41,15 +41,15 @@ void fillCatalogue(PriceList& list)
         auto album = std::make_unique<AlbumType>();
         album->id = id;
         album->name = QStringLiteral("Album %1").arg(id);
-        auto pageType = std::make_unique<PageLayout>();
-        pageType->id = 10 + id;
+        auto pageLayout = std::make_unique<PageLayout>();
+        pageLayout->id = 10 + id;
         for (qint32 kind : { 1, 2 }) {
             auto object = std::make_unique<LayoutPlace>();
             object->kind = kind;
             object->width = 100.25;
-            pageType->objects.push_back(std::move(object));
+            pageLayout->places.push_back(std::move(object));
         }
-        album->pageTypes.push_back(std::move(pageType));
+        album->pageLayouts.push_back(std::move(pageLayout));
         list.albumTypes.push_back(std::move(album));
     }
     auto calendar = std::make_unique<CalendarType>();
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(PriceListWriter::save(written, path));
 
         PriceList list;
-        QVERIFY(list.LoadFromFile(path));
+        QVERIFY(list.loadFromFile(path));
         QCOMPARE(list.minimumOrderPrice, 1500.0);
         QCOMPARE(list.reservedReal, 0.5);
         QCOMPARE(list.defaultPhotoSizeId, 2);
@@ -156,11 +156,11 @@ private Q_SLOTS:
         QCOMPARE(list.findPosterMedia(3)->name, QStringLiteral("Vászon"));
         QCOMPARE(list.albumTypes.size(), size_t(2));
         const AlbumType* album = list.findAlbumType(2);
-        QCOMPARE(album->pageTypes.size(), size_t(1));
-        QCOMPARE(album->pageTypes[0]->owner, album);
-        QCOMPARE(album->pageTypes[0]->pictureCount(), 1);
-        QCOMPARE(album->pageTypes[0]->objects[1]->pageType, album->pageTypes[0].get());
-        QCOMPARE(album->pageTypes[0]->objects[1]->width, 100.25);
+        QCOMPARE(album->pageLayouts.size(), size_t(1));
+        QCOMPARE(album->pageLayouts[0]->owner, album);
+        QCOMPARE(album->pageLayouts[0]->pictureCount(), 1);
+        QCOMPARE(album->pageLayouts[0]->places[1]->pageLayout, album->pageLayouts[0].get());
+        QCOMPARE(album->pageLayouts[0]->places[1]->width, 100.25);
         QCOMPARE(list.findCalendarType(5)->pages.size(), size_t(13));
         QVERIFY(list.findCalendarType(5)->pages[0]->cover);
         QVERIFY(!list.findCalendarType(5)->pages[1]->cover);
@@ -178,9 +178,9 @@ private Q_SLOTS:
     {
         PriceList list;
         QVERIFY(list.loadFromContainer(catalogueContainer()));
-        QVERIFY(list.FindUpdate(QStringLiteral("UPLOAD")));
-        QCOMPARE(list.FindUpdate(QStringLiteral("UPLOAD"))->port, 2121);
-        QVERIFY(!list.FindUpdate(QStringLiteral("album")));
+        QVERIFY(list.findUpdate(QStringLiteral("UPLOAD")));
+        QCOMPARE(list.findUpdate(QStringLiteral("UPLOAD"))->port, 2121);
+        QVERIFY(!list.findUpdate(QStringLiteral("album")));
     }
 
     void directoryOrderIndependentOfBlockOrder()
@@ -193,13 +193,13 @@ private Q_SLOTS:
         const QList<qint16> tags { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 999, 998 };
         QList<QByteArray> blocks;
         for (int i = 0; i < tags.size(); ++i) {
-            const qint64 start = source.TagOffset(tags[i]);
-            const qint64 end = i + 1 < tags.size() ? source.TagOffset(tags[i + 1]) : source.data().size();
+            const qint64 start = source.tagOffset(tags[i]);
+            const qint64 end = i + 1 < tags.size() ? source.tagOffset(tags[i + 1]) : source.data().size();
             blocks.append(source.data().mid(start, end - start));
         }
         TaggedContainerWriter writer("ZQ", "30");
         for (int i = int(tags.size()) - 1; i >= 0; --i)
-            writer.addEntry(tags[i], source.TagSize(tags[i]));
+            writer.addEntry(tags[i], source.tagSize(tags[i]));
         for (int i : { 8, 15, 3, 0, 12, 6, 1, 14, 9, 2, 13, 4, 11, 5, 10, 7 })
             writer.beginValue(tags[i]).writeBytes(blocks[i]);
 
@@ -213,13 +213,13 @@ private Q_SLOTS:
         PriceList list;
         fillCatalogue(list);
         list.photoSizes.clear();
-        list.albumTypes[0]->pageTypes.clear();
+        list.albumTypes[0]->pageLayouts.clear();
         PriceList loaded;
         QVERIFY(loaded.loadFromContainer(PriceListWriter::compose(list)));
         QVERIFY(loaded.photoSizes.empty());
         QCOMPARE(loaded.posterMedia.size(), size_t(1));
-        QVERIFY(loaded.albumTypes[0]->pageTypes.empty());
-        QCOMPARE(loaded.albumTypes[1]->pageTypes.size(), size_t(1));
+        QVERIFY(loaded.albumTypes[0]->pageLayouts.empty());
+        QCOMPARE(loaded.albumTypes[1]->pageLayouts.size(), size_t(1));
         QCOMPARE(loaded.fontNames.size(), 2);
     }
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
             QTest::addRow("truncated at %lld", cut) << valid.left(cut);
         QTest::newRow("truncated before the end") << valid.left(valid.size() - 1);
         QByteArray huge = valid;
-        huge.replace(TaggedContainer(valid).TagOffset(8) + PriceListRecords::AlbumTypeSize, 4,
+        huge.replace(TaggedContainer(valid).tagOffset(8) + PriceListRecords::AlbumTypeSize, 4,
                      QByteArray("\xff\xff\xff\x7f", 4)); // page type count of the first album
         QTest::newRow("huge page type count") << huge;
         QByteArray random(4096, Qt::Uninitialized);
@@ -341,7 +341,7 @@ private Q_SLOTS:
     void failedLoadKeepsWhatWasRead()
     {
         const QByteArray valid = catalogueContainer();
-        const qint64 transports = TaggedContainer(valid).TagOffset(11);
+        const qint64 transports = TaggedContainer(valid).tagOffset(11);
         PriceList list;
         QVERIFY(!list.loadFromContainer(valid.left(transports + 100)));
         QCOMPARE(list.photoSizes.size(), size_t(1));
@@ -368,9 +368,9 @@ private Q_SLOTS:
         TestSupport::writeFile(path, file);
         PriceList list;
         QVERIFY(list.loadFromContainer(catalogueContainer()));
-        QVERIFY(!list.LoadFromFile(path));
+        QVERIFY(!list.loadFromFile(path));
         QVERIFY(list.photoSizes.empty());
-        QVERIFY(!list.LoadFromFile(dir.filePath(QStringLiteral("missing.zq3"))));
+        QVERIFY(!list.loadFromFile(dir.filePath(QStringLiteral("missing.zq3"))));
     }
 
     void loaderPrunesTypesWithoutDesignsAndAddsEffects()
@@ -389,8 +389,8 @@ private Q_SLOTS:
                                       { QStringLiteral("nincs"), QStringLiteral("szürke"), QStringLiteral("szépia") }));
         QCOMPARE(list.albumTypes.size(), size_t(1));
         QCOMPARE(list.albumTypes[0]->id, 2);
-        QCOMPARE(list.albumTypes[0]->templates.size(), size_t(1));
-        QCOMPARE(list.albumTypes[0]->templates[0]->owner, list.albumTypes[0].get());
+        QCOMPARE(list.albumTypes[0]->designs.size(), size_t(1));
+        QCOMPARE(list.albumTypes[0]->designs[0]->owner, list.albumTypes[0].get());
         QCOMPARE(list.calendarTypes.size(), size_t(1));
         QCOMPARE(list.effects.size(), size_t(3));
         QCOMPARE(list.effects[0]->id, 0);

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(list.findPhotoSize(2)->name, QStringLiteral("Fényes fotópapír 10x15"));
         QCOMPARE(list.findPhotoSize(2)->owner, &list);
         QCOMPARE(list.expiryDate, 46752.5);
-        QCOMPARE(list.albumTypes[0]->pageTypes[0]->objects[0]->pageType, list.albumTypes[0]->pageTypes[0].get());
+        QCOMPARE(list.albumTypes[0]->pageLayouts[0]->places[0]->pageLayout, list.albumTypes[0]->pageLayouts[0].get());
         QCOMPARE(list.calendarTypes[0]->pages[1]->owner, list.calendarTypes[0].get());
         QVERIFY(list.findTransport(61)->needsAddress);
         QCOMPARE(list.infoDocument, QByteArray("info page"));

@@ -127,10 +127,10 @@ private Q_SLOTS:
         QCOMPARE(writeOut(type), typeBytes);
 
         const QByteArray pageBytes = Layout(260).i32(0, 11).text(4, QStringLiteral("Két kép")).bytes;
-        const auto pageType = readBack<PageLayout>(pageBytes);
-        QCOMPARE(pageType.id, 11);
-        QCOMPARE(pageType.name, QStringLiteral("Két kép"));
-        QCOMPARE(writeOut(pageType), pageBytes);
+        const auto pageLayout = readBack<PageLayout>(pageBytes);
+        QCOMPARE(pageLayout.id, 11);
+        QCOMPARE(pageLayout.name, QStringLiteral("Két kép"));
+        QCOMPARE(writeOut(pageLayout), pageBytes);
 
         const QByteArray objectBytes = Layout(40).i32(0, 8).i32(4, 1).f64(8, 280).f64(16, 200)
             .f64(24, 10).f64(32, 12.5).bytes;

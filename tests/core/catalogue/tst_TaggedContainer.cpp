@@ -46,18 +46,18 @@ private Q_SLOTS:
         const qint64 values = TaggedContainer::HeaderSize + 5 * TaggedContainer::EntrySize;
         QCOMPARE(container.magic(), QByteArray("ZQ"));
         QCOMPARE(container.version(), QByteArray("30"));
-        QCOMPARE(container.TagOffset(1), values + 8);
-        QCOMPARE(container.TagSize(1), 1); // first of the two entries
-        QCOMPARE(container.TagOffset(9), 0);
-        QCOMPARE(container.TagOffset(42), 0);
-        QCOMPARE(container.TagSize(42), 0);
+        QCOMPARE(container.tagOffset(1), values + 8);
+        QCOMPARE(container.tagSize(1), 1); // first of the two entries
+        QCOMPARE(container.tagOffset(9), 0);
+        QCOMPARE(container.tagOffset(42), 0);
+        QCOMPARE(container.tagSize(42), 0);
 
-        QCOMPARE(container.SeekTag(2), 1);
+        QCOMPARE(container.seekTag(2), 1);
         QCOMPARE(container.reader().readInt32(), 222);
-        QCOMPARE(container.SeekTag(3), 4);
+        QCOMPARE(container.seekTag(3), 4);
         QCOMPARE(container.reader().readBytes(4), QByteArray("abcd"));
         const qint64 before = container.reader().pos();
-        QCOMPARE(container.SeekTag(9), -1);
+        QCOMPARE(container.seekTag(9), -1);
         QCOMPARE(container.reader().pos(), before);
     }
 
@@ -78,8 +78,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(qint32, offset);
         TaggedContainer container(bytes);
-        QCOMPARE(container.TagOffset(1), offset);
-        QCOMPARE(container.SeekTag(1), -1);
+        QCOMPARE(container.tagOffset(1), offset);
+        QCOMPARE(container.seekTag(1), -1);
         if (offset < 0)
             QVERIFY_THROWS_EXCEPTION(FormatError, container.requireDirectory());
         else
@@ -94,19 +94,19 @@ private Q_SLOTS:
         QByteArray bytes = writer.data();
         bytes[12] = '\x7f'; // offset 0x7f000010
         TaggedContainer container(bytes);
-        QCOMPARE(container.SeekTag(1), 1);
+        QCOMPARE(container.seekTag(1), 1);
         QVERIFY_THROWS_EXCEPTION(FormatError, container.reader().readInt32());
     }
 
     void setTagOffsetPatchesFirstEntryAndMovesToEnd()
     {
         TaggedContainer container(shuffledContainer());
-        QVERIFY(container.SetTagOffset(1, 1234));
-        QCOMPARE(container.TagOffset(1), 1234);
+        QVERIFY(container.setTagOffset(1, 1234));
+        QCOMPARE(container.tagOffset(1), 1234);
         QCOMPARE(container.reader().pos(), container.data().size());
-        QVERIFY(!container.SetTagOffset(42, 1));
+        QVERIFY(!container.setTagOffset(42, 1));
         TaggedContainer empty;
-        QVERIFY(!empty.SetTagOffset(1, 1));
+        QVERIFY(!empty.setTagOffset(1, 1));
     }
 
     void writerRejectsUnknownTagAndLateEntries()

@@ -14,7 +14,7 @@ double serial(QDate date)
     return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
-CouponCode cupon(bool percent, double value, bool useLimited, QDate expiry, int useNumber, bool firstFlag = false)
+CouponCode coupon(bool percent, double value, bool useLimited, QDate expiry, int useNumber, bool firstFlag = false)
 {
     CouponCode result;
     result.percent = percent;
@@ -30,7 +30,7 @@ CouponCode cupon(bool percent, double value, bool useLimited, QDate expiry, int 
 // "0101": characters 11, 12, 13 and (after the third dash) 15 of the text.
 QString plainCode()
 {
-    return MakeCupon(cupon(true, 15, false, QDate(2027, 3, 1), 0), 0, 0x401);
+    return makeCoupon(coupon(true, 15, false, QDate(2027, 3, 1), 0), 0, 0x401);
 }
 
 }
@@ -61,15 +61,15 @@ void tst_CodeChecks::couponRoundTrip_data()
 
     const QDate date(2027, 3, 1);
     for (int order = 0; order < CodeAlphabet::BlockOrders; ++order)
-        QTest::addRow("percent by date, order %d", order) << cupon(true, 15, false, date, 0) << order << 12345u;
-    QTest::newRow("amount with one decimal, one use") << cupon(false, 1500.5, true, {}, 1) << 2 << 0u;
-    QTest::newRow("two decimals") << cupon(true, 12.25, false, date, 0) << 1 << 0xFFFFFu;
-    QTest::newRow("largest value") << cupon(false, 1048575, false, date, 0) << 3 << 7u;
-    QTest::newRow("first day") << cupon(true, 5, false, QDate(2004, 1, 1), 0) << 0 << 1u;
-    QTest::newRow("last day") << cupon(true, 5, false, QDate(2093, 9, 17), 0) << 0 << 1u;
-    QTest::newRow("largest use number") << cupon(false, 100, true, {}, 1023) << 1 << 99u;
-    QTest::newRow("first flag") << cupon(true, 10, false, date, 0, true) << 2 << 5u;
-    QTest::newRow("zero value") << cupon(true, 0, true, {}, 0) << 0 << 0u;
+        QTest::addRow("percent by date, order %d", order) << coupon(true, 15, false, date, 0) << order << 12345u;
+    QTest::newRow("amount with one decimal, one use") << coupon(false, 1500.5, true, {}, 1) << 2 << 0u;
+    QTest::newRow("two decimals") << coupon(true, 12.25, false, date, 0) << 1 << 0xFFFFFu;
+    QTest::newRow("largest value") << coupon(false, 1048575, false, date, 0) << 3 << 7u;
+    QTest::newRow("first day") << coupon(true, 5, false, QDate(2004, 1, 1), 0) << 0 << 1u;
+    QTest::newRow("last day") << coupon(true, 5, false, QDate(2093, 9, 17), 0) << 0 << 1u;
+    QTest::newRow("largest use number") << coupon(false, 100, true, {}, 1023) << 1 << 99u;
+    QTest::newRow("first flag") << coupon(true, 10, false, date, 0, true) << 2 << 5u;
+    QTest::newRow("zero value") << coupon(true, 0, true, {}, 0) << 0 << 0u;
 }
 
 void tst_CodeChecks::couponRoundTrip()
@@ -79,14 +79,14 @@ void tst_CodeChecks::couponRoundTrip()
     QFETCH(quint32, filler);
 
     QString error;
-    const QString code = MakeCupon(values, blockOrder, filler, &error);
+    const QString code = makeCoupon(values, blockOrder, filler, &error);
     QVERIFY2(!code.isEmpty(), qPrintable(error));
     QCOMPARE(code.size(), 19);
     QCOMPARE(code.count(QLatin1Char('-')), 3);
     QCOMPARE(code.indexOf(QLatin1Char('-')), 4);
 
     CouponCode decoded;
-    QCOMPARE(CheckCupon(decoded, code), 0);
+    QCOMPARE(checkCoupon(decoded, code), 0);
     QCOMPARE(decoded.percent, values.percent);
     QCOMPARE(decoded.value, values.value);
     QCOMPARE(decoded.useLimited, values.useLimited);
@@ -100,20 +100,20 @@ void tst_CodeChecks::couponValuesThatCannotBeCoded_data()
     QTest::addColumn<CouponCode>("values");
 
     const QDate date(2027, 3, 1);
-    QTest::newRow("value above 20 bits") << cupon(true, 1048576, false, date, 0);
-    QTest::newRow("negative value") << cupon(false, -5, false, date, 0);
-    QTest::newRow("too many decimals") << cupon(false, 0.1234567891, false, date, 0);
-    QTest::newRow("decimals overflow 20 bits") << cupon(false, 10485.755, false, date, 0);
-    QTest::newRow("expiry before 2004") << cupon(true, 5, false, QDate(2003, 12, 31), 0);
-    QTest::newRow("expiry after day 32767") << cupon(true, 5, false, QDate(2093, 9, 18), 0);
-    QTest::newRow("use number above 1023") << cupon(true, 5, true, {}, 1024);
+    QTest::newRow("value above 20 bits") << coupon(true, 1048576, false, date, 0);
+    QTest::newRow("negative value") << coupon(false, -5, false, date, 0);
+    QTest::newRow("too many decimals") << coupon(false, 0.1234567891, false, date, 0);
+    QTest::newRow("decimals overflow 20 bits") << coupon(false, 10485.755, false, date, 0);
+    QTest::newRow("expiry before 2004") << coupon(true, 5, false, QDate(2003, 12, 31), 0);
+    QTest::newRow("expiry after day 32767") << coupon(true, 5, false, QDate(2093, 9, 18), 0);
+    QTest::newRow("use number above 1023") << coupon(true, 5, true, {}, 1024);
 }
 
 void tst_CodeChecks::couponValuesThatCannotBeCoded()
 {
     QFETCH(CouponCode, values);
     QString error;
-    QVERIFY(MakeCupon(values, 0, 0, &error).isEmpty());
+    QVERIFY(makeCoupon(values, 0, 0, &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 
@@ -159,13 +159,13 @@ void tst_CodeChecks::couponResults()
     QFETCH(QString, text);
     QFETCH(int, result);
     CouponCode decoded;
-    QCOMPARE(CheckCupon(decoded, text), result);
+    QCOMPARE(checkCoupon(decoded, text), result);
 }
 
 void tst_CodeChecks::couponExpirySerial()
 {
     CouponCode decoded;
-    QCOMPARE(CheckCupon(decoded, MakeCupon(cupon(true, 5, false, QDate(2004, 1, 11), 0), 0, 0)), 0);
+    QCOMPARE(checkCoupon(decoded, makeCoupon(coupon(true, 5, false, QDate(2004, 1, 11), 0), 0, 0)), 0);
     QCOMPARE(decoded.expiry, 37997.0); // 2004-01-01 is 37987
 }
 
@@ -176,23 +176,23 @@ void tst_CodeChecks::lenientSymbolsReadTheSame()
     QString typed = code;
     typed.replace(11, 5, QStringLiteral("oIO-l"));
     CouponCode decoded;
-    QCOMPARE(CheckCupon(decoded, typed), 0);
+    QCOMPARE(checkCoupon(decoded, typed), 0);
     QCOMPARE(decoded.value, 15.0);
     QCOMPARE(decoded.expiry, serial(QDate(2027, 3, 1)));
 }
 
 void tst_CodeChecks::failedCheckKeepsValues()
 {
-    CouponCode decoded = cupon(false, 42, true, {}, 7);
+    CouponCode decoded = coupon(false, 42, true, {}, 7);
     QString code = plainCode();
     code[18] = CodeAlphabet::symbol(CodeAlphabet::value(code.at(18)) ^ 1);
-    QCOMPARE(CheckCupon(decoded, code), 3);
+    QCOMPARE(checkCoupon(decoded, code), 3);
     QCOMPARE(decoded.value, 42.0);
     QCOMPARE(decoded.useNumber, 7);
 
     CreditAccount credit;
     credit.account = 9;
-    QCOMPARE(CheckCreditAccount(credit, QStringLiteral("R-XXX-XXX-XXX")), 3);
+    QCOMPARE(checkCreditAccount(credit, QStringLiteral("R-XXX-XXX-XXX")), 3);
     QCOMPARE(credit.account, 9);
 }
 
@@ -216,16 +216,16 @@ void tst_CodeChecks::creditRoundTrip()
     QFETCH(quint32, filler);
     QFETCH(int, result);
 
-    const QString code = MakeCreditAccount(account, prefix, filler);
+    const QString code = makeCreditAccount(account, prefix, filler);
     QCOMPARE(code.size(), prefix ? 13 : 11);
     const QString bare = prefix ? code.mid(2) : code;
     QCOMPARE(bare.at(3), QLatin1Char('-'));
     QCOMPARE(bare.at(7), QLatin1Char('-'));
 
     CreditAccount credit;
-    QCOMPARE(CheckCreditAccount(credit, code), result);
+    QCOMPARE(checkCreditAccount(credit, code), result);
     QCOMPARE(credit.account, account);
-    QCOMPARE(CheckCreditAccount(credit, code.toLower()), result);
+    QCOMPARE(checkCreditAccount(credit, code.toLower()), result);
 }
 
 void tst_CodeChecks::creditResults_data()
@@ -233,7 +233,7 @@ void tst_CodeChecks::creditResults_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("result");
 
-    const QString code = MakeCreditAccount(517, false, 4242);
+    const QString code = makeCreditAccount(517, false, 4242);
     const QString symbols = QString(code).remove(QLatin1Char('-'));
     QTest::newRow("valid") << code << 0;
     QTest::newRow("valid with prefix") << QLatin1String("R-") + code << 10;
@@ -259,7 +259,7 @@ void tst_CodeChecks::creditResults()
     QFETCH(QString, text);
     QFETCH(int, result);
     CreditAccount credit;
-    QCOMPARE(CheckCreditAccount(credit, text), result);
+    QCOMPARE(checkCreditAccount(credit, text), result);
 }
 
 QTEST_GUILESS_MAIN(tst_CodeChecks)

@@ -69,13 +69,13 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("deep/share")).toUtf8());
         Settings settings;
-        QVERIFY(settings.LoadPaths(home.path()));
-        QCOMPARE(settings.AppDir, home.path() + QLatin1Char('/'));
-        QCOMPARE(settings.DataDir, home.filePath(QStringLiteral("deep/share/Lumora 3")));
-        QVERIFY(QFileInfo(settings.DataDir).isDir());
-        QCOMPARE(settings.UploadMarker, QStringLiteral("KESZ"));
-        QCOMPARE(settings.PartnerId, 0);
-        QVERIFY(!settings.DocumentsDir.endsWith(QLatin1Char('/')));
+        QVERIFY(settings.loadPaths(home.path()));
+        QCOMPARE(settings.appDir(), home.path() + QLatin1Char('/'));
+        QCOMPARE(settings.dataDir(), home.filePath(QStringLiteral("deep/share/Lumora 3")));
+        QVERIFY(QFileInfo(settings.dataDir()).isDir());
+        QCOMPARE(settings.uploadMarker(), QStringLiteral("KESZ"));
+        QCOMPARE(settings.partnerId(), 0);
+        QVERIFY(!settings.documentsDir().endsWith(QLatin1Char('/')));
     }
 
     void loadPathsReportsAnUncreatableDataFolder()
@@ -87,8 +87,8 @@ private Q_SLOTS:
         blocker.close();
         qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
         Settings settings;
-        QVERIFY(!settings.LoadPaths(home.path()));
-        QCOMPARE(settings.AppDir, home.path() + QLatin1Char('/'));
+        QVERIFY(!settings.loadPaths(home.path()));
+        QCOMPARE(settings.appDir(), home.path() + QLatin1Char('/'));
     }
 };
 

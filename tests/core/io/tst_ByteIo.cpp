@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(qint64, expected);
-        QCOMPARE(RoundHalfEven(value), expected);
+        QCOMPARE(roundHalfEven(value), expected);
     }
 };
 

@@ -32,49 +32,49 @@ private Q_SLOTS:
 
     void onlyFinishedAlbumsArePriced()
     {
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 3);
-        QVERIFY(!album->Finished());
-        QCOMPARE(m_albums->group().Count(), 0);
-        AlbumPage* first = album->AddPage(m_type->pageTypes[0].get());
-        AlbumPage* second = album->AddPage(m_type->pageTypes[0].get());
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 3);
+        QVERIFY(!album->finished());
+        QCOMPARE(m_albums->group().count(), 0);
+        AlbumPage* first = album->addPage(m_type->pageLayouts[0].get());
+        AlbumPage* second = album->addPage(m_type->pageLayouts[0].get());
         QCOMPARE(album->currentPage(), second);
-        QVERIFY(first->PlaceFile(0, m_files[0], 0, true, false, nullptr));
-        QVERIFY(!album->Finished());
-        QCOMPARE(m_albums->group().Count(), 0);
-        QCOMPARE(m_albums->FinishedCopies(), 0);
-        QCOMPARE(m_albums->TotalCopies(), 3);
-        QVERIFY(second->PlaceFile(-1, m_files[1], 0, true, false, nullptr));
-        QVERIFY(album->Finished());
-        QCOMPARE(album->Price(), (2 * 250 + 6000) * 3.0);
-        QCOMPARE(m_albums->group().Count(), 1);
-        QCOMPARE(m_albums->group().Values(0)->quantity, 3);
-        QCOMPARE(m_albums->group().Values(0)->price, 19500.0);
-        QCOMPARE(m_albums->FinishedCount(), 1);
-        QCOMPARE(m_albums->TotalPrice(), 19500.0);
+        QVERIFY(first->placeFile(0, m_files[0], 0, true, false, nullptr));
+        QVERIFY(!album->finished());
+        QCOMPARE(m_albums->group().count(), 0);
+        QCOMPARE(m_albums->finishedCopies(), 0);
+        QCOMPARE(m_albums->totalCopies(), 3);
+        QVERIFY(second->placeFile(-1, m_files[1], 0, true, false, nullptr));
+        QVERIFY(album->finished());
+        QCOMPARE(album->price(), (2 * 250 + 6000) * 3.0);
+        QCOMPARE(m_albums->group().count(), 1);
+        QCOMPARE(m_albums->group().values(0)->quantity, 3);
+        QCOMPARE(m_albums->group().values(0)->price, 19500.0);
+        QCOMPARE(m_albums->finishedCount(), 1);
+        QCOMPARE(m_albums->totalPrice(), 19500.0);
 
         // A page without picture rectangles is finished by itself.
-        album->AddPage(m_type->pageTypes[2].get());
-        QVERIFY(album->Finished());
-        album->SetCopies(1);
-        QCOMPARE(m_albums->group().Values(0)->price, 6750.0);
-        second->pictures(0)->ClearPicture();
-        QCOMPARE(m_albums->group().Count(), 0);
+        album->addPage(m_type->pageLayouts[2].get());
+        QVERIFY(album->finished());
+        album->setCopies(1);
+        QCOMPARE(m_albums->group().values(0)->price, 6750.0);
+        second->pictures(0)->clearPicture();
+        QCOMPARE(m_albums->group().count(), 0);
         QCOMPARE(m_pictures->count(), 1);
     }
 
     void changingTheLayoutKeepsLeadingEntries()
     {
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumPage* page = album->AddPage(m_type->pageTypes[1].get());
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumPage* page = album->addPage(m_type->pageLayouts[1].get());
         QCOMPARE(page->pictureCount(), 3);
         QCOMPARE(page->textCount(), 2);
         for (int i = 0; i < 3; ++i)
-            QVERIFY(page->PlaceFile(i, m_files[i], i + 1, true, true, nullptr));
-        page->texts(0)->SetText(QStringLiteral("first"));
-        page->texts(1)->SetText(QStringLiteral("second"));
+            QVERIFY(page->placeFile(i, m_files[i], i + 1, true, true, nullptr));
+        page->texts(0)->setText(QStringLiteral("first"));
+        page->texts(1)->setText(QStringLiteral("second"));
         AlbumPicture* kept = page->pictures(0);
 
-        page->SetPageType(m_type->pageTypes[0].get());
+        page->setPageLayout(m_type->pageLayouts[0].get());
         QCOMPARE(page->pictureCount(), 1);
         QCOMPARE(page->pictures(0), kept);
         QCOMPARE(kept->rotation(), 1);
@@ -82,53 +82,53 @@ private Q_SLOTS:
         QCOMPARE(m_pictures->count(), 1);
         QCOMPARE(page->texts(1)->text(), QStringLiteral("second"));
 
-        page->SetPageType(m_type->pageTypes[2].get());
+        page->setPageLayout(m_type->pageLayouts[2].get());
         QCOMPARE(page->pictureCount(), 0);
         QCOMPARE(page->textCount(), 2);
         QCOMPARE(m_pictures->count(), 0);
-        page->SetPageType(m_type->pageTypes[1].get());
+        page->setPageLayout(m_type->pageLayouts[1].get());
         QCOMPARE(page->pictureCount(), 3);
         QVERIFY(!page->pictures(2)->picture());
     }
 
     void placingIntoSlots()
     {
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumPage* page = album->AddPage(m_type->pageTypes[1].get());
-        QVERIFY(page->PlaceFile(1, m_files[0], 0, false, false, nullptr));
-        QVERIFY(page->PlaceFile(-1, m_files[1], 0, false, false, nullptr));
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumPage* page = album->addPage(m_type->pageLayouts[1].get());
+        QVERIFY(page->placeFile(1, m_files[0], 0, false, false, nullptr));
+        QVERIFY(page->placeFile(-1, m_files[1], 0, false, false, nullptr));
         QCOMPARE(page->pictures(0)->picture()->fileName(), m_files[1]);
-        QVERIFY(page->PlaceFile(-1, m_files[2], 0, false, false, nullptr));
+        QVERIFY(page->placeFile(-1, m_files[2], 0, false, false, nullptr));
         QCOMPARE(page->pictures(2)->picture()->fileName(), m_files[2]);
         // Full page: slot -1 replaces the first picture.
-        QVERIFY(page->PlaceFile(-1, m_files[0], 0, false, false, nullptr));
+        QVERIFY(page->placeFile(-1, m_files[0], 0, false, false, nullptr));
         QCOMPARE(page->pictures(0)->picture()->fileName(), m_files[0]);
         QCOMPARE(m_pictures->count(), 2);
         QCOMPARE(m_pictures->find(m_files[0])->refCount(), 2);
         // The same picture again in the same slot holds one reference.
-        QVERIFY(page->PlaceFile(0, m_files[0], 2, false, false, nullptr));
+        QVERIFY(page->placeFile(0, m_files[0], 2, false, false, nullptr));
         QCOMPARE(m_pictures->find(m_files[0])->refCount(), 2);
         // Slots beyond the entries are ignored and hold nothing.
-        QVERIFY(!page->PlaceFile(3, m_files[1], 0, false, false, nullptr));
-        QVERIFY(!page->PlacePicture(7, m_pictures->Add(m_files[2]), 0, false, false, nullptr));
+        QVERIFY(!page->placeFile(3, m_files[1], 0, false, false, nullptr));
+        QVERIFY(!page->placePicture(7, m_pictures->add(m_files[2]), 0, false, false, nullptr));
         QCOMPARE(m_pictures->find(m_files[2])->refCount(), 1);
-        QVERIFY(!page->PlaceFile(0, m_dir.filePath(QStringLiteral("missing.jpg")), 0, false, false, nullptr));
-        album->DeletePage(page);
+        QVERIFY(!page->placeFile(0, m_dir.filePath(QStringLiteral("missing.jpg")), 0, false, false, nullptr));
+        album->deletePage(page);
         QCOMPARE(m_pictures->count(), 0);
     }
 
     void rotationWraps()
     {
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumPicture* entry = album->AddPage(m_type->pageTypes[0].get())->pictures(0);
-        entry->RotateLeft();
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumPicture* entry = album->addPage(m_type->pageLayouts[0].get())->pictures(0);
+        entry->rotateLeft();
         QCOMPARE(entry->rotation(), 3);
-        entry->RotateRight();
+        entry->rotateRight();
         QCOMPARE(entry->rotation(), 0);
-        entry->RotateRight();
-        entry->RotateRight();
-        entry->RotateRight();
-        entry->RotateRight();
+        entry->rotateRight();
+        entry->rotateRight();
+        entry->rotateRight();
+        entry->rotateRight();
         QCOMPARE(entry->rotation(), 0);
     }
 
@@ -159,54 +159,54 @@ private Q_SLOTS:
         QFETCH(bool, fit);
         QFETCH(int, dpi);
         QFETCH(int, quality);
-        LayoutPlace* rect = m_type->pageTypes[0]->objects[0].get();
+        LayoutPlace* rect = m_type->pageLayouts[0]->places[0].get();
         rect->width = rectangle.width();
         rect->height = rectangle.height();
         const QString file = writePicture(m_dir.filePath(QStringLiteral("dpi.jpg")), picture);
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumPicture* entry = album->AddPage(m_type->pageTypes[0].get())->pictures(0);
-        QCOMPARE(entry->Dpi(), 0);
-        QVERIFY(entry->owner()->PlaceFile(0, file, rotation, fit, false, nullptr));
-        QCOMPARE(entry->Dpi(), dpi);
-        QCOMPARE(entry->Quality(), quality);
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumPicture* entry = album->addPage(m_type->pageLayouts[0].get())->pictures(0);
+        QCOMPARE(entry->dpi(), 0);
+        QVERIFY(entry->owner()->placeFile(0, file, rotation, fit, false, nullptr));
+        QCOMPARE(entry->dpi(), dpi);
+        QCOMPARE(entry->quality(), quality);
     }
 
     void pagesMoveAndEventsFire()
     {
         int events = 0;
         m_albums->orderChanged = [&] { ++events; };
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumPage* a = album->AddPage(m_type->pageTypes[0].get());
-        AlbumPage* b = album->AddPage(m_type->pageTypes[1].get());
-        AlbumPage* c = album->AddPage(m_type->pageTypes[2].get());
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumPage* a = album->addPage(m_type->pageLayouts[0].get());
+        AlbumPage* b = album->addPage(m_type->pageLayouts[1].get());
+        AlbumPage* c = album->addPage(m_type->pageLayouts[2].get());
         QCOMPARE(events, 4);
-        album->MovePage(0, 2);
-        QCOMPARE(album->Pages(0), b);
-        QCOMPARE(album->Pages(1), c);
-        QCOMPARE(album->Pages(2), a);
-        album->MovePage(2, 5);
-        QCOMPARE(album->Pages(2), a);
-        album->DeletePage(c);
-        QCOMPARE(album->PageCount(), 2);
+        album->movePage(0, 2);
+        QCOMPARE(album->pages(0), b);
+        QCOMPARE(album->pages(1), c);
+        QCOMPARE(album->pages(2), a);
+        album->movePage(2, 5);
+        QCOMPARE(album->pages(2), a);
+        album->deletePage(c);
+        QCOMPARE(album->pageCount(), 2);
         QCOMPARE(album->currentPage(), nullptr);
         QCOMPARE(events, 5);
-        m_albums->Remove(album);
-        QCOMPARE(m_albums->Count(), 0);
+        m_albums->remove(album);
+        QCOMPARE(m_albums->count(), 0);
         QCOMPARE(m_albums->current(), nullptr);
     }
 
     void textsKeepTheirLimits()
     {
-        Album* album = m_albums->Add(m_type, m_type->templates[0].get(), 1);
-        AlbumText* text = album->AddPage(m_type->pageTypes[0].get())->texts(0);
-        text->SetAll(QString(300, QLatin1Char('x')), QStringLiteral("DejaVu Sans"), true, 2, 0xff, 5, 14,
+        Album* album = m_albums->add(m_type, m_type->designs[0].get(), 1);
+        AlbumText* text = album->addPage(m_type->pageLayouts[0].get())->texts(0);
+        text->setAll(QString(300, QLatin1Char('x')), QStringLiteral("DejaVu Sans"), true, 2, 0xff, 5, 14,
                      QStringLiteral("DejaVu Sans"));
         QCOMPARE(text->text().size(), 255);
         QCOMPARE(text->alignment(), quint8(2));
         QCOMPARE(text->style(), 5);
-        text->SetAlignment(3);
+        text->setAlignment(3);
         QCOMPARE(text->alignment(), quint8(2));
-        text->ToggleRotated();
+        text->toggleRotated();
         QVERIFY(!text->rotated());
     }
 

@@ -47,53 +47,53 @@ private Q_SLOTS:
     void newCalendarHasOneEmptyPagePerLayout()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 13, 4900);
-        Calendar* calendar = m_calendars->Add(type, type->templates[0].get(), 2);
+        Calendar* calendar = m_calendars->add(type, type->designs[0].get(), 2);
         QCOMPARE(m_calendars->current(), calendar);
-        QCOMPARE(calendar->PageCount(), 13);
+        QCOMPARE(calendar->pageCount(), 13);
         for (int i = 0; i < 13; ++i) {
-            QVERIFY(calendar->Pages(i)->correction());
-            QVERIFY(!calendar->Pages(i)->picture());
-            QCOMPARE(calendar->Pages(i)->rotation(), 0);
-            QCOMPARE(calendar->Pages(i)->layout(), type->pages[static_cast<size_t>(i)].get());
+            QVERIFY(calendar->pages(i)->correction());
+            QVERIFY(!calendar->pages(i)->picture());
+            QCOMPARE(calendar->pages(i)->rotation(), 0);
+            QCOMPARE(calendar->pages(i)->layout(), type->pages[static_cast<size_t>(i)].get());
         }
-        QVERIFY(!calendar->Finished());
-        QCOMPARE(m_calendars->group().Count(), 0);
-        QCOMPARE(m_calendars->TotalCopies(), 2);
-        QCOMPARE(m_calendars->FinishedCopies(), 0);
+        QVERIFY(!calendar->finished());
+        QCOMPARE(m_calendars->group().count(), 0);
+        QCOMPARE(m_calendars->totalCopies(), 2);
+        QCOMPARE(m_calendars->finishedCopies(), 0);
     }
 
     void finishedCalendarsArePriced()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 2, 4900);
-        Calendar* calendar = m_calendars->Add(type, type->templates[0].get(), 2);
+        Calendar* calendar = m_calendars->add(type, type->designs[0].get(), 2);
         int events = 0;
         m_calendars->orderChanged = [&] { ++events; };
-        QVERIFY(calendar->SetPagePicture(0, m_pictures->Add(m_landscape), true, nullptr, 0));
-        QCOMPARE(m_calendars->group().Count(), 0);
-        QVERIFY(calendar->SetPagePicture(1, m_pictures->Add(m_landscape), false, nullptr, 1));
-        QVERIFY(calendar->Finished());
-        QCOMPARE(calendar->Price(), 9800.0);
-        QCOMPARE(m_calendars->group().Values(0)->price, 9800.0);
-        QCOMPARE(m_calendars->group().Values(0)->quantity, 2);
-        QCOMPARE(m_calendars->TotalPrice(), 9800.0);
-        QCOMPARE(m_calendars->FinishedCount(), 1);
+        QVERIFY(calendar->setPagePicture(0, m_pictures->add(m_landscape), true, nullptr, 0));
+        QCOMPARE(m_calendars->group().count(), 0);
+        QVERIFY(calendar->setPagePicture(1, m_pictures->add(m_landscape), false, nullptr, 1));
+        QVERIFY(calendar->finished());
+        QCOMPARE(calendar->price(), 9800.0);
+        QCOMPARE(m_calendars->group().values(0)->price, 9800.0);
+        QCOMPARE(m_calendars->group().values(0)->quantity, 2);
+        QCOMPARE(m_calendars->totalPrice(), 9800.0);
+        QCOMPARE(m_calendars->finishedCount(), 1);
         QCOMPARE(events, 2);
         QCOMPARE(m_pictures->item(0)->refCount(), 2);
-        QVERIFY(!calendar->SetPagePicture(2, m_pictures->Add(m_landscape), true, nullptr, 0));
+        QVERIFY(!calendar->setPagePicture(2, m_pictures->add(m_landscape), true, nullptr, 0));
         QCOMPARE(m_pictures->item(0)->refCount(), 2);
-        calendar->Pages(1)->ClearPicture();
-        QCOMPARE(m_calendars->group().Count(), 0);
+        calendar->pages(1)->clearPicture();
+        QCOMPARE(m_calendars->group().count(), 0);
         QCOMPARE(m_pictures->item(0)->refCount(), 1);
-        m_calendars->Remove(calendar);
+        m_calendars->remove(calendar);
         QCOMPARE(m_pictures->count(), 0);
     }
 
     void typeWithoutPagesIsFinishedAtOnce()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 0, 3000);
-        Calendar* calendar = m_calendars->Add(type, type->templates[0].get(), 3);
-        QVERIFY(calendar->Finished());
-        QCOMPARE(m_calendars->group().Values(0)->price, 9000.0);
+        Calendar* calendar = m_calendars->add(type, type->designs[0].get(), 3);
+        QVERIFY(calendar->finished());
+        QCOMPARE(m_calendars->group().values(0)->price, 9000.0);
     }
 
     void orientationAndWindow_data()
@@ -123,64 +123,64 @@ private Q_SLOTS:
         const QString path = file == QStringLiteral("wide") ? m_landscape
                            : file == QStringLiteral("tall") ? m_portrait : m_square;
         CalendarType* type = addCalendarType(*m_list, 1, 2, 4900);
-        Calendar* calendar = m_calendars->Add(type, type->templates[0].get(), 1);
-        CalendarPage* page = calendar->Pages(1);
-        QVERIFY(!page->Landscape());
-        QCOMPARE(page->Dpi(), 0);
-        QCOMPARE(page->Quality(), 0);
-        page->SetPicture(m_pictures->Add(path), rotation, true, nullptr);
-        QCOMPARE(page->Landscape(), landscape);
+        Calendar* calendar = m_calendars->add(type, type->designs[0].get(), 1);
+        CalendarPage* page = calendar->pages(1);
+        QVERIFY(!page->landscape());
+        QCOMPARE(page->dpi(), 0);
+        QCOMPARE(page->quality(), 0);
+        page->setPicture(m_pictures->add(path), rotation, true, nullptr);
+        QCOMPARE(page->landscape(), landscape);
         QCOMPARE(page->window().size(), landscape ? QSizeF(200, 100) : QSizeF(100, 150));
-        QCOMPARE(page->Dpi(), dpi);
-        QCOMPARE(page->Quality(), quality);
+        QCOMPARE(page->dpi(), dpi);
+        QCOMPARE(page->quality(), quality);
     }
 
     void backgroundFollowsCoverAndOrientation()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 2, 4900);
-        CalendarDesign* design = type->templates[0].get();
+        CalendarDesign* design = type->designs[0].get();
         for (int i = 0; i < 5; ++i)
             design->imageData[static_cast<size_t>(i)] = pngOfWidth(10 + i);
-        Calendar* calendar = m_calendars->Add(type, design, 1);
-        QCOMPARE(calendar->Pages(0)->Background().width(), 10 + CalendarDesign::CoverPortrait);
-        QCOMPARE(calendar->Pages(1)->Background().width(), 10 + CalendarDesign::PagePortrait);
-        calendar->Pages(0)->SetPicture(m_pictures->Add(m_landscape), 0, true, nullptr);
-        QCOMPARE(calendar->Pages(0)->Background().width(), 10 + CalendarDesign::CoverLandscape);
-        calendar->MovePage(0, 1);
+        Calendar* calendar = m_calendars->add(type, design, 1);
+        QCOMPARE(calendar->pages(0)->background().width(), 10 + CalendarDesign::CoverPortrait);
+        QCOMPARE(calendar->pages(1)->background().width(), 10 + CalendarDesign::PagePortrait);
+        calendar->pages(0)->setPicture(m_pictures->add(m_landscape), 0, true, nullptr);
+        QCOMPARE(calendar->pages(0)->background().width(), 10 + CalendarDesign::CoverLandscape);
+        calendar->movePage(0, 1);
         // The cover layout away from the first place shows page backgrounds.
-        QCOMPARE(calendar->Pages(1)->Background().width(), 10 + CalendarDesign::PageLandscape);
+        QCOMPARE(calendar->pages(1)->background().width(), 10 + CalendarDesign::PageLandscape);
     }
 
     void movingPages()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 4, 4900);
-        Calendar* calendar = m_calendars->Add(type, type->templates[0].get(), 1);
-        calendar->SetPagePicture(0, m_pictures->Add(m_landscape), true, nullptr, 0);
-        calendar->SetPagePicture(1, m_pictures->Add(m_portrait), true, nullptr, 0);
-        calendar->SetPagePicture(2, m_pictures->Add(m_square), true, nullptr, 0);
-        CalendarPage* a = calendar->Pages(0);
-        CalendarPage* b = calendar->Pages(1);
-        CalendarPage* c = calendar->Pages(2);
-        CalendarPage* empty = calendar->Pages(3);
+        Calendar* calendar = m_calendars->add(type, type->designs[0].get(), 1);
+        calendar->setPagePicture(0, m_pictures->add(m_landscape), true, nullptr, 0);
+        calendar->setPagePicture(1, m_pictures->add(m_portrait), true, nullptr, 0);
+        calendar->setPagePicture(2, m_pictures->add(m_square), true, nullptr, 0);
+        CalendarPage* a = calendar->pages(0);
+        CalendarPage* b = calendar->pages(1);
+        CalendarPage* c = calendar->pages(2);
+        CalendarPage* empty = calendar->pages(3);
 
         // Onto an empty page: the two are exchanged.
-        calendar->MovePage(0, 3);
-        QCOMPARE(calendar->Pages(0), empty);
-        QCOMPARE(calendar->Pages(3), a);
+        calendar->movePage(0, 3);
+        QCOMPARE(calendar->pages(0), empty);
+        QCOMPARE(calendar->pages(3), a);
         QCOMPARE(a->layout(), type->pages[0].get());
 
         // Onto a filled page: moved there, the pages between shift.
-        calendar->MovePage(3, 1);
-        QCOMPARE(calendar->Pages(0), empty);
-        QCOMPARE(calendar->Pages(1), a);
-        QCOMPARE(calendar->Pages(2), b);
-        QCOMPARE(calendar->Pages(3), c);
-        calendar->MovePage(1, 3);
-        QCOMPARE(calendar->Pages(1), b);
-        QCOMPARE(calendar->Pages(2), c);
-        QCOMPARE(calendar->Pages(3), a);
-        calendar->MovePage(3, 4);
-        QCOMPARE(calendar->Pages(3), a);
+        calendar->movePage(3, 1);
+        QCOMPARE(calendar->pages(0), empty);
+        QCOMPARE(calendar->pages(1), a);
+        QCOMPARE(calendar->pages(2), b);
+        QCOMPARE(calendar->pages(3), c);
+        calendar->movePage(1, 3);
+        QCOMPARE(calendar->pages(1), b);
+        QCOMPARE(calendar->pages(2), c);
+        QCOMPARE(calendar->pages(3), a);
+        calendar->movePage(3, 4);
+        QCOMPARE(calendar->pages(3), a);
     }
 
     void rotationsWrapAndShowExchanged_data()
@@ -199,25 +199,25 @@ private Q_SLOTS:
         QCOMPARE(CalendarPage::shownRotation(stored), shown);
         QCOMPARE(CalendarPage::shownRotation(shown), stored);
         CalendarType* type = addCalendarType(*m_list, 1, 1, 4900);
-        CalendarPage* page = m_calendars->Add(type, type->templates[0].get(), 1)->Pages(0);
-        page->SetRotation(stored);
-        page->RotateRight();
+        CalendarPage* page = m_calendars->add(type, type->designs[0].get(), 1)->pages(0);
+        page->setRotation(stored);
+        page->rotateRight();
         QCOMPARE(page->rotation(), (stored + 1) % 4);
-        page->RotateLeft();
-        page->RotateLeft();
+        page->rotateLeft();
+        page->rotateLeft();
         QCOMPARE(page->rotation(), (stored + 3) % 4);
     }
 
     void pageAccessors()
     {
         CalendarType* type = addCalendarType(*m_list, 1, 1, 4900);
-        Effect* sepia = m_list->AddEffect(1, QStringLiteral("sepia"), 0, 0);
-        CalendarPage* page = m_calendars->Add(type, type->templates[0].get(), 1)->Pages(0);
-        QCOMPARE(page->FileName(), QString());
-        QCOMPARE(page->EffectId(), 0);
-        page->SetPicture(m_pictures->Add(m_square), 0, false, sepia);
-        QCOMPARE(page->FileName(), m_square);
-        QCOMPARE(page->EffectId(), 1);
+        Effect* sepia = m_list->addEffect(1, QStringLiteral("sepia"), 0, 0);
+        CalendarPage* page = m_calendars->add(type, type->designs[0].get(), 1)->pages(0);
+        QCOMPARE(page->fileName(), QString());
+        QCOMPARE(page->effectId(), 0);
+        page->setPicture(m_pictures->add(m_square), 0, false, sepia);
+        QCOMPARE(page->fileName(), m_square);
+        QCOMPARE(page->effectId(), 1);
         QVERIFY(!page->correction());
     }
 

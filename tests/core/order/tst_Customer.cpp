@@ -37,7 +37,7 @@ private Q_SLOTS:
         Customer customer;
         QCOMPARE(customer.transportIndex(), -1);
         QVERIFY(!customer.needBill());
-        QVERIFY(!customer.PersonalComplete());
+        QVERIFY(!customer.personalComplete());
     }
 
     void settersFireChangeExceptPartnerId()
@@ -61,9 +61,9 @@ private Q_SLOTS:
     {
         Address data;
         fill(data);
-        QVERIFY(data.IsComplete());
+        QVERIFY(data.isComplete());
         data.setStreet(QString());
-        QVERIFY(!data.IsComplete());
+        QVERIFY(!data.isComplete());
     }
 
     void readyToOrder_data()
@@ -100,7 +100,7 @@ private Q_SLOTS:
         customer.setNeedBill(needBill);
         if (fillBill)
             fill(customer.billAddress());
-        QCOMPARE(customer.ReadyToOrder(&list), ready);
+        QCOMPARE(customer.readyToOrder(&list), ready);
     }
 
     void notReadyWithoutPersonalData()
@@ -110,10 +110,10 @@ private Q_SLOTS:
         Customer customer;
         makePersonal(customer);
         customer.setTransportIndex(1);
-        QVERIFY(customer.ReadyToOrder(&list));
-        QVERIFY(!customer.ReadyToOrder(nullptr));
+        QVERIFY(customer.readyToOrder(&list));
+        QVERIFY(!customer.readyToOrder(nullptr));
         customer.setEmail(QString());
-        QVERIFY(!customer.ReadyToOrder(&list));
+        QVERIFY(!customer.readyToOrder(&list));
     }
 };
 

@@ -77,23 +77,23 @@ private Q_SLOTS:
         for (qint16 tag : valueOrder) {
             // Tag 12 is an empty list: tag 3 starts where it does.
             if (tag == 3)
-                QCOMPARE(container.TagOffset(tag), previous);
+                QCOMPARE(container.tagOffset(tag), previous);
             else
-                QVERIFY2(container.TagOffset(tag) > previous, qPrintable(QString::number(tag)));
-            previous = container.TagOffset(tag);
+                QVERIFY2(container.tagOffset(tag) > previous, qPrintable(QString::number(tag)));
+            previous = container.tagOffset(tag);
         }
-        QCOMPARE(container.TagOffset(12) - container.TagOffset(13), 296);
-        QCOMPARE(container.SeekTag(10), 1);
+        QCOMPARE(container.tagOffset(12) - container.tagOffset(13), 296);
+        QCOMPARE(container.seekTag(10), 1);
         QCOMPARE(container.reader().readInt32(), data.size());
-        QCOMPARE(container.TagOffset(1), container.TagOffset(10) + 4);
-        QCOMPARE(container.TagSize(7), 14);
-        QCOMPARE(container.TagOffset(5) - container.TagOffset(4), 773);
-        QCOMPARE(container.TagSize(0), 12);
-        QCOMPARE(container.SeekTag(11), 1);
+        QCOMPARE(container.tagOffset(1), container.tagOffset(10) + 4);
+        QCOMPARE(container.tagSize(7), 14);
+        QCOMPARE(container.tagOffset(5) - container.tagOffset(4), 773);
+        QCOMPARE(container.tagSize(0), 12);
+        QCOMPARE(container.seekTag(11), 1);
         QCOMPARE(container.reader().readUInt8(), quint8(1));
         QCOMPARE(container.reader().remaining(), 0);
         // The delivery zip code keeps 4 characters; names are windows-1250.
-        QCOMPARE(data.mid(container.TagOffset(5) + 256, 5), QByteArray("\x04" "9026"));
+        QCOMPARE(data.mid(container.tagOffset(5) + 256, 5), QByteArray("\x04" "9026"));
         QVERIFY(data.contains("\xd5rsi \xc1gnes"));
     }
 
@@ -131,9 +131,9 @@ private Q_SLOTS:
         Customer customer;
         const QByteArray data = CustomerDataFile::build(customer, 0, false, {});
         TaggedContainer container(data);
-        QCOMPARE(container.TagSize(7), 0);
-        QCOMPARE(container.TagSize(15), 0);
-        QCOMPARE(container.TagOffset(8), container.TagOffset(7));
+        QCOMPARE(container.tagSize(7), 0);
+        QCOMPARE(container.tagSize(15), 0);
+        QCOMPARE(container.tagOffset(8), container.tagOffset(7));
         Customer read;
         CustomerDataFile::Summary summary;
         QCOMPARE(CustomerDataFile::read(data, read, summary), CustomerDataFile::ReadResult::Ok);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         Customer customer;
         customer.setEmail(QString(1500, u'é'));
         const QByteArray data = CustomerDataFile::build(customer, 0, false, {});
-        QCOMPARE(TaggedContainer(data).TagSize(8), 1000);
+        QCOMPARE(TaggedContainer(data).tagSize(8), 1000);
         Customer read;
         CustomerDataFile::Summary summary;
         QCOMPARE(CustomerDataFile::read(data, read, summary), CustomerDataFile::ReadResult::Ok);
@@ -174,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(python.exitCode(), 0);
 
         OrderFolder center;
-        QVERIFY(center.CheckFolder(folder));
-        QVERIFY(center.ReadCustomerFile(folder));
+        QVERIFY(center.checkFolder(folder));
+        QVERIFY(center.readCustomerFile(folder));
         QCOMPARE(center.manifest().size(), 2);
         const QStringList names { QStringLiteral("pictures.data"), QStringLiteral("orders.data") };
         for (int i = 0; i < 2; ++i) {
@@ -223,7 +223,7 @@ private Q_SLOTS:
         else
             QVERIFY(QFile::remove(folder + u'/' + remove));
         OrderFolder center;
-        QVERIFY(!center.CheckFolder(folder));
+        QVERIFY(!center.checkFolder(folder));
         QCOMPARE(center.errorCode(), code);
     }
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         };
         const auto withLength = [](QByteArray data) {
             TaggedContainer c(data);
-            qToLittleEndian(static_cast<qint32>(data.size()), data.data() + c.TagOffset(10));
+            qToLittleEndian(static_cast<qint32>(data.size()), data.data() + c.tagOffset(10));
             return data;
         };
         QByteArray badMagic = valid;
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QTest::newRow("valid") << valid << 0;
         QTest::newRow("other magic, version 300") << badMagic << 0;
         QTest::newRow("other magic, version 299") << oldVersion << 10005;
-        QTest::newRow("tag 10 one short") << patched(directory.TagOffset(10), qint32(valid.size() - 1)) << 10006;
+        QTest::newRow("tag 10 one short") << patched(directory.tagOffset(10), qint32(valid.size() - 1)) << 10006;
         QTest::newRow("tag 10 absent") << patched(entryAt(0) + 6, 0) << 10006;
         QTest::newRow("empty") << QByteArray() << 10005;
         QTest::newRow("three bytes") << QByteArray("ZQ\x2c", 3) << 10005;
@@ -272,8 +272,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFolder(dir.path(), container);
         OrderFolder center;
-        QVERIFY(center.CheckFolder(dir.path()));
-        QCOMPARE(center.ReadCustomerFile(dir.path()), code == 0);
+        QVERIFY(center.checkFolder(dir.path()));
+        QCOMPARE(center.readCustomerFile(dir.path()), code == 0);
         QCOMPARE(center.errorCode(), code);
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         writeFolder(dir.path(), {});
         TestSupport::writeFile(dir.filePath(QStringLiteral("customer.data")), file);
         OrderFolder center;
-        QVERIFY(!center.ReadCustomerFile(dir.path()));
+        QVERIFY(!center.readCustomerFile(dir.path()));
         QCOMPARE(center.errorCode(), 10005);
     }
 };

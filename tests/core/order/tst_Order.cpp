@@ -46,15 +46,15 @@ private Q_SLOTS:
         Order order;
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         PosterMedium* medium = addPosterMedia(order.priceList(), 1, 8750);
-        PhotoPrint* photo = order.AddPhoto(m_file, size, true, false, 1, nullptr);
-        Poster* poster = order.AddPoster(m_file, medium, nullptr, 30, 1);
+        PhotoPrint* photo = order.addPhoto(m_file, size, true, false, 1, nullptr);
+        Poster* poster = order.addPoster(m_file, medium, nullptr, 30, 1);
         QVERIFY(photo && poster);
         QCOMPARE(order.pictures().count(), 1);
         QCOMPARE(order.pictures().item(0)->refCount(), 2);
-        order.photos().Remove(photo);
+        order.photos().remove(photo);
         QCOMPARE(order.pictures().count(), 1);
         QCOMPARE(order.pictures().item(0)->refCount(), 1);
-        order.posters().Remove(poster);
+        order.posters().remove(poster);
         QCOMPARE(order.pictures().count(), 0);
     }
 
@@ -63,13 +63,13 @@ private Q_SLOTS:
         Order order;
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         PosterMedium* medium = addPosterMedia(order.priceList(), 1, 8750);
-        QVERIFY(order.AddPhoto(m_file, size, true, false, 1, nullptr));
-        QVERIFY(order.AddPoster(m_file, medium, nullptr, 30, 1));
-        QVERIFY(!order.AddPhoto(m_text, size, true, false, 1, nullptr));
+        QVERIFY(order.addPhoto(m_file, size, true, false, 1, nullptr));
+        QVERIFY(order.addPoster(m_file, medium, nullptr, 30, 1));
+        QVERIFY(!order.addPhoto(m_text, size, true, false, 1, nullptr));
         QCOMPARE(order.photos().current(), nullptr);
-        QVERIFY(!order.AddPoster(m_text, medium, nullptr, 30, 1));
+        QVERIFY(!order.addPoster(m_text, medium, nullptr, 30, 1));
         QVERIFY(order.posters().current());
-        QCOMPARE(order.photos().Count(), 1);
+        QCOMPARE(order.photos().count(), 1);
         QCOMPARE(order.pictures().count(), 1);
     }
 
@@ -102,13 +102,13 @@ private Q_SLOTS:
         addTransport(order.priceList(), 61, 1, 1000, 2000, 3000);
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 100);
         if (prints > 0)
-            order.AddPhoto(m_file, size, true, false, prints, nullptr);
+            order.addPhoto(m_file, size, true, false, prints, nullptr);
         order.customer().setTransportIndex(transport);
-        QCOMPARE(order.ItemsTotal(), itemsTotal);
-        QCOMPARE(order.OrderTotal(), orderTotal);
-        QCOMPARE(order.TransportPrice(), fee);
-        QCOMPARE(order.GrandTotal(), orderTotal + fee);
-        QCOMPARE(order.TransportName(), transport == 61 ? QStringLiteral("courier") : QString());
+        QCOMPARE(order.itemsTotal(), itemsTotal);
+        QCOMPARE(order.orderTotal(), orderTotal);
+        QCOMPARE(order.transportPrice(), fee);
+        QCOMPARE(order.grandTotal(), orderTotal + fee);
+        QCOMPARE(order.transportName(), transport == 61 ? QStringLiteral("courier") : QString());
     }
 
     void feeTableWithoutBracket()
@@ -125,32 +125,32 @@ private Q_SLOTS:
         Order order;
         CalendarType* calendarType = addCalendarType(order.priceList(), 1, 2, 4900);
         AlbumType* albumType = addAlbumType(order.priceList(), 1, {1});
-        QVERIFY(order.IsEmpty());
-        Calendar* calendar = order.AddCalendar(calendarType, calendarType->templates[0].get(), 5);
-        QVERIFY(order.SetCalendarPicture(calendar, 0, m_file, true, nullptr, 0));
-        Album* album = order.AddAlbum(albumType, albumType->templates[0].get(), 4);
-        QVERIFY(order.AddAlbumPage(album, 1));
-        QVERIFY(!order.IsEmpty());
-        QVERIFY(!order.HasOrderableItems());
-        QCOMPARE(order.ItemsTotal(), 0.0);
-        QVERIFY(!order.IsPictureUsed(order.pictures().item(0)));
-        QCOMPARE(order.UsedPictureCount(), 0);
+        QVERIFY(order.isEmpty());
+        Calendar* calendar = order.addCalendar(calendarType, calendarType->designs[0].get(), 5);
+        QVERIFY(order.setCalendarPicture(calendar, 0, m_file, true, nullptr, 0));
+        Album* album = order.addAlbum(albumType, albumType->designs[0].get(), 4);
+        QVERIFY(order.addAlbumPage(album, 1));
+        QVERIFY(!order.isEmpty());
+        QVERIFY(!order.hasOrderableItems());
+        QCOMPARE(order.itemsTotal(), 0.0);
+        QVERIFY(!order.isPictureUsed(order.pictures().item(0)));
+        QCOMPARE(order.usedPictureCount(), 0);
 
-        QVERIFY(order.SetCalendarPicture(calendar, 1, m_other, true, nullptr, 0));
-        QVERIFY(order.HasOrderableItems());
-        QCOMPARE(order.UsedPictureCount(), 2);
-        QCOMPARE(order.ItemsTotal(), 5 * 4900.0);
-        QVERIFY(order.SetAlbumPicture(album->Pages(0), 0, m_file, 0, false, true, 0));
-        QCOMPARE(order.ItemsTotal(), 5 * 4900.0 + (250 + 6000) * 4.0);
+        QVERIFY(order.setCalendarPicture(calendar, 1, m_other, true, nullptr, 0));
+        QVERIFY(order.hasOrderableItems());
+        QCOMPARE(order.usedPictureCount(), 2);
+        QCOMPARE(order.itemsTotal(), 5 * 4900.0);
+        QVERIFY(order.setAlbumPicture(album->pages(0), 0, m_file, 0, false, true, 0));
+        QCOMPARE(order.itemsTotal(), 5 * 4900.0 + (250 + 6000) * 4.0);
         QCOMPARE(order.pictures().item(0)->refCount(), 2);
     }
 
     void byIdOperations()
     {
         Order order;
-        QVERIFY(!order.AddCalendarById(1, 1, 1));
-        QVERIFY(!order.AddAlbumById(1, 1, 1));
-        QVERIFY(!order.AddPhotoById(m_file, 1, 0, 1, true, false));
+        QVERIFY(!order.addCalendarById(1, 1, 1));
+        QVERIFY(!order.addAlbumById(1, 1, 1));
+        QVERIFY(!order.addPhotoById(m_file, 1, 0, 1, true, false));
         PriceList& list = order.priceList();
         addPhotoSize(list, 3, 35);
         addPosterMedia(list, 4, 8750);
@@ -158,77 +158,77 @@ private Q_SLOTS:
         AlbumType* albumType = addAlbumType(list, 6, {2, 1}, 1);
         list.addBuiltInEffects(QStringLiteral("none"), QStringLiteral("grayscale"), QStringLiteral("sepia"));
 
-        PhotoPrint* photo = order.AddPhotoById(m_file, 3, 2, 4, false, true);
+        PhotoPrint* photo = order.addPhotoById(m_file, 3, 2, 4, false, true);
         QVERIFY(photo);
         QCOMPARE(photo->effect()->id, 2);
         QCOMPARE(photo->quantity(), 4);
         QVERIFY(!photo->fit());
         QVERIFY(photo->correction());
-        QVERIFY(!order.AddPosterById(m_file, 9, 0, 30, 1));
-        QCOMPARE(order.AddPosterById(m_file, 4, 0, 30, 2)->Height(), 20.0);
+        QVERIFY(!order.addPosterById(m_file, 9, 0, 30, 1));
+        QCOMPARE(order.addPosterById(m_file, 4, 0, 30, 2)->height(), 20.0);
 
-        Calendar* calendar = order.AddCalendarById(5, 99, 2);
+        Calendar* calendar = order.addCalendarById(5, 99, 2);
         QVERIFY(calendar);
-        QCOMPARE(calendar->calendarTemplate(), calendarType->templates[0].get());
-        QVERIFY(!order.AddCalendarById(8, 1, 1));
-        QVERIFY(order.SetCalendarPictureByIndex(0, 1, m_other, false, 1, 3));
-        QCOMPARE(calendar->Pages(1)->EffectId(), 1);
-        QCOMPARE(calendar->Pages(1)->rotation(), 3);
-        QVERIFY(!order.SetCalendarPictureByIndex(1, 0, m_other, false, 1, 0));
-        QVERIFY(!order.SetCalendarPictureByIndex(0, 2, m_other, false, 1, 0));
-        QVERIFY(!order.SetCalendarPictureByIndex(0, 0, m_text, false, 1, 0));
+        QCOMPARE(calendar->calendarDesign(), calendarType->designs[0].get());
+        QVERIFY(!order.addCalendarById(8, 1, 1));
+        QVERIFY(order.setCalendarPictureByIndex(0, 1, m_other, false, 1, 3));
+        QCOMPARE(calendar->pages(1)->effectId(), 1);
+        QCOMPARE(calendar->pages(1)->rotation(), 3);
+        QVERIFY(!order.setCalendarPictureByIndex(1, 0, m_other, false, 1, 0));
+        QVERIFY(!order.setCalendarPictureByIndex(0, 2, m_other, false, 1, 0));
+        QVERIFY(!order.setCalendarPictureByIndex(0, 0, m_text, false, 1, 0));
 
-        Album* album = order.AddAlbumById(6, 1, 1);
+        Album* album = order.addAlbumById(6, 1, 1);
         QVERIFY(album);
-        AlbumPage* page = order.AddAlbumPage(album, 2);
-        QCOMPARE(page->pageType(), albumType->pageTypes[1].get());
-        QVERIFY(order.SetAlbumPicture(page, 0, m_file, 1, true, false, 2));
+        AlbumPage* page = order.addAlbumPage(album, 2);
+        QCOMPARE(page->pageLayout(), albumType->pageLayouts[1].get());
+        QVERIFY(order.setAlbumPicture(page, 0, m_file, 1, true, false, 2));
         QCOMPARE(page->pictures(0)->rotation(), 1);
-        QVERIFY(!order.SetAlbumPicture(page, 0, m_text, 1, true, false, 2));
-        order.FontList = [](const QString& name) { return name == QStringLiteral("Sans") ? QStringLiteral("DejaVu Sans") : QString(); };
-        QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("Nyár"), QStringLiteral("Sans"), true, 2, 0xff, 1, 12));
+        QVERIFY(!order.setAlbumPicture(page, 0, m_text, 1, true, false, 2));
+        order.fontList = [](const QString& name) { return name == QStringLiteral("Sans") ? QStringLiteral("DejaVu Sans") : QString(); };
+        QVERIFY(order.setAlbumText(page, 0, QStringLiteral("Nyár"), QStringLiteral("Sans"), true, 2, 0xff, 1, 12));
         QCOMPARE(page->texts(0)->fontFamily(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(page->texts(0)->text(), QStringLiteral("Nyár"));
-        QVERIFY(!order.SetAlbumText(page, 1, QStringLiteral("x"), QStringLiteral("Sans"), false, 0, 0, 0, 12));
+        QVERIFY(!order.setAlbumText(page, 1, QStringLiteral("x"), QStringLiteral("Sans"), false, 0, 0, 0, 12));
     }
 
     void changeEventsAndClearing()
     {
         Order order;
         int events = 0;
-        order.OnChange = [&] { ++events; };
+        order.onChange = [&] { ++events; };
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         CalendarType* calendarType = addCalendarType(order.priceList(), 1, 1, 4900);
-        order.AddPhoto(m_file, size, true, false, 1, nullptr);
+        order.addPhoto(m_file, size, true, false, 1, nullptr);
         QCOMPARE(events, 1);
         order.customer().setPhone(QStringLiteral("+36 1 234 5678"));
         QCOMPARE(events, 2);
-        order.SetCalendarPicture(order.AddCalendar(calendarType, nullptr, 1), 0, m_other, true, nullptr, 0);
+        order.setCalendarPicture(order.addCalendar(calendarType, nullptr, 1), 0, m_other, true, nullptr, 0);
         order.customer().setOrderID(QStringLiteral("ABC-DEFG-HIJ"));
         events = 0;
-        order.ClearOrder();
+        order.clearOrder();
         QVERIFY(events >= 1);
-        QVERIFY(order.IsEmpty());
+        QVERIFY(order.isEmpty());
         QCOMPARE(order.pictures().count(), 0);
         QCOMPARE(order.customer().orderID(), QString());
-        QCOMPARE(order.photos().group().Count(), 0);
+        QCOMPARE(order.photos().group().count(), 0);
     }
 
     void priceListReloadNeedsAnEmptyOrder()
     {
         Order order;
-        QVERIFY(!order.LoadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
-        QCOMPARE(order.LastError, 0);
+        QVERIFY(!order.loadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
+        QCOMPARE(order.lastError(), 0);
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         AlbumType* bare = addAlbumType(order.priceList(), 2, {1});
-        bare->templates.clear();
-        order.AddPhoto(m_file, size, true, false, 1, nullptr);
-        QVERIFY(!order.PrunePriceList());
+        bare->designs.clear();
+        order.addPhoto(m_file, size, true, false, 1, nullptr);
+        QVERIFY(!order.prunePriceList());
         QCOMPARE(order.priceList().albumTypes.size(), size_t(1));
-        QVERIFY(!order.LoadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
+        QVERIFY(!order.loadPriceList(m_dir.filePath(QStringLiteral("missing.zq3"))));
         QCOMPARE(order.priceList().photoSizes.size(), size_t(1));
-        order.ClearOrder();
-        QVERIFY(order.PrunePriceList());
+        order.clearOrder();
+        QVERIFY(order.prunePriceList());
         QCOMPARE(order.priceList().albumTypes.size(), size_t(0));
     }
 

@@ -50,11 +50,11 @@ private Q_SLOTS:
         PhotoSize* large = addPhotoSize(list, 2, 200);
         CalendarType* calendarType = addCalendarType(list, 1, 1, 3000);
         addTransport(list, 7, 990)->name = QStringLiteral("courier");
-        QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 2));
-        QVERIFY(order.SetCalendarPicture(order.calendars().Items(0), 0, m_folder.picture, false, nullptr, 0));
-        QVERIFY(order.AddPhoto(m_folder.picture, small, true, false, 3, nullptr));
-        QVERIFY(order.AddPhoto(m_folder.picture, large, true, false, 1, nullptr));
-        QVERIFY(order.AddPhoto(m_folder.picture, small, true, false, 2, nullptr));
+        QVERIFY(order.addCalendar(calendarType, calendarType->designs[0].get(), 2));
+        QVERIFY(order.setCalendarPicture(order.calendars().items(0), 0, m_folder.picture, false, nullptr, 0));
+        QVERIFY(order.addPhoto(m_folder.picture, small, true, false, 3, nullptr));
+        QVERIFY(order.addPhoto(m_folder.picture, large, true, false, 1, nullptr));
+        QVERIFY(order.addPhoto(m_folder.picture, small, true, false, 2, nullptr));
         order.customer().setTransportIndex(7);
 
         const OrderBasketView view = OrderBasketView::build(order, Language());
@@ -76,8 +76,8 @@ private Q_SLOTS:
         Order order;
         AlbumType* type = addAlbumType(order.priceList(), 1, { 1 });
         type->name = QStringLiteral("Fotókönyv");
-        QVERIFY(order.AddAlbum(type, type->templates[0].get(), 1));
-        QVERIFY(order.AddAlbum(type, type->templates[0].get(), 3));
+        QVERIFY(order.addAlbum(type, type->designs[0].get(), 1));
+        QVERIFY(order.addAlbum(type, type->designs[0].get(), 3));
         const QStringList lines = flatten(OrderBasketView::build(order, Language()).rows);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("Album|4pcs|")));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         Language language;
         QVERIFY(language.load(file));
         Order order;
-        QVERIFY(order.AddPoster(m_folder.picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
+        QVERIFY(order.addPoster(m_folder.picture, addPosterMedia(order.priceList(), 1, 10000), nullptr, 30, 2));
         const OrderBasketView view = OrderBasketView::build(order, language);
         QCOMPARE(view.rows.size(), 1);
         QCOMPARE(view.rows[0].name, QStringLiteral("Poszter"));

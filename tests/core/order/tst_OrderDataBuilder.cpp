@@ -43,24 +43,24 @@ private Q_SLOTS:
         PhotoSize* size = addPhotoSize(*m_list, 3, 100);
         PosterMedium* medium = addPosterMedia(*m_list, 7, 5000);
         AlbumType* type = addAlbumType(*m_list, 21, { 2 }, 1);
-        m_photos->Add(m_pictures->Add(m_files[0]), size, true, false, 2, &m_sepia);
-        m_posters->Add(m_pictures->Add(m_files[1]), medium, nullptr, 45.678, 1);
+        m_photos->add(m_pictures->add(m_files[0]), size, true, false, 2, &m_sepia);
+        m_posters->add(m_pictures->add(m_files[1]), medium, nullptr, 45.678, 1);
         // Album 0 is unfinished, album 1 finished.
-        Album* open = m_albums->Add(type, type->templates[0].get(), 1);
-        open->AddPage(type->pageTypes[0].get());
-        Album* done = m_albums->Add(type, type->templates[0].get(), 4);
-        AlbumPage* page = done->AddPage(type->pageTypes[0].get());
-        QVERIFY(page->PlaceFile(0, m_files[2], 1, true, true, &m_sepia));
-        QVERIFY(page->PlaceFile(1, m_files[0], 3, false, false, nullptr));
+        Album* open = m_albums->add(type, type->designs[0].get(), 1);
+        open->addPage(type->pageLayouts[0].get());
+        Album* done = m_albums->add(type, type->designs[0].get(), 4);
+        AlbumPage* page = done->addPage(type->pageLayouts[0].get());
+        QVERIFY(page->placeFile(0, m_files[2], 1, true, true, &m_sepia));
+        QVERIFY(page->placeFile(1, m_files[0], 3, false, false, nullptr));
         // Calendar 0 is finished, calendar 1 lacks its second page.
         CalendarType* calendarType = addCalendarType(*m_list, 11, 2, 3000);
         for (int c = 0; c < 2; ++c) {
-            Calendar* calendar = m_calendars->Add(calendarType, calendarType->templates[0].get(), c + 1);
-            QVERIFY(calendar->SetPagePicture(0, m_pictures->Add(m_files[1]), false, &m_sepia, 2));
+            Calendar* calendar = m_calendars->add(calendarType, calendarType->designs[0].get(), c + 1);
+            QVERIFY(calendar->setPagePicture(0, m_pictures->add(m_files[1]), false, &m_sepia, 2));
             if (c == 0)
-                QVERIFY(calendar->SetPagePicture(1, m_pictures->Add(m_files[2]), true, nullptr, 0));
+                QVERIFY(calendar->setPagePicture(1, m_pictures->add(m_files[2]), true, nullptr, 0));
         }
-        page->texts(0)->SetAll(QStringLiteral("Nyár"), QStringLiteral("Arial"), true, 2, 0xff, 3, 300, {});
+        page->texts(0)->setAll(QStringLiteral("Nyár"), QStringLiteral("Arial"), true, 2, 0xff, 3, 300, {});
     }
 
     void cleanup()
@@ -95,12 +95,12 @@ private Q_SLOTS:
         QCOMPARE(data.calendars[1].pages[0].path, m_files[1]);
         QCOMPARE(data.calendars[1].pages[0].effectId, 1);
         QCOMPARE(data.calendars[1].pages[0].rotation, quint8(2));
-        QCOMPARE(data.calendars[1].pages[0].templatePageId, m_list->calendarTypes[0]->pages[0]->id);
+        QCOMPARE(data.calendars[1].pages[0].designPageId, m_list->calendarTypes[0]->pages[0]->id);
         QVERIFY(data.calendars[1].pages[1].path.isEmpty());
         QCOMPARE(data.albums.size(), 2);
         QCOMPARE(data.albums[0].pages[0].pictures[0].path, QString());
         const OrderData::AlbumPage& page = data.albums[1].pages[0];
-        QCOMPARE(page.pageTypeId, m_list->albumTypes[0]->pageTypes[0]->id);
+        QCOMPARE(page.pageLayoutId, m_list->albumTypes[0]->pageLayouts[0]->id);
         QCOMPARE(page.pictures[0].path, m_files[2]);
         QCOMPARE(page.pictures[0].rotation, quint8(1));
         QCOMPARE(page.pictures[1].fit, false);

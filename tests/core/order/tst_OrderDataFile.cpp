@@ -18,17 +18,17 @@ OrderData sampleOrder()
     OrderData::Calendar calendar;
     calendar.position = 1;
     calendar.typeId = 11;
-    calendar.templateId = 12;
+    calendar.designId = 12;
     calendar.copies = 3;
     calendar.pages = { { QStringLiteral("3.jpg"), 101, 2, true, 1 }, { QString(), 102, 0, false, 0 } };
     order.calendars.append(calendar);
     OrderData::Album album;
     album.position = 4;
     album.typeId = 21;
-    album.templateId = 22;
+    album.designId = 22;
     album.copies = 1;
     OrderData::AlbumPage page;
-    page.pageTypeId = 31;
+    page.pageLayoutId = 31;
     page.pictures = { { QStringLiteral("4.jpg"), 1, true, false, 3 }, { QString(), 0, false, true, 0 } };
     page.texts = { { QStringLiteral("Boldog születésnapot!"), 2, 0x0000ff, QStringLiteral("Times New Roman"), 5, 24, true } };
     album.pages = { page, OrderData::AlbumPage { 32, {}, {} } };
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(page.texts.at(0).text, QStringLiteral("Boldog születésnapot!"));
         QCOMPARE(page.texts.at(0).fontName, QStringLiteral("Times New Roman"));
         QCOMPARE(page.texts.at(0).size, quint8(24));
-        QCOMPARE(read.albums.at(0).pages.at(1).pageTypeId, 32);
+        QCOMPARE(read.albums.at(0).pages.at(1).pageLayoutId, 32);
     }
 
     void hostileData_data()

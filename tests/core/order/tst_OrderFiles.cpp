@@ -37,19 +37,19 @@ private:
     // calendar of type 12 (page empty, unfinished), album with file 2 and 0.
     void fillOrder(Order& order)
     {
-        QVERIFY(order.AddPhotoById(m_files[0], 3, 1, 2, true, true));
-        Poster* poster = order.AddPosterById(m_files[1], 7, 2, 40, 3);
+        QVERIFY(order.addPhotoById(m_files[0], 3, 1, 2, true, true));
+        Poster* poster = order.addPosterById(m_files[1], 7, 2, 40, 3);
         QVERIFY(poster);
-        poster->SetCorrection(true);
-        Calendar* calendar = order.AddCalendarById(11, 1, 2);
-        QVERIFY(order.SetCalendarPicture(calendar, 0, m_files[1], false, order.priceList().findEffect(2), 3));
-        QVERIFY(order.SetCalendarPicture(calendar, 1, m_files[2], true, nullptr, 0));
-        QVERIFY(order.AddCalendarById(12, 1, 1));
-        Album* album = order.AddAlbumById(21, 1, 1);
-        AlbumPage* page = order.AddAlbumPage(album, 1);
-        QVERIFY(order.SetAlbumPicture(page, 0, m_files[2], 1, true, false, 1));
-        QVERIFY(order.SetAlbumPicture(page, 1, m_files[0], 0, false, true, 0));
-        QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("Nyári emlék"), QStringLiteral("Arial"), true, 2, 0xff, 1, 12));
+        poster->setCorrection(true);
+        Calendar* calendar = order.addCalendarById(11, 1, 2);
+        QVERIFY(order.setCalendarPicture(calendar, 0, m_files[1], false, order.priceList().findEffect(2), 3));
+        QVERIFY(order.setCalendarPicture(calendar, 1, m_files[2], true, nullptr, 0));
+        QVERIFY(order.addCalendarById(12, 1, 1));
+        Album* album = order.addAlbumById(21, 1, 1);
+        AlbumPage* page = order.addAlbumPage(album, 1);
+        QVERIFY(order.setAlbumPicture(page, 0, m_files[2], 1, true, false, 1));
+        QVERIFY(order.setAlbumPicture(page, 1, m_files[0], 0, false, true, 0));
+        QVERIFY(order.setAlbumText(page, 0, QStringLiteral("Nyári emlék"), QStringLiteral("Arial"), true, 2, 0xff, 1, 12));
     }
 
     QString savedFile() const { return m_dir.filePath(QStringLiteral("{A}.zqs")); }
@@ -66,37 +66,37 @@ private Q_SLOTS:
         Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
-        QVERIFY(saved.SaveOrder(savedFile(), false));
+        QVERIFY(saved.saveOrder(savedFile(), false));
 
         Order loaded;
         fillPriceList(loaded.priceList());
-        QVERIFY(loaded.LoadOrder(savedFile()));
-        QCOMPARE(loaded.photos().Count(), 1);
-        const PhotoPrint* photo = loaded.photos().Items(0);
+        QVERIFY(loaded.loadOrder(savedFile()));
+        QCOMPARE(loaded.photos().count(), 1);
+        const PhotoPrint* photo = loaded.photos().items(0);
         QCOMPARE(photo->picture()->fileName(), m_files[0]);
         QCOMPARE(photo->quantity(), 2);
         QVERIFY(photo->fit());
         QVERIFY(photo->correction());
         QCOMPARE(photo->effect()->id, 1);
-        const Poster* poster = loaded.posters().Items(0);
-        QCOMPARE(poster->Width(), saved.posters().Items(0)->Width());
+        const Poster* poster = loaded.posters().items(0);
+        QCOMPARE(poster->width(), saved.posters().items(0)->width());
         QCOMPARE(poster->quantity(), 3);
         QVERIFY(poster->correction());
-        QCOMPARE(loaded.calendars().Count(), 2);
-        const CalendarPage* calPage = loaded.calendars().Items(0)->Pages(0);
+        QCOMPARE(loaded.calendars().count(), 2);
+        const CalendarPage* calPage = loaded.calendars().items(0)->pages(0);
         QCOMPARE(calPage->picture()->fileName(), m_files[1]);
         QCOMPARE(calPage->rotation(), 3);
         QCOMPARE(calPage->effect()->id, 2);
         QVERIFY(!calPage->correction());
-        QVERIFY(!loaded.calendars().Items(1)->Finished());
-        const AlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        QVERIFY(!loaded.calendars().items(1)->finished());
+        const AlbumPage* page = loaded.albums().items(0)->pages(0);
         QCOMPARE(page->pictures(0)->picture()->fileName(), m_files[2]);
         QCOMPARE(page->pictures(0)->rotation(), 1);
         QVERIFY(page->pictures(1)->fit());
         QCOMPARE(page->texts(0)->text(), QStringLiteral("Nyári emlék"));
         QCOMPARE(page->texts(0)->alignment(), quint8(2));
         QCOMPARE(loaded.pictures().count(), 3);
-        QCOMPARE(loaded.ItemsTotal(), saved.ItemsTotal());
+        QCOMPARE(loaded.itemsTotal(), saved.itemsTotal());
     }
 
     void movedPicturesDropTheirProducts()
@@ -104,18 +104,18 @@ private Q_SLOTS:
         Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
-        QVERIFY(saved.SaveOrder(savedFile(), false));
+        QVERIFY(saved.saveOrder(savedFile(), false));
         const QString moved = m_dir.filePath(QStringLiteral("moved.jpg"));
         QVERIFY(QFile::rename(m_files[0], moved));
 
         Order loaded;
         fillPriceList(loaded.priceList());
-        const bool ok = loaded.LoadOrder(savedFile());
+        const bool ok = loaded.loadOrder(savedFile());
         QFile::rename(moved, m_files[0]);
         QVERIFY(ok);
-        QCOMPARE(loaded.photos().Count(), 0);
-        QCOMPARE(loaded.posters().Count(), 1);
-        const AlbumPage* page = loaded.albums().Items(0)->Pages(0);
+        QCOMPARE(loaded.photos().count(), 0);
+        QCOMPARE(loaded.posters().count(), 1);
+        const AlbumPage* page = loaded.albums().items(0)->pages(0);
         QVERIFY(page->pictures(0)->picture());
         QVERIFY(!page->pictures(1)->picture());
     }
@@ -125,18 +125,18 @@ private Q_SLOTS:
         Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
-        Calendar* later = saved.AddCalendarById(12, 1, 5);
-        QVERIFY(saved.SetCalendarPicture(later, 0, m_files[0], true, nullptr, 1));
-        QVERIFY(saved.SaveOrder(savedFile(), false));
+        Calendar* later = saved.addCalendarById(12, 1, 5);
+        QVERIFY(saved.setCalendarPicture(later, 0, m_files[0], true, nullptr, 1));
+        QVERIFY(saved.saveOrder(savedFile(), false));
 
         Order loaded;
         fillPriceList(loaded.priceList(), false);
-        QVERIFY(loaded.LoadOrder(savedFile()));
-        QCOMPARE(loaded.calendars().Count(), 2);
-        QCOMPARE(loaded.calendars().Items(1)->copies(), 5);
-        QCOMPARE(loaded.calendars().Items(1)->Pages(0)->picture()->fileName(), m_files[0]);
-        QCOMPARE(loaded.albums().Count(), 1);
-        QCOMPARE(loaded.photos().Count(), 1);
+        QVERIFY(loaded.loadOrder(savedFile()));
+        QCOMPARE(loaded.calendars().count(), 2);
+        QCOMPARE(loaded.calendars().items(1)->copies(), 5);
+        QCOMPARE(loaded.calendars().items(1)->pages(0)->picture()->fileName(), m_files[0]);
+        QCOMPARE(loaded.albums().count(), 1);
+        QCOMPARE(loaded.photos().count(), 1);
     }
 
     void damagedSavedOrderAddsNothing()
@@ -144,13 +144,13 @@ private Q_SLOTS:
         Order saved;
         fillPriceList(saved.priceList());
         fillOrder(saved);
-        QVERIFY(saved.SaveOrder(savedFile(), false));
+        QVERIFY(saved.saveOrder(savedFile(), false));
         const QByteArray data = Zlib::inflate(TestSupport::readFile(savedFile())).value_or(QByteArray());
         TestSupport::writeFile(savedFile(), Zlib::deflate(data.left(data.size() - 10)));
         Order loaded;
         fillPriceList(loaded.priceList());
-        QVERIFY(!loaded.LoadOrder(savedFile()));
-        QVERIFY(loaded.IsEmpty());
+        QVERIFY(!loaded.loadOrder(savedFile()));
+        QVERIFY(loaded.isEmpty());
     }
 
     void packagedFolderHoldsUsedPicturesAndManifest_data()
@@ -168,19 +168,19 @@ private Q_SLOTS:
         Order order;
         fillPriceList(order.priceList());
         fillOrder(order);
-        Calendar* open = order.AddCalendarById(11, 1, 1);
-        QVERIFY(order.SetCalendarPicture(open, 0, unused, true, nullptr, 0));
+        Calendar* open = order.addCalendarById(11, 1, 1);
+        QVERIFY(order.setCalendarPicture(open, 0, unused, true, nullptr, 0));
         order.customer().setOrderID(QStringLiteral("AAA-BBBB-CCC"));
-        order.CompressPictures = compress;
+        order.setCompressPictures(compress);
         int progress = 0;
-        order.OnProgress = [&progress] { ++progress; };
+        order.onProgress = [&progress] { ++progress; };
 
         const QString folder = m_dir.filePath(compress ? QStringLiteral("Z") : QStringLiteral("P"));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(order.HasFreeSpace(folder));
-        QVERIFY(order.WritePicturesData(folder));
-        QVERIFY(order.SaveOrder(folder + QStringLiteral("/orders.data"), true));
-        QVERIFY(order.WriteCustomerData(folder));
+        QVERIFY(order.hasFreeSpace(folder));
+        QVERIFY(order.writePicturesData(folder));
+        QVERIFY(order.saveOrder(folder + QStringLiteral("/orders.data"), true));
+        QVERIFY(order.writeCustomerData(folder));
         QCOMPARE(progress, order.pictures().count());
 
         QByteArray pictures = TestSupport::readFile(folder + QStringLiteral("/pictures.data"));
@@ -188,7 +188,7 @@ private Q_SLOTS:
             pictures = Zlib::inflate(pictures).value_or(QByteArray());
         ByteReader in(pictures);
         QCOMPARE(in.readInt32(), 3);
-        QCOMPARE(order.UsedPictureCount(), 3);
+        QCOMPARE(order.usedPictureCount(), 3);
 
         OrderData data;
         QVERIFY(OrderDataFile::load(folder + QStringLiteral("/orders.data"), data));
@@ -198,11 +198,11 @@ private Q_SLOTS:
         QVERIFY(!data.photos[0].path.contains(u'/'));
 
         OrderFolder center;
-        QVERIFY(center.CheckFolder(folder));
-        QVERIFY(center.ReadCustomerFile(folder));
+        QVERIFY(center.checkFolder(folder));
+        QVERIFY(center.readCustomerFile(folder));
         QCOMPARE(center.customer().orderID(), QStringLiteral("AAA-BBBB-CCC"));
         QCOMPARE(center.picturesCompressed(), quint8(compress ? 1 : 0));
-        QCOMPARE(center.orderTotal(), order.OrderTotal());
+        QCOMPARE(center.orderTotal(), order.orderTotal());
         QCOMPARE(center.manifest().size(), 2);
         QCOMPARE(center.manifest()[0].value,
                  QString::fromLatin1(QCryptographicHash::hash(
@@ -215,18 +215,18 @@ private Q_SLOTS:
         fillPriceList(order.priceList());
         fillOrder(order);
         int progress = 0;
-        order.OnProgress = [&progress] { ++progress; };
+        order.onProgress = [&progress] { ++progress; };
         const QString parent = m_dir.filePath(QStringLiteral("orders/new"));
-        QVERIFY(order.Package(parent));
+        QVERIFY(order.package(parent));
         const QString first = order.customer().orderID();
         QCOMPARE(first.size(), 12);
         QCOMPARE(progress, 5 + order.pictures().count());
         OrderFolder center;
-        QVERIFY(center.CheckFolder(parent + u'/' + first));
-        QVERIFY(center.ReadCustomerFile(parent + u'/' + first));
+        QVERIFY(center.checkFolder(parent + u'/' + first));
+        QVERIFY(center.readCustomerFile(parent + u'/' + first));
         QCOMPARE(center.customer().orderID(), first);
 
-        QVERIFY(order.Package(parent));
+        QVERIFY(order.package(parent));
         QVERIFY(order.customer().orderID() != first);
         QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
@@ -238,15 +238,15 @@ private Q_SLOTS:
         fillOrder(order);
         const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
         TestSupport::writeFile(blocker, "x");
-        QVERIFY(!order.Package(blocker));
-        QCOMPARE(order.LastError, 1002);
+        QVERIFY(!order.package(blocker));
+        QCOMPARE(order.lastError(), 1002);
 
         const QString doomed = writePicture(m_dir.filePath(QStringLiteral("gone.jpg")), QSize(300, 200));
-        QVERIFY(order.AddPhotoById(doomed, 3, 0, 1, true, false));
+        QVERIFY(order.addPhotoById(doomed, 3, 0, 1, true, false));
         QVERIFY(QFile::remove(doomed));
-        QVERIFY(!order.Package(m_dir.filePath(QStringLiteral("failed"))));
-        QCOMPARE(order.LastError, 1003);
-        QCOMPARE(order.MissingFile, doomed);
+        QVERIFY(!order.package(m_dir.filePath(QStringLiteral("failed"))));
+        QCOMPARE(order.lastError(), 1003);
+        QCOMPARE(order.missingFile(), doomed);
     }
 
     // A sparse picture larger than the volume's free space (no disk used).
@@ -259,12 +259,12 @@ private Q_SLOTS:
         QVERIFY(file.resize(*free + 1));
         Order order;
         fillPriceList(order.priceList());
-        const bool added = order.AddPhotoById(huge, 3, 0, 1, true, false) != nullptr;
+        const bool added = order.addPhotoById(huge, 3, 0, 1, true, false) != nullptr;
         QVERIFY(added);
-        QVERIFY(!order.Package(m_dir.filePath(QStringLiteral("full"))));
-        QCOMPARE(order.LastError, 1001);
+        QVERIFY(!order.package(m_dir.filePath(QStringLiteral("full"))));
+        QCOMPARE(order.lastError(), 1001);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("full"))));
-        order.ClearOrder();
+        order.clearOrder();
         QFile::remove(huge);
     }
 
@@ -273,11 +273,11 @@ private Q_SLOTS:
         const QString doomed = writePicture(m_dir.filePath(QStringLiteral("doomed.jpg")), QSize(300, 200));
         Order order;
         fillPriceList(order.priceList());
-        QVERIFY(order.AddPhotoById(doomed, 3, 0, 1, true, false));
+        QVERIFY(order.addPhotoById(doomed, 3, 0, 1, true, false));
         QVERIFY(QFile::remove(doomed));
-        QVERIFY(!order.WritePicturesData(m_dir.path()));
-        QCOMPARE(order.LastError, 1003);
-        QCOMPARE(order.MissingFile, doomed);
+        QVERIFY(!order.writePicturesData(m_dir.path()));
+        QCOMPARE(order.lastError(), 1003);
+        QCOMPARE(order.missingFile(), doomed);
     }
 };
 

@@ -56,8 +56,8 @@ private Q_SLOTS:
         Order order;
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         order.customer().setOrderID(QStringLiteral("000-0001-002"));
-        QVERIFY(order.AddPhoto(m_picture, size, true, true, 2, nullptr));
-        QVERIFY(order.AddPhoto(m_picture, size, false, false, 1, nullptr));
+        QVERIFY(order.addPhoto(m_picture, size, true, true, 2, nullptr));
+        QVERIFY(order.addPhoto(m_picture, size, false, false, 1, nullptr));
 
         const QStringList lines = summaryOf(order);
         QCOMPARE(lines.size(), HeadLines + PhotoHeadLines + 2 * 8 + 1 + 2);
@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         Order order;
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
-        QVERIFY(order.AddPhoto(m_picture, size, true, true, 2, nullptr));
+        QVERIFY(order.addPhoto(m_picture, size, true, true, 2, nullptr));
         const QStringList lines = summaryOf(order);
         QCOMPARE(lines.at(127), QStringLiteral("    <td height=\"20\" class=\"row1\">&nbsp;&nbsp;</td>"));
         QCOMPARE(lines.at(132),
@@ -173,9 +173,9 @@ private Q_SLOTS:
     {
         Order order;
         CalendarType* type = addCalendarType(order.priceList(), 7, 12, 3000);
-        Calendar* calendar = order.AddCalendar(type, type->templates.front().get(), 2);
+        Calendar* calendar = order.addCalendar(type, type->designs.front().get(), 2);
         for (int page = 0; page < 12; ++page)
-            QVERIFY(order.SetCalendarPicture(calendar, page, m_picture, page == 0, nullptr, page % 4));
+            QVERIFY(order.setCalendarPicture(calendar, page, m_picture, page == 0, nullptr, page % 4));
         const QStringList lines = summaryOf(order);
         const QStringList classes = rowClasses(lines, HeadLines);
         QCOMPARE(classes.size(), 13);
@@ -202,9 +202,9 @@ private Q_SLOTS:
     {
         Order order;
         CalendarType* type = addCalendarType(order.priceList(), 7, 1, 3000);
-        order.AddCalendar(type, type->templates.front().get(), 1);
-        Calendar* finished = order.AddCalendar(type, type->templates.front().get(), 1);
-        QVERIFY(order.SetCalendarPicture(finished, 0, m_picture, false, nullptr, 0));
+        order.addCalendar(type, type->designs.front().get(), 1);
+        Calendar* finished = order.addCalendar(type, type->designs.front().get(), 1);
+        QVERIFY(order.setCalendarPicture(finished, 0, m_picture, false, nullptr, 0));
         const QStringList cells = firstCells(summaryOf(order));
         QCOMPARE(cells, (QStringList{QStringLiteral("1"), QString()}));
     }
@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         Order order;
         CalendarType* type = addCalendarType(order.priceList(), 7, 2, 3000);
-        order.AddCalendar(type, type->templates.front().get(), 1);
+        order.addCalendar(type, type->designs.front().get(), 1);
         QCOMPARE(summaryOf(order).size(), HeadLines + 2);
     }
 
@@ -221,11 +221,11 @@ private Q_SLOTS:
     {
         Order order;
         AlbumType* type = addAlbumType(order.priceList(), 3, {1}, 1);
-        Album* album = order.AddAlbum(type, type->templates.front().get(), 1);
-        AlbumPage* page = order.AddAlbumPage(album, type->pageTypes.front()->id);
+        Album* album = order.addAlbum(type, type->designs.front().get(), 1);
+        AlbumPage* page = order.addAlbumPage(album, type->pageLayouts.front()->id);
         QVERIFY(page);
-        QVERIFY(order.SetAlbumPicture(page, 0, m_picture, 1, true, false, 0));
-        QVERIFY(order.SetAlbumText(page, 0, QStringLiteral("<b>&\"x\""), QStringLiteral("Arial"), true, 0, 255, 1, 12));
+        QVERIFY(order.setAlbumPicture(page, 0, m_picture, 1, true, false, 0));
+        QVERIFY(order.setAlbumText(page, 0, QStringLiteral("<b>&\"x\""), QStringLiteral("Arial"), true, 0, 255, 1, 12));
         const QStringList lines = summaryOf(order);
         QCOMPARE(rowClasses(lines, HeadLines),
                  (QStringList{QStringLiteral("row2"), QStringLiteral("row3"), QStringLiteral("row2")}));
@@ -239,7 +239,7 @@ private Q_SLOTS:
         Order order;
         PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
         size->name = QStringLiteral("<b>&");
-        QVERIFY(order.AddPhoto(m_picture, size, true, true, 1, nullptr));
+        QVERIFY(order.addPhoto(m_picture, size, true, true, 1, nullptr));
         const QString page = summaryOf(order).join(QLatin1Char('\n'));
         QVERIFY(page.contains(QStringLiteral(">&lt;b&gt;&amp;</td>")));
         QVERIFY(!page.contains(QStringLiteral("<b>")));
@@ -272,11 +272,11 @@ private Q_SLOTS:
     {
         Order order;
         const QString file = m_dir.filePath(QStringLiteral("megrendeles.html"));
-        QVERIFY(order.WriteSummary(file, QStringLiteral("3.1.3")));
+        QVERIFY(order.writeSummary(file, QStringLiteral("3.1.3")));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().startsWith("<!DOCTYPE HTML PUBLIC"));
-        QVERIFY(!order.WriteSummary(m_dir.filePath(QStringLiteral("missing/megrendeles.html")), QStringLiteral("3.1.3")));
+        QVERIFY(!order.writeSummary(m_dir.filePath(QStringLiteral("missing/megrendeles.html")), QStringLiteral("3.1.3")));
     }
 
 private:

@@ -51,7 +51,7 @@ void tst_OrderId::knownIds()
     QFETCH(int, random1);
     QFETCH(int, random2);
     QFETCH(QString, id);
-    QCOMPARE(NewOrderID(now, random1, random2), id);
+    QCOMPARE(newOrderId(now, random1, random2), id);
     QVERIFY(hasIdShape(id));
 }
 
@@ -59,8 +59,8 @@ void tst_OrderId::oneSecondDiffersInLastGroup()
 {
     const QDateTime now = at(2026, 12, 15, 3, 4, 5);
     const QDateTime later = now.addMSecs(999);
-    const QString first = NewOrderID(now, 0, 0);
-    const QString second = NewOrderID(later, 1022, 31);
+    const QString first = newOrderId(now, 0, 0);
+    const QString second = newOrderId(later, 1022, 31);
     QCOMPARE(first.first(9), second.first(9));
     QVERIFY(first.mid(9) != second.mid(9));
     QCOMPARE(first.first(3), CodeAlphabet::padded(static_cast<quint64>(QDate(2004, 1, 1).daysTo(now.date())), 3));
@@ -69,7 +69,7 @@ void tst_OrderId::oneSecondDiffersInLastGroup()
 void tst_OrderId::drawnIdHasShape()
 {
     for (int i = 0; i < 20; ++i) {
-        const QString id = NewOrderID();
+        const QString id = newOrderId();
         QVERIFY2(hasIdShape(id), qPrintable(id));
     }
 }

@@ -94,7 +94,7 @@ private Q_SLOTS:
         const QString gone = orders.filePath(QStringLiteral("GONE"));
         QVERIFY(QDir().mkpath(kept));
         QVERIFY(QDir().mkpath(gone));
-        const QString savedKey = OrderList::NewSavedOrderKey();
+        const QString savedKey = OrderList::newSavedOrderKey();
         OrderList list(listPath());
         TestSupport::writeFile(list.savedOrderPath(savedKey), "x");
         TestSupport::writeFile(m_dir.filePath(QStringLiteral("outside.zqs")), "x");
@@ -117,10 +117,10 @@ private Q_SLOTS:
 
     void savedKeysAreFreshGuids()
     {
-        const QString key = OrderList::NewSavedOrderKey();
+        const QString key = OrderList::newSavedOrderKey();
         QVERIFY(QRegularExpression(QStringLiteral(
             "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.zqs$")).match(key).hasMatch());
-        QVERIFY(key != OrderList::NewSavedOrderKey());
+        QVERIFY(key != OrderList::newSavedOrderKey());
         OrderList list(listPath());
         QCOMPARE(list.savedOrderPath(key), dataDir() + u'/' + key);
         QVERIFY(list.savedOrderPath(QStringLiteral("a/b.zqs")).isEmpty());

@@ -31,7 +31,7 @@ private Q_SLOTS:
         m_picture = writePicture(m_dir->filePath(QStringLiteral("photo.jpg")), QSize(300, 200));
         m_order = std::make_unique<Order>();
         PhotoSize* size = addPhotoSize(m_order->priceList(), 1, 35);
-        QVERIFY(m_order->AddPhoto(m_picture, size, true, false, 1, nullptr));
+        QVERIFY(m_order->addPhoto(m_picture, size, true, false, 1, nullptr));
         m_list = std::make_unique<OrderList>(m_dir->filePath(QStringLiteral("orders.list")));
     }
 
@@ -40,10 +40,10 @@ private Q_SLOTS:
         const QString parent = m_dir->filePath(QStringLiteral("out"));
         OrderPackager first(*m_order);
         first.newOrderId = idSequence({QStringLiteral("000-0000-001")});
-        QVERIFY(first.Package(parent));
+        QVERIFY(first.package(parent));
         OrderPackager second(*m_order);
         second.newOrderId = idSequence({QStringLiteral("000-0000-001"), QStringLiteral("000-0000-002")});
-        QVERIFY(second.Package(parent));
+        QVERIFY(second.package(parent));
         QCOMPARE(m_order->customer().orderID(), QStringLiteral("000-0000-002"));
         QCOMPARE(QFileInfo(second.folder()).fileName(), QStringLiteral("000-0000-002"));
         QCOMPARE(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
@@ -56,16 +56,16 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QDir(parent).filePath(QStringLiteral("000-0000-001"))));
         OrderPackager packager(*m_order);
         packager.newOrderId = idSequence({QStringLiteral("000-0000-001")});
-        QVERIFY(!packager.Package(parent));
-        QCOMPARE(m_order->LastError, qint32(Order::FolderNotCreated));
+        QVERIFY(!packager.package(parent));
+        QCOMPARE(m_order->lastError(), qint32(Order::FolderNotCreated));
         QVERIFY(QDir(QDir(parent).filePath(QStringLiteral("000-0000-001"))).isEmpty());
     }
 
     void progressEvents()
     {
         int events = 0;
-        m_order->OnProgress = [&events] { ++events; };
-        QVERIFY(OrderPackager(*m_order).Package(m_dir->filePath(QStringLiteral("out"))));
+        m_order->onProgress = [&events] { ++events; };
+        QVERIFY(OrderPackager(*m_order).package(m_dir->filePath(QStringLiteral("out"))));
         QCOMPARE(events, 5 + m_order->pictures().count());
     }
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         OrderPackager packager(*m_order);
         packager.newOrderId = idSequence({QStringLiteral("000-0000-003")});
-        QVERIFY(packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), savedName,
+        QVERIFY(packager.packageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), savedName,
                                           *m_list));
         QCOMPARE(m_list->title(OrderList::Packed, packager.folder()), title);
         QVERIFY(QFile::exists(QDir(packager.folder()).filePath(QStringLiteral("megrendeles.html"))));
@@ -93,10 +93,10 @@ private Q_SLOTS:
     {
         QVERIFY(QFile::remove(m_picture));
         OrderPackager packager(*m_order);
-        QVERIFY(!packager.PackageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), QString(),
+        QVERIFY(!packager.packageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), QString(),
                                            *m_list));
-        QCOMPARE(m_order->LastError, qint32(Order::PictureMissing));
-        QCOMPARE(m_order->MissingFile, m_picture);
+        QCOMPARE(m_order->lastError(), qint32(Order::PictureMissing));
+        QCOMPARE(m_order->missingFile(), m_picture);
         QVERIFY(m_list->entries(OrderList::Packed).isEmpty());
     }
 
@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         QFETCH(int, driveType);
         QFETCH(QString, text);
-        QCOMPARE(OrderPackager::MediumPrompt(driveType, QStringLiteral("NYARALAS"), QStringLiteral("1A2B-3C4D")), text);
+        QCOMPARE(OrderPackager::mediumPrompt(driveType, QStringLiteral("NYARALAS"), QStringLiteral("1A2B-3C4D")), text);
     }
 
     void compressPictures_data()
@@ -140,9 +140,9 @@ private Q_SLOTS:
         QFETCH(bool, compress);
         if (withBitmap) {
             const QString bitmap = writePicture(m_dir->filePath(QStringLiteral("scan.bmp")), QSize(20, 20), "BMP");
-            QVERIFY(m_order->AddPhoto(bitmap, m_order->priceList().photoSizes.front().get(), true, false, 1, nullptr));
+            QVERIFY(m_order->addPhoto(bitmap, m_order->priceList().photoSizes.front().get(), true, false, 1, nullptr));
         }
-        QCOMPARE(OrderPackager::CompressPicturesFor(zipType, m_order->pictures(), current), compress);
+        QCOMPARE(OrderPackager::compressPicturesFor(zipType, m_order->pictures(), current), compress);
     }
 
 private:

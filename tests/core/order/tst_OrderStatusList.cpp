@@ -27,11 +27,11 @@ void fill(Address& address)
 
 QString coupon(bool percent, double value, const QDate& expiry)
 {
-    CouponCode cupon;
-    cupon.percent = percent;
-    cupon.value = value;
-    cupon.expiry = SerialDate::fromDateTime(QDateTime(expiry, QTime()));
-    return MakeCupon(cupon);
+    CouponCode code;
+    code.percent = percent;
+    code.value = value;
+    code.expiry = SerialDate::fromDateTime(QDateTime(expiry, QTime()));
+    return makeCoupon(code);
 }
 
 QStringList texts(const OrderStatusList& status)
@@ -123,7 +123,7 @@ private Q_SLOTS:
         addTransport(list, Courier, 0, true);
         PhotoSize* size = addPhotoSize(list, 1, 100);
         if (prints > 0)
-            QVERIFY(order.AddPhoto(m_folder.picture, size, true, false, prints, nullptr));
+            QVERIFY(order.addPhoto(m_folder.picture, size, true, false, prints, nullptr));
         Customer& customer = order.customer();
         customer.setTransportIndex(transport);
         if (personal) {
@@ -148,8 +148,8 @@ private Q_SLOTS:
         order.priceList().expiryDate = SerialDate::fromDateTime(QDateTime(QDate(2027, 1, 1), QTime()));
         CalendarType* calendarType = addCalendarType(order.priceList(), 1, 2, 3000);
         AlbumType* albumType = addAlbumType(order.priceList(), 1, { 1 });
-        QVERIFY(order.AddCalendar(calendarType, calendarType->templates[0].get(), 1));
-        QVERIFY(order.AddAlbum(albumType, albumType->templates[0].get(), 1));
+        QVERIFY(order.addCalendar(calendarType, calendarType->designs[0].get(), 1));
+        QVERIFY(order.addAlbum(albumType, albumType->designs[0].get(), 1));
         const QStringList lines = texts(OrderStatusList::build(order, Language(), true, now));
         QVERIFY(lines.contains(QStringLiteral("2 You have not finished calendars!")));
         QVERIFY(lines.contains(QStringLiteral("2 You have not finished albums!")));

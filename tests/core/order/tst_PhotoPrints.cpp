@@ -41,13 +41,13 @@ private Q_SLOTS:
         Pictures pictures;
         PhotoPrints photos;
         for (int quantity : quantities)
-            photos.Add(pictures.Add(m_landscape), size, true, true, quantity, nullptr);
-        QCOMPARE(photos.group().Count(), 1);
-        QCOMPARE(photos.group().Values(0)->quantity, lineQuantity);
-        QCOMPARE(photos.group().Values(0)->price, linePrice);
-        QCOMPARE(photos.group().Values(0)->name, size->name);
-        QCOMPARE(photos.group().TotalPrice(), linePrice);
-        QCOMPARE(photos.TotalQuantity(), lineQuantity);
+            photos.add(pictures.add(m_landscape), size, true, true, quantity, nullptr);
+        QCOMPARE(photos.group().count(), 1);
+        QCOMPARE(photos.group().values(0)->quantity, lineQuantity);
+        QCOMPARE(photos.group().values(0)->price, linePrice);
+        QCOMPARE(photos.group().values(0)->name, size->name);
+        QCOMPARE(photos.group().totalPrice(), linePrice);
+        QCOMPARE(photos.totalQuantity(), lineQuantity);
     }
 
     void linesFollowFirstUse()
@@ -57,18 +57,18 @@ private Q_SLOTS:
         PhotoSize* large = addPhotoSize(list, 2, 90);
         Pictures pictures;
         PhotoPrints photos;
-        photos.Add(pictures.Add(m_landscape), large, true, false, 1, nullptr);
-        PhotoPrint* second = photos.Add(pictures.Add(m_landscape), small, true, false, 2, nullptr);
-        photos.Add(pictures.Add(m_portrait), large, true, false, 3, nullptr);
-        QCOMPARE(photos.group().Count(), 2);
-        QCOMPARE(photos.group().Values(0)->price, 360.0);
-        QCOMPARE(photos.group().Values(1)->price, 60.0);
+        photos.add(pictures.add(m_landscape), large, true, false, 1, nullptr);
+        PhotoPrint* second = photos.add(pictures.add(m_landscape), small, true, false, 2, nullptr);
+        photos.add(pictures.add(m_portrait), large, true, false, 3, nullptr);
+        QCOMPARE(photos.group().count(), 2);
+        QCOMPARE(photos.group().values(0)->price, 360.0);
+        QCOMPARE(photos.group().values(1)->price, 60.0);
         QCOMPARE(pictures.count(), 2);
-        photos.Remove(second);
-        QCOMPARE(photos.group().Count(), 1);
+        photos.remove(second);
+        QCOMPARE(photos.group().count(), 1);
         QCOMPARE(pictures.item(0)->refCount(), 1);
-        photos.Clear();
-        QCOMPARE(photos.group().Count(), 0);
+        photos.clear();
+        QCOMPARE(photos.group().count(), 0);
         QCOMPARE(pictures.count(), 0);
     }
 
@@ -76,12 +76,12 @@ private Q_SLOTS:
     {
         PriceList list;
         PhotoSize* size = addPhotoSize(list, 1, 50);
-        Effect* sepia = list.AddEffect(1, QStringLiteral("sepia"), 0.1, 5);
+        Effect* sepia = list.addEffect(1, QStringLiteral("sepia"), 0.1, 5);
         Pictures pictures;
         PhotoPrints photos;
-        PhotoPrint* photo = photos.Add(pictures.Add(m_landscape), size, true, false, 4, sepia);
-        QCOMPARE(photo->Price(), 200 + 20 + 5.0);
-        QCOMPARE(photos.TotalPrice(), 225.0);
+        PhotoPrint* photo = photos.add(pictures.add(m_landscape), size, true, false, 4, sepia);
+        QCOMPARE(photo->price(), 200 + 20 + 5.0);
+        QCOMPARE(photos.totalPrice(), 225.0);
     }
 
     void changeEventsRecalculateFirst()
@@ -91,20 +91,20 @@ private Q_SLOTS:
         Pictures pictures;
         PhotoPrints photos;
         QStringList events;
-        photos.OnChange = [&] { events << QStringLiteral("list %1").arg(photos.group().TotalPrice()); };
+        photos.onChange = [&] { events << QStringLiteral("list %1").arg(photos.group().totalPrice()); };
         photos.orderChanged = [&] { events << QStringLiteral("order"); };
-        PhotoPrint* photo = photos.Add(pictures.Add(m_landscape), size, true, false, 1, nullptr);
+        PhotoPrint* photo = photos.add(pictures.add(m_landscape), size, true, false, 1, nullptr);
         QCOMPARE(events, QStringList({QStringLiteral("list 10"), QStringLiteral("order")}));
         events.clear();
-        photo->SetQuantity(1);
-        photo->SetCorrection(false);
-        photo->SetFit(true);
-        photo->SetSize(size);
-        photo->SetEffect(nullptr);
+        photo->setQuantity(1);
+        photo->setCorrection(false);
+        photo->setFit(true);
+        photo->setSize(size);
+        photo->setEffect(nullptr);
         QVERIFY(events.isEmpty());
-        photo->SetQuantity(3);
+        photo->setQuantity(3);
         QCOMPARE(events, QStringList({QStringLiteral("list 30"), QStringLiteral("order")}));
-        photos.Clear();
+        photos.clear();
         QCOMPARE(events.size(), 2);
     }
 
@@ -130,14 +130,14 @@ private Q_SLOTS:
         PhotoSize* size = addPhotoSize(list, 1, 10, 0, widthMm, heightMm);
         Pictures pictures;
         PhotoPrints photos;
-        PhotoPrint* photo = photos.Add(pictures.Add(portrait ? m_portrait : m_landscape), size, true, false, 1, nullptr);
+        PhotoPrint* photo = photos.add(pictures.add(portrait ? m_portrait : m_landscape), size, true, false, 1, nullptr);
         QVERIFY(!photo->aspectWarning());
         bool warningSeenByViews = false;
-        photos.OnChange = [&] { warningSeenByViews = photo->aspectWarning(); };
-        photo->SetFit(false);
+        photos.onChange = [&] { warningSeenByViews = photo->aspectWarning(); };
+        photo->setFit(false);
         QCOMPARE(photo->aspectWarning(), filledWarning);
         QCOMPARE(warningSeenByViews, filledWarning);
-        photo->SetFit(true);
+        photo->setFit(true);
         QVERIFY(!photo->aspectWarning());
     }
 
@@ -160,11 +160,11 @@ private Q_SLOTS:
         PhotoSize* size = addPhotoSize(list, 1, 10, 0, 100, 150, acceptable, good);
         Pictures pictures;
         PhotoPrints photos;
-        PhotoPrint* photo = photos.Add(pictures.Add(m_landscape), size, true, false, 1, nullptr);
-        QCOMPARE(photo->Dpi(), 271);
-        QCOMPARE(photo->Quality(), quality);
-        QCOMPARE(PhotoQuality(pictures.item(0), size), quality);
-        QCOMPARE(PhotoDpi(nullptr, size), 0);
+        PhotoPrint* photo = photos.add(pictures.add(m_landscape), size, true, false, 1, nullptr);
+        QCOMPARE(photo->dpi(), 271);
+        QCOMPARE(photo->quality(), quality);
+        QCOMPARE(photoQuality(pictures.item(0), size), quality);
+        QCOMPARE(photoDpi(nullptr, size), 0);
     }
 
     void renderings()
@@ -173,10 +173,10 @@ private Q_SLOTS:
         PhotoSize* size = addPhotoSize(list, 1, 10);
         Pictures pictures;
         PhotoPrints photos;
-        PhotoPrint* photo = photos.Add(pictures.Add(m_landscape), size, false, false, 1, nullptr);
+        PhotoPrint* photo = photos.add(pictures.add(m_landscape), size, false, false, 1, nullptr);
         // The paper's 3:2 frame inside the 58 x 42 and 650 x 487 areas.
         QCOMPARE(photo->thumbnail().size(), QSize(58, 39));
-        QCOMPARE(photo->RenderPreview().size(), QSize(650, 433));
+        QCOMPARE(photo->renderPreview().size(), QSize(650, 433));
     }
 
 private:

@@ -41,8 +41,8 @@ private Q_SLOTS:
         QImage image(20, 10, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(path, "JPG"));
-        m_pictures.Clear();
-        m_picture = m_pictures.Add(path);
+        m_pictures.clear();
+        m_picture = m_pictures.add(path);
         QVERIFY(m_picture);
     }
 

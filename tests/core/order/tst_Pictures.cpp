@@ -127,7 +127,7 @@ private Q_SLOTS:
                                          format.toLatin1().constData());
         QVERIFY(!path.isEmpty());
         Pictures pictures;
-        Picture* p = pictures.Add(path);
+        Picture* p = pictures.add(path);
         QVERIFY(p);
         QCOMPARE(QSize(p->width(), p->height()), picture);
         QCOMPARE(p->fileSize(), QFileInfo(path).size());
@@ -140,9 +140,9 @@ private Q_SLOTS:
     {
         const QString path = saveRotatedJpegWithThumbnail(m_dir.filePath(QStringLiteral("turned.jpg")));
         QVERIFY(!path.isEmpty());
-        QVERIFY(Pictures::IsSupportedPicture(path));
+        QVERIFY(Pictures::isSupportedPicture(path));
         Pictures pictures;
-        Picture* p = pictures.Add(path);
+        Picture* p = pictures.add(path);
         QVERIFY(p);
         QCOMPARE(p->width(), 300);
         QCOMPARE(p->height(), 400);
@@ -184,8 +184,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!savePicture(path, QSize(40, 30), format.constData()).isEmpty());
         }
-        QCOMPARE(Pictures::IsSupportedPicture(path), supported);
-        QVERIFY(!Pictures::IsSupportedPicture(m_dir.filePath(QStringLiteral("missing.jpg"))));
+        QCOMPARE(Pictures::isSupportedPicture(path), supported);
+        QVERIFY(!Pictures::isSupportedPicture(m_dir.filePath(QStringLiteral("missing.jpg"))));
     }
 
     void referenceCounting()
@@ -193,38 +193,38 @@ private Q_SLOTS:
         const QString path = savePicture(m_dir.filePath(QStringLiteral("shared.jpg")), QSize(64, 48), "JPEG");
         Pictures pictures;
         QCOMPARE(pictures.find(path), nullptr);
-        Picture* first = pictures.Add(path);
+        Picture* first = pictures.add(path);
         QVERIFY(first);
         QCOMPARE(first->refCount(), 1);
-        QCOMPARE(pictures.Add(path), first);
+        QCOMPARE(pictures.add(path), first);
         QCOMPARE(first->refCount(), 2);
         QCOMPARE(pictures.count(), 1);
-        first->Release();
+        first->release();
         QCOMPARE(pictures.count(), 1);
-        first->Release();
+        first->release();
         QCOMPARE(pictures.count(), 0);
-        QCOMPARE(pictures.Add(m_dir.filePath(QStringLiteral("missing.jpg"))), nullptr);
+        QCOMPARE(pictures.add(m_dir.filePath(QStringLiteral("missing.jpg"))), nullptr);
         QCOMPARE(pictures.count(), 0);
     }
 
     void samePathOnAnotherVolumeIsAnotherPicture()
     {
         QTemporaryDir other(QStringLiteral("/dev/shm/lumora-test-XXXXXX"));
-        if (!other.isValid() || VolumeSerialOf(other.path()) == VolumeSerialOf(m_dir.path()))
+        if (!other.isValid() || volumeSerialOf(other.path()) == volumeSerialOf(m_dir.path()))
             QSKIP("no second filesystem to stand in for another disc");
         const QString mount = m_dir.filePath(QStringLiteral("drive"));
         QVERIFY(QDir().mkpath(mount));
         const QString path = mount + QStringLiteral("/photo.jpg");
         QVERIFY(!savePicture(path, QSize(64, 48), "JPEG").isEmpty());
         Pictures pictures;
-        Picture* first = pictures.Add(path);
+        Picture* first = pictures.add(path);
         QVERIFY(first);
 
         // Another medium in the same drive: same path, other volume.
         QVERIFY(QDir(mount).removeRecursively());
         QVERIFY(!savePicture(other.filePath(QStringLiteral("photo.jpg")), QSize(64, 48), "JPEG").isEmpty());
         QVERIFY(QFile::link(other.path(), mount));
-        Picture* second = pictures.Add(path);
+        Picture* second = pictures.add(path);
         QVERIFY(second);
         QVERIFY(second != first);
         QCOMPARE(pictures.count(), 2);
@@ -240,7 +240,7 @@ private Q_SLOTS:
     {
         const QString path = savePicture(m_dir.filePath(QStringLiteral("gone.jpg")), QSize(1600, 1200), "JPEG");
         Pictures pictures;
-        Picture* p = pictures.Add(path);
+        Picture* p = pictures.add(path);
         QVERIFY(p);
         QCOMPARE(p->thumbnail().size(), QSize(60, 45));
         QVERIFY(QFile::remove(path));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         const QString path = savePicture(m_dir.filePath(QStringLiteral("only.jpg")), QSize(1600, 1200), "JPEG");
         Pictures pictures;
         pictures.setThumbnailsOnly(true);
-        Picture* p = pictures.Add(path);
+        Picture* p = pictures.add(path);
         QCOMPARE(p->displayImage().size(), QSize(60, 45));
         pictures.setThumbnailsOnly(false);
         QCOMPARE(p->displayImage().size(), QSize(750, 562));
@@ -263,20 +263,20 @@ private Q_SLOTS:
         const QString jpeg = savePicture(m_dir.filePath(QStringLiteral("x.jpeg")), QSize(20, 10), "JPEG");
         const QString bmp = savePicture(m_dir.filePath(QStringLiteral("y.Bmp")), QSize(20, 10), "BMP");
         Pictures pictures;
-        Picture* a = pictures.Add(jpeg);
-        QVERIFY(!pictures.HasUncompressedFormat());
-        Picture* b = pictures.Add(bmp);
-        QVERIFY(pictures.HasUncompressedFormat());
-        QCOMPARE(a->PackagedName(), QStringLiteral("0.jpeg"));
-        QCOMPARE(b->PackagedName(), QStringLiteral("1.Bmp"));
+        Picture* a = pictures.add(jpeg);
+        QVERIFY(!pictures.hasUncompressedFormat());
+        Picture* b = pictures.add(bmp);
+        QVERIFY(pictures.hasUncompressedFormat());
+        QCOMPARE(a->packagedName(), QStringLiteral("0.jpeg"));
+        QCOMPARE(b->packagedName(), QStringLiteral("1.Bmp"));
         QCOMPARE(b->name(), QStringLiteral("y.Bmp"));
         QCOMPARE(pictures.totalSize(), a->fileSize() + b->fileSize());
         QCOMPARE(pictures.item(1), b);
         QCOMPARE(pictures.item(2), nullptr);
         QCOMPARE(pictures.item(-1), nullptr);
-        pictures.SortByVolume();
+        pictures.sortByVolume();
         QCOMPARE(pictures.count(), 2);
-        pictures.Clear();
+        pictures.clear();
         QCOMPARE(pictures.count(), 0);
     }
 

@@ -83,7 +83,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_pictures.Clear();
+        m_pictures.clear();
         m_unused.clear();
         m_checked.clear();
         m_progress = 0;
@@ -91,7 +91,7 @@ private Q_SLOTS:
                     makePicture(m_dir.path(), QStringLiteral("unused.jpg"), 10),
                     makePicture(m_dir.path(), QStringLiteral("b.JPEG"), 100) };
         for (const QString& path : m_paths)
-            QVERIFY(m_pictures.Add(path));
+            QVERIFY(m_pictures.add(path));
         m_unused.insert(m_pictures.item(1));
     }
 

@@ -38,26 +38,26 @@ private Q_SLOTS:
         PosterMedium* medium = addPosterMedia(list, 1, 8750);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(m_portrait), medium, nullptr, 30, quantity);
-        QCOMPARE(poster->Width(), 30.0);
-        QCOMPARE(poster->Height(), 45.0);
-        QCOMPARE(poster->Area(), 0.135);
-        QCOMPARE(poster->Price(), price);
+        Poster* poster = posters.add(pictures.add(m_portrait), medium, nullptr, 30, quantity);
+        QCOMPARE(poster->width(), 30.0);
+        QCOMPARE(poster->height(), 45.0);
+        QCOMPARE(poster->area(), 0.135);
+        QCOMPARE(poster->price(), price);
     }
 
     void priceWithEffectAndMinimumCharge()
     {
         PriceList list;
         PosterMedium* medium = addPosterMedia(list, 1, 10000, 2000);
-        Effect* effect = list.AddEffect(2, QStringLiteral("grayscale"), 0.5, 100);
+        Effect* effect = list.addEffect(2, QStringLiteral("grayscale"), 0.5, 100);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(m_landscape), medium, effect, 30, 1);
-        QCOMPARE(poster->Price(), 600 + 300 + 100.0);
-        QCOMPARE(posters.group().Values(0)->price, 2000.0);
-        poster->SetQuantity(3);
-        QCOMPARE(posters.group().Values(0)->price, 1800 + 900 + 100.0);
-        QCOMPARE(posters.group().Values(0)->quantity, 3);
+        Poster* poster = posters.add(pictures.add(m_landscape), medium, effect, 30, 1);
+        QCOMPARE(poster->price(), 600 + 300 + 100.0);
+        QCOMPARE(posters.group().values(0)->price, 2000.0);
+        poster->setQuantity(3);
+        QCOMPARE(posters.group().values(0)->price, 1800 + 900 + 100.0);
+        QCOMPARE(posters.group().values(0)->quantity, 3);
     }
 
     void mediumLimits_data()
@@ -85,13 +85,13 @@ private Q_SLOTS:
         PosterMedium* medium = addPosterMedia(list, 1, 8750, 0, 90, 150);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(portrait ? m_portrait : m_landscape), medium, nullptr, 10, 1);
+        Poster* poster = posters.add(pictures.add(portrait ? m_portrait : m_landscape), medium, nullptr, 10, 1);
         if (byHeight)
-            poster->SetHeight(side);
+            poster->setHeight(side);
         else
-            poster->SetWidth(side);
-        QCOMPARE(poster->Width(), width);
-        QCOMPARE(poster->Height(), height);
+            poster->setWidth(side);
+        QCOMPARE(poster->width(), width);
+        QCOMPARE(poster->height(), height);
     }
 
     void sidesRoundToTwoDecimals()
@@ -101,9 +101,9 @@ private Q_SLOTS:
         PosterMedium* medium = addPosterMedia(list, 1, 8750);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(odd), medium, nullptr, 10, 1);
-        QCOMPARE(poster->Height(), 23.33);
-        QCOMPARE(poster->Area(), 0.0233);
+        Poster* poster = posters.add(pictures.add(odd), medium, nullptr, 10, 1);
+        QCOMPARE(poster->height(), 23.33);
+        QCOMPARE(poster->area(), 0.0233);
     }
 
     void quantityAtLeastOne()
@@ -112,14 +112,14 @@ private Q_SLOTS:
         PosterMedium* medium = addPosterMedia(list, 1, 8750);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(m_landscape), medium, nullptr, 30, 0);
+        Poster* poster = posters.add(pictures.add(m_landscape), medium, nullptr, 30, 0);
         QCOMPARE(poster->quantity(), 1);
-        poster->SetQuantity(5);
-        poster->SetQuantity(0);
+        poster->setQuantity(5);
+        poster->setQuantity(0);
         QCOMPARE(poster->quantity(), 1);
-        poster->SetQuantity(-3);
+        poster->setQuantity(-3);
         QCOMPARE(poster->quantity(), 1);
-        QCOMPARE(posters.TotalQuantity(), 1);
+        QCOMPARE(posters.totalQuantity(), 1);
     }
 
     void resolution_data()
@@ -141,9 +141,9 @@ private Q_SLOTS:
         PosterMedium* medium = addPosterMedia(list, 1, 8750);
         Pictures pictures;
         Posters posters;
-        Poster* poster = posters.Add(pictures.Add(m_landscape), medium, nullptr, width, 1);
-        QCOMPARE(poster->Dpi(), dpi);
-        QCOMPARE(poster->Quality(), quality);
+        Poster* poster = posters.add(pictures.add(m_landscape), medium, nullptr, width, 1);
+        QCOMPARE(poster->dpi(), dpi);
+        QCOMPARE(poster->quality(), quality);
     }
 
     void currentAndEvents()
@@ -154,17 +154,17 @@ private Q_SLOTS:
         Posters posters;
         int orderEvents = 0;
         posters.orderChanged = [&] { ++orderEvents; };
-        Poster* poster = posters.Add(pictures.Add(m_landscape), medium, nullptr, 30, 1);
+        Poster* poster = posters.add(pictures.add(m_landscape), medium, nullptr, 30, 1);
         QCOMPARE(posters.current(), poster);
         QCOMPARE(orderEvents, 1);
-        poster->SetCorrection(true);
+        poster->setCorrection(true);
         QCOMPARE(orderEvents, 1);
-        poster->SetMedium(medium);
+        poster->setMedium(medium);
         QCOMPARE(orderEvents, 2);
-        posters.Remove(poster);
+        posters.remove(poster);
         QCOMPARE(posters.current(), nullptr);
         QCOMPARE(pictures.count(), 0);
-        QCOMPARE(posters.group().Count(), 0);
+        QCOMPARE(posters.group().count(), 0);
     }
 
 private:

@@ -22,14 +22,14 @@ private Q_SLOTS:
     void checkComparesWithFreeBytes()
     {
         QTemporaryDir dir;
-        QVERIFY(DiskSpace::HasFreeSpace(dir.path(), 0));
-        QVERIFY(!DiskSpace::HasFreeSpace(dir.path(), std::numeric_limits<qint64>::max()));
+        QVERIFY(DiskSpace::hasFreeSpace(dir.path(), 0));
+        QVERIFY(!DiskSpace::hasFreeSpace(dir.path(), std::numeric_limits<qint64>::max()));
     }
 
     void unanswerableQuestionPasses()
     {
         QVERIFY(!DiskSpace::bytesFree(QString()).has_value());
-        QVERIFY(DiskSpace::HasFreeSpace(QString(), std::numeric_limits<qint64>::max()));
+        QVERIFY(DiskSpace::hasFreeSpace(QString(), std::numeric_limits<qint64>::max()));
     }
 };
 

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(payload.count, parameters.size());
         QCOMPARE(payload.text, text);
         QStringList received;
-        SingleInstanceGuard::Receive(payload, [&](const QString& path) { received << path; });
+        SingleInstanceGuard::receive(payload, [&](const QString& path) { received << path; });
         QCOMPARE(received, parameters);
     }
 
@@ -56,26 +56,26 @@ private Q_SLOTS:
     void receiveSplitsAnyLineEnd()
     {
         QStringList received;
-        SingleInstanceGuard::Receive({ 3, QByteArray("/a\n/b\r/c") }, [&](const QString& p) { received << p; });
+        SingleInstanceGuard::receive({ 3, QByteArray("/a\n/b\r/c") }, [&](const QString& p) { received << p; });
         QCOMPARE(received, (QStringList { u"/a"_s, u"/b"_s, u"/c"_s }));
         received.clear();
-        SingleInstanceGuard::Receive({ 1, QByteArray("/a\r\n/b\0junk", 11) }, [&](const QString& p) { received << p; });
+        SingleInstanceGuard::receive({ 1, QByteArray("/a\r\n/b\0junk", 11) }, [&](const QString& p) { received << p; });
         QCOMPARE(received, QStringList { QStringLiteral("/a\r\n/b") });
     }
 
     void contractViolations()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::Receive({ 1, "/a" }, {}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::OwnParameters({ u"/a"_s }, {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::receive({ 1, "/a" }, {}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, SingleInstanceGuard::ownParameters({ u"/a"_s }, {}));
         try {
-            SingleInstanceGuard::Receive({ 1, "/a" }, {});
+            SingleInstanceGuard::receive({ 1, "/a" }, {});
         } catch (const std::invalid_argument& error) {
             QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("OnParameter cannot be nil"));
         }
         SingleInstanceGuard guard(m_name);
-        QVERIFY(!guard.AlreadyRunning({}));
+        QVERIFY(!guard.alreadyRunning({}));
         try {
-            guard.AlreadyRunning({});
+            guard.alreadyRunning({});
             QFAIL("a second call must be refused");
         } catch (const std::logic_error& error) {
             QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Do not call AlreadyRunning more than once!"));
@@ -85,18 +85,18 @@ private Q_SLOTS:
     void ownParametersInOrder()
     {
         QStringList received;
-        SingleInstanceGuard::OwnParameters({ u"/x"_s, u"/y"_s }, [&](const QString& p) { received << p; });
+        SingleInstanceGuard::ownParameters({ u"/x"_s, u"/y"_s }, [&](const QString& p) { received << p; });
         QCOMPARE(received, (QStringList { u"/x"_s, u"/y"_s }));
     }
 
     void secondWithoutParametersEndsAtOnce()
     {
         SingleInstanceGuard first(m_name);
-        QVERIFY(!first.AlreadyRunning({}));
+        QVERIFY(!first.alreadyRunning({}));
         int payloads = 0;
         first.setOnPayload([&](const SingleInstanceGuard::Payload&) { ++payloads; });
         SingleInstanceGuard second(m_name);
-        QVERIFY(second.AlreadyRunning({}));
+        QVERIFY(second.alreadyRunning({}));
         QTest::qWait(0);
         QCOMPARE(payloads, 0);
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QStringList, parameters);
         QFETCH(bool, handlerLate);
         SingleInstanceGuard first(m_name);
-        QVERIFY(!first.AlreadyRunning({}));
+        QVERIFY(!first.alreadyRunning({}));
         QList<SingleInstanceGuard::Payload> payloads;
         const auto collect = [&](const SingleInstanceGuard::Payload& payload) { payloads << payload; };
         if (!handlerLate)
@@ -124,7 +124,7 @@ private Q_SLOTS:
         std::atomic<bool> secondResult { false };
         QThread* sender = QThread::create([&] {
             SingleInstanceGuard second(m_name);
-            secondResult = second.AlreadyRunning(parameters);
+            secondResult = second.alreadyRunning(parameters);
         });
         QSignalSpy finished(sender, &QThread::finished);
         sender->start();
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(payloads.size(), 1);
         QCOMPARE(payloads[0].count, parameters.size());
         QStringList received;
-        SingleInstanceGuard::Receive(payloads[0], [&](const QString& p) { received << p; });
+        SingleInstanceGuard::receive(payloads[0], [&](const QString& p) { received << p; });
         QCOMPARE(received, parameters);
     }
 
@@ -150,25 +150,25 @@ private Q_SLOTS:
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
         SingleInstanceGuard first(m_name);
-        QVERIFY(!first.AlreadyRunning({}));
+        QVERIFY(!first.alreadyRunning({}));
         SingleInstanceGuard second(m_name);
-        QVERIFY(second.AlreadyRunning({}));
+        QVERIFY(second.alreadyRunning({}));
     }
 
     void nameIsFreedWhenTheFirstEnds()
     {
         {
             SingleInstanceGuard first(m_name);
-            QVERIFY(!first.AlreadyRunning({}));
+            QVERIFY(!first.alreadyRunning({}));
         }
         SingleInstanceGuard next(m_name);
-        QVERIFY(!next.AlreadyRunning({}));
+        QVERIFY(!next.alreadyRunning({}));
     }
 
     void oversizedMessageIsRefused()
     {
         SingleInstanceGuard first(m_name);
-        QVERIFY(!first.AlreadyRunning({}));
+        QVERIFY(!first.alreadyRunning({}));
         int payloads = 0;
         first.setOnPayload([&](const SingleInstanceGuard::Payload&) { ++payloads; });
         QLocalSocket socket;

@@ -22,7 +22,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("no/such/picture.jpg"));
-        QCOMPARE(VolumeSerialOf(missing), VolumeSerialOf(dir.path()));
+        QCOMPARE(volumeSerialOf(missing), volumeSerialOf(dir.path()));
     }
 
     void otherFilesystemHasAnotherSerial()
@@ -31,12 +31,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         if (!shm.isValid() || rootOf(shm.path()) == rootOf(dir.path()))
             QSKIP("no second filesystem here");
-        QVERIFY(VolumeSerialOf(shm.path()) != VolumeSerialOf(dir.path()));
+        QVERIFY(volumeSerialOf(shm.path()) != volumeSerialOf(dir.path()));
     }
 
     void relativeAndEmptyPaths()
     {
-        QCOMPARE(VolumeSerialOf(QStringLiteral("relative.jpg")), VolumeSerialOf(QDir::currentPath()));
+        QCOMPARE(volumeSerialOf(QStringLiteral("relative.jpg")), volumeSerialOf(QDir::currentPath()));
     }
 
 private:

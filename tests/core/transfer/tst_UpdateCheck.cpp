@@ -77,7 +77,7 @@ void tst_UpdateCheck::priceListUpToDate()
         md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))));
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), 0);
     QCOMPARE(captions(check), QStringList { PriceListUpToDate });
@@ -95,7 +95,7 @@ void tst_UpdateCheck::upperCaseDigestOffered()
         md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))).toUpper());
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), int(UpdateCheck::PriceListBit));
     QCOMPARE(captions(check), QStringList { NewPriceList });
@@ -114,7 +114,7 @@ void tst_UpdateCheck::noServerOffersNothing()
         record->port = 1; // nothing listens there
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), 0);
     QCOMPARE(captions(check), QStringList { PriceListUpToDate });
@@ -136,7 +136,7 @@ void tst_UpdateCheck::templateLists()
 
     UpdateLab lab;
     const AlbumType& type = lab.firstAlbumType();
-    const AlbumDesign& design = *type.templates.front();
+    const AlbumDesign& design = *type.designs.front();
     const QByteArray list = "[COMMON]\r\ntemplates=1\r\n[TEMPLATE1]\r\nalbumid="
         + QByteArray::number(typeKnown ? type.id : 9999) + "\r\nid=" + QByteArray::number(design.id)
         + "\r\nversion=" + design.text1.toLatin1() + "\r\nname=Leaves\r\nfilename=leaves.zqat\r\n";
@@ -144,7 +144,7 @@ void tst_UpdateCheck::templateLists()
     lab.publishWithDigest(QStringLiteral("/lumora/calendars/calendar.ini"), "[COMMON]\r\ntemplates=0\r\n");
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), mask);
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("UpdateTemp/album.ini"))), list);
@@ -156,7 +156,7 @@ void tst_UpdateCheck::templateLists()
     // A second check finds the list unchanged and does not fetch it again;
     // the rows still come from it.
     const qsizetype fetches = retrievals(lab.server).size();
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(captions(check), expected);
     QVERIFY(!retrievals(lab.server).mid(fetches).contains(QStringLiteral("album.ini")));
     QVERIFY(retrievals(lab.server).mid(fetches).contains(QStringLiteral("album.ini.md5")));
@@ -187,7 +187,7 @@ void tst_UpdateCheck::softwareVersion()
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     check.setMediaId(mediaId);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), int(UpdateCheck::SoftwareBit));
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("UpdateTemp/software.ini"))), software);
@@ -201,15 +201,15 @@ void tst_UpdateCheck::softwareVersion()
 void tst_UpdateCheck::recordPathWithoutSlash()
 {
     UpdateLab lab;
-    lab.priceList.FindUpdate(QStringLiteral("pricelist"))->remotePath = QStringLiteral("lumora.zq3");
+    lab.priceList.findUpdate(QStringLiteral("pricelist"))->remotePath = QStringLiteral("lumora.zq3");
     lab.publishWithDigest(QStringLiteral("/lumora.zq3"), "a newer price list");
     const QByteArray installed = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(check.updateMask(), int(UpdateCheck::PriceListBit));
     QCOMPARE(check.rows().front().fileName, QString());
-    check.DownloadUpdates();
+    check.downloadUpdates();
 
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed);
     QVERIFY(retrievals(lab.server).contains(QStringLiteral("lumora.zq3.md5")));
@@ -220,7 +220,7 @@ void tst_UpdateCheck::newDesignInstalledAndReloaded()
 {
     UpdateLab lab;
     AlbumType& type = lab.firstAlbumType();
-    AlbumDesign design = *type.templates.front();
+    AlbumDesign design = *type.designs.front();
     design.id = 99;
     design.text1 = QStringLiteral("7.1");
     QDir().mkpath(lab.server.pathOf(QStringLiteral("/lumora/albums")));
@@ -238,23 +238,23 @@ void tst_UpdateCheck::newDesignInstalledAndReloaded()
         QCOMPARE(check.currentRow(), row);
     };
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(check.updateMask(), int(UpdateCheck::AlbumBit));
     QCOMPARE(captions(check), (QStringList { PriceListUpToDate, QStringLiteral("Album design: Fresh [7.1]") }));
-    check.DownloadUpdates();
+    check.downloadUpdates();
 
     QCOMPARE(started, QList<int> { 1 });
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("albums/fresh.zqat"))), designBytes);
     QVERIFY(!QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/fresh.zqat"))));
     QCOMPARE(lab.reloads, 1);
-    QVERIFY(lab.firstAlbumType().findTemplate(99)->id == 99);
-    QCOMPARE(lab.firstAlbumType().findTemplate(99)->text1, QStringLiteral("7.1"));
+    QVERIFY(lab.firstAlbumType().findDesign(99)->id == 99);
+    QCOMPARE(lab.firstAlbumType().findDesign(99)->text1, QStringLiteral("7.1"));
     QCOMPARE(captions(check), QStringList { QStringLiteral("Update is ok!") });
     QCOMPARE(check.rows().front().progress, 100);
     QCOMPARE(check.currentRow(), -1);
 
     // The reloaded catalogue holds the design in the listed version.
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(check.updateMask(), 0);
 }
 
@@ -281,9 +281,9 @@ void tst_UpdateCheck::hostileFileNameRefused()
     const QStringList before = filesBelow(lab.appDir.path());
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(check.rows().size(), size_t(3));
-    check.DownloadUpdates();
+    check.downloadUpdates();
 
     // Only the plain name was fetched and installed.
     QStringList expected = before;
@@ -334,9 +334,9 @@ void tst_UpdateCheck::priceListDownload()
     };
     check.onReloadCatalogue = [&lab] { lab.reload(); };
 
-    check.CheckForUpdates();
+    check.checkForUpdates();
     QCOMPARE(captions(check), QStringList { NewPriceList });
-    check.DownloadUpdates();
+    check.downloadUpdates();
 
     QCOMPARE(asked, 1);
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed ? newBytes : oldBytes);

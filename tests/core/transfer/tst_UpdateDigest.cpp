@@ -58,7 +58,7 @@ void tst_UpdateDigest::compare()
     if (digestExists)
         TestSupport::writeFile(digestFile, digest);
 
-    const std::optional<bool> result = UpdateDigest::FileMatchesDigest(installedFile, digestFile);
+    const std::optional<bool> result = UpdateDigest::fileMatchesDigest(installedFile, digestFile);
     QCOMPARE(result.has_value(), expected >= 0);
     if (result)
         QCOMPARE(*result, expected == 1);

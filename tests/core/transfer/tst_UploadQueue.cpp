@@ -12,9 +12,9 @@ namespace {
 UploadQueue::Entry entryAt(UploadState state, qint64 done, qint64 current, const QStringList& files)
 {
     auto entry = std::make_shared<QueuedUpload>(QStringLiteral("AAA-BBBB-CCC"), QStringLiteral("/f"), files);
-    entry->State = state;
-    entry->DoneBytes = done;
-    entry->CurrentBytes = current;
+    entry->state = state;
+    entry->doneBytes = done;
+    entry->currentBytes = current;
     return entry;
 }
 
@@ -42,7 +42,7 @@ class tst_UploadQueue : public QObject {
     void addAndWait(UploadQueue& queue, const QString& folder)
     {
         QSignalSpy finished(&queue, &UploadQueue::workerFinished);
-        queue.AddOrder(QStringLiteral("AAA-BBBB-CCC"), folder, { QStringLiteral("customer.data=10") });
+        queue.addOrder(QStringLiteral("AAA-BBBB-CCC"), folder, { QStringLiteral("customer.data=10") });
         QVERIFY(finished.wait(20000));
     }
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(qint64, done);
         QFETCH(qint64, current);
-        QTEST(UploadQueue::OrderPercent(*entryAt(state, done, current, files)), "percent");
+        QTEST(UploadQueue::orderPercent(*entryAt(state, done, current, files)), "percent");
     }
 
     void averagePercent_data()
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void averagePercent()
     {
         QFETCH(QList<int>, percents);
-        QTEST(UploadQueue::AveragePercent(entriesAt(percents)), "average");
+        QTEST(UploadQueue::averagePercent(entriesAt(percents)), "average");
     }
 
     void secondsToEnd_data()
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, elapsedMs);
         QFETCH(int, average);
-        QTEST(UploadQueue::SecondsToEnd(elapsedMs, average), "seconds");
+        QTEST(UploadQueue::secondsToEnd(elapsedMs, average), "seconds");
     }
 
     void lookupsAndRemoval()
@@ -121,19 +121,19 @@ private Q_SLOTS:
         refuseEverything(queue);
         addAndWait(queue, QStringLiteral("/orders/One"));
         addAndWait(queue, QStringLiteral("/orders/Two"));
-        QVERIFY(queue.IsOrderQueued(QStringLiteral("/orders/One")));
-        QVERIFY(!queue.IsOrderQueued(QStringLiteral("/orders/one")));
-        QVERIFY(!queue.IsOrderQueued(QStringLiteral("/orders/One/")));
-        QVERIFY(queue.HasUnfinished());
-        QCOMPARE(queue.WaitingCount(), 0);
+        QVERIFY(queue.isOrderQueued(QStringLiteral("/orders/One")));
+        QVERIFY(!queue.isOrderQueued(QStringLiteral("/orders/one")));
+        QVERIFY(!queue.isOrderQueued(QStringLiteral("/orders/One/")));
+        QVERIFY(queue.hasUnfinished());
+        QCOMPARE(queue.waitingCount(), 0);
 
-        queue.Entries().first()->State = UploadState::Uploaded;
-        queue.RemoveUploaded();
-        QVERIFY(!queue.IsOrderQueued(QStringLiteral("/orders/One")));
-        QVERIFY(queue.IsOrderQueued(QStringLiteral("/orders/Two")));
-        queue.ClearQueue();
-        QVERIFY(queue.Entries().isEmpty());
-        QVERIFY(!queue.HasUnfinished());
+        queue.entries().first()->state = UploadState::Uploaded;
+        queue.removeUploaded();
+        QVERIFY(!queue.isOrderQueued(QStringLiteral("/orders/One")));
+        QVERIFY(queue.isOrderQueued(QStringLiteral("/orders/Two")));
+        queue.clearQueue();
+        QVERIFY(queue.entries().isEmpty());
+        QVERIFY(!queue.hasUnfinished());
     }
 
     void addOrderShowsAndRefreshesTheWindow()
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().first().toBool(), false);
         QVERIFY(refreshed.size() >= 2);
-        QVERIFY(!queue.Working());
+        QVERIFY(!queue.working());
     }
 
     void restartClearsFailuresAndDropsUploaded()
@@ -155,31 +155,31 @@ private Q_SLOTS:
         refuseEverything(queue);
         addAndWait(queue, QStringLiteral("/orders/One"));
         addAndWait(queue, QStringLiteral("/orders/Two"));
-        QList<UploadQueue::Entry> entries = queue.Entries();
-        QCOMPARE(entries[1]->State.load(), UploadState::Failed);
-        QCOMPARE(entries[1]->Failures.load(), 1);
-        entries[0]->State = UploadState::Uploaded;
+        QList<UploadQueue::Entry> entries = queue.entries();
+        QCOMPARE(entries[1]->state.load(), UploadState::Failed);
+        QCOMPARE(entries[1]->failures.load(), 1);
+        entries[0]->state = UploadState::Uploaded;
 
         queue.setRetryLimit(5);
         queue.setRetryDelayMs(60000);
-        queue.RestartQueue();
-        QVERIFY(queue.Working());
-        QCOMPARE(queue.Entries().size(), 1);
-        QVERIFY(!queue.IsOrderQueued(QStringLiteral("/orders/One")));
+        queue.restartQueue();
+        QVERIFY(queue.working());
+        QCOMPARE(queue.entries().size(), 1);
+        QVERIFY(!queue.isOrderQueued(QStringLiteral("/orders/One")));
 
         // While working, a restart only brings the window to the front.
         QSignalSpy shown(&queue, &UploadQueue::showRequested);
-        queue.RestartQueue();
+        queue.restartQueue();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().first().toBool(), true);
 
         // The worker sleeps before its next try; a stop ends it at once.
         QSignalSpy finished(&queue, &UploadQueue::workerFinished);
-        QTRY_VERIFY(entries[1]->Failures.load() >= 1);
-        queue.StopWorker();
+        QTRY_VERIFY(entries[1]->failures.load() >= 1);
+        queue.stopWorker();
         QVERIFY(finished.wait(5000));
-        QCOMPARE(entries[1]->State.load(), UploadState::Waiting);
-        QCOMPARE(entries[1]->Failures.load(), 1);
+        QCOMPARE(entries[1]->state.load(), UploadState::Waiting);
+        QCOMPARE(entries[1]->failures.load(), 1);
     }
 
     void restartOfUploadedOrdersEndsAtOnce()
@@ -187,11 +187,11 @@ private Q_SLOTS:
         UploadQueue queue;
         refuseEverything(queue);
         addAndWait(queue, QStringLiteral("/orders/One"));
-        queue.Entries().first()->State = UploadState::Uploaded;
+        queue.entries().first()->state = UploadState::Uploaded;
         QSignalSpy finished(&queue, &UploadQueue::workerFinished);
-        queue.RestartQueue();
+        queue.restartQueue();
         QVERIFY(finished.wait(5000));
-        QVERIFY(queue.Entries().isEmpty());
+        QVERIFY(queue.entries().isEmpty());
     }
 };
 

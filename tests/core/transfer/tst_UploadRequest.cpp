@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = UploadFixture::writeOrder(dir.path(), QStringLiteral("o"), OrderId, 4567, htmlSize);
         UploadRequest request;
-        QVERIFY(request.Open(folder));
+        QVERIFY(request.open(folder));
         QCOMPARE(request.orderId(), OrderId);
         QCOMPARE(request.folder(), folder);
         QStringList expected;
@@ -89,7 +89,7 @@ private Q_SLOTS:
         else if (damage == QStringLiteral("customer.data"))
             TestSupport::writeFile(folder + QStringLiteral("/customer.data"), "not a zlib stream");
         UploadRequest request;
-        QVERIFY(!request.Open(folder));
+        QVERIFY(!request.open(folder));
         QTEST(int(request.errorCode()), "code");
         QVERIFY(request.files().isEmpty());
     }
@@ -108,21 +108,21 @@ private Q_SLOTS:
         UploadQueue queue;
         QSignalSpy finished(&queue, &UploadQueue::workerFinished);
 
-        QCOMPARE(UploadRequest::UploadOrder(queue, dir.path(), endpoint, ini, protector),
+        QCOMPARE(UploadRequest::uploadOrder(queue, dir.path(), endpoint, ini, protector),
                  UploadRequest::Outcome::Invalid);
-        QVERIFY(queue.Entries().isEmpty());
-        QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector), UploadRequest::Outcome::Queued);
-        QCOMPARE(queue.SettingsSchema().Host, QStringLiteral("127.0.0.1"));
-        QCOMPARE(queue.RetryLimit(), 0);
+        QVERIFY(queue.entries().isEmpty());
+        QCOMPARE(UploadRequest::uploadOrder(queue, folder, endpoint, ini, protector), UploadRequest::Outcome::Queued);
+        QCOMPARE(queue.settings().host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(queue.retryLimit(), 0);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(queue.Entries().first()->State.load(), QueuedUpload::UploadState::Failed);
+        QCOMPARE(queue.entries().first()->state.load(), QueuedUpload::UploadState::Failed);
 
         // A queued folder restarts the queue instead of a second entry.
-        QCOMPARE(UploadRequest::UploadOrder(queue, folder, endpoint, ini, protector),
+        QCOMPARE(UploadRequest::uploadOrder(queue, folder, endpoint, ini, protector),
                  UploadRequest::Outcome::Restarted);
-        QCOMPARE(queue.Entries().size(), 1);
+        QCOMPARE(queue.entries().size(), 1);
         QVERIFY(finished.wait(10000));
-        QCOMPARE(queue.Entries().first()->Failures.load(), 1);
+        QCOMPARE(queue.entries().first()->failures.load(), 1);
     }
 
     void configureUpload_data()
@@ -157,20 +157,20 @@ private Q_SLOTS:
         QVERIFY(SettingsSchema::writeProxyPassword(ini, protector, QStringLiteral("ppass")));
 
         UploadQueue queue;
-        UploadRequest::ConfigureUpload(queue, uploadEndpoint(), ini, protector);
-        const UploadSettings settings = queue.SettingsSchema();
-        QCOMPARE(settings.Host, QStringLiteral("ftp.lab.example"));
-        QCOMPARE(settings.Port, 2121);
-        QCOMPARE(settings.User, QStringLiteral("shop"));
-        QCOMPARE(settings.Password, QStringLiteral("pw"));
-        QCOMPARE(settings.Passive, false);
-        QCOMPARE(settings.UseProxy, useProxy);
-        QCOMPARE(settings.ProxyHost, useProxy ? QStringLiteral("proxy.local") : QString());
-        QCOMPARE(settings.ProxyPort, useProxy ? 8021 : 21);
-        QCOMPARE(settings.ProxyPassword, useProxy ? QStringLiteral("ppass") : QString());
-        QCOMPARE(settings.ProxyType, -1);
-        QTEST(int(queue.RetryLimit()), "retryLimit");
-        QVERIFY(queue.RemotePath().isEmpty());
+        UploadRequest::configureUpload(queue, uploadEndpoint(), ini, protector);
+        const UploadSettings settings = queue.settings();
+        QCOMPARE(settings.host, QStringLiteral("ftp.lab.example"));
+        QCOMPARE(settings.port, 2121);
+        QCOMPARE(settings.user, QStringLiteral("shop"));
+        QCOMPARE(settings.password, QStringLiteral("pw"));
+        QCOMPARE(settings.passive, false);
+        QCOMPARE(settings.useProxy, useProxy);
+        QCOMPARE(settings.proxyHost, useProxy ? QStringLiteral("proxy.local") : QString());
+        QCOMPARE(settings.proxyPort, useProxy ? 8021 : 21);
+        QCOMPARE(settings.proxyPassword, useProxy ? QStringLiteral("ppass") : QString());
+        QCOMPARE(settings.proxyType, -1);
+        QTEST(int(queue.retryLimit()), "retryLimit");
+        QVERIFY(queue.remotePath().isEmpty());
 
         const FtpEndpoint endpoint = FtpLogon::endpoint(settings);
         QCOMPARE(endpoint.host, useProxy ? QStringLiteral("proxy.local") : QStringLiteral("ftp.lab.example"));

@@ -18,11 +18,11 @@ QList<UploadQueue::Entry> entriesAt(const QList<int>& percents)
     for (int percent : percents) {
         auto entry = std::make_shared<QueuedUpload>(QStringLiteral("ID-%1").arg(++n), QStringLiteral("/f"),
                                                    QStringList { QStringLiteral("a=100") });
-        entry->State = percent == 100 ? UploadState::Uploaded
+        entry->state = percent == 100 ? UploadState::Uploaded
             : percent == -1           ? UploadState::CheckFailed
             : percent == -2           ? UploadState::Failed
                                       : UploadState::Waiting;
-        entry->DoneBytes = std::max(percent, 0);
+        entry->doneBytes = std::max(percent, 0);
         entries.append(entry);
     }
     return entries;
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(bool, working);
         QFETCH(QString, buttons);
         const Language language;
-        const UploadStatus status = UploadStatus::Of(entriesAt(percents), working, 45, language);
+        const UploadStatus status = UploadStatus::of(entriesAt(percents), working, 45, language);
         QTEST(status.caption, "caption");
         QCOMPARE(status.cancelVisible, buttons.contains(QLatin1Char('c')));
         QCOMPARE(status.restartVisible, buttons.contains(QLatin1Char('r')));
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void timeText()
     {
         QFETCH(int, seconds);
-        QTEST(UploadStatus::TimeText(Language(), seconds), "text");
+        QTEST(UploadStatus::formatTime(Language(), seconds), "text");
     }
 
     void textsComeFromTheLanguageFile()
@@ -96,8 +96,8 @@ private Q_SLOTS:
                                      "109.012=Felt\xF6lt\xE9s\n");
         Language language;
         QVERIFY(language.load(file));
-        QCOMPARE(UploadStatus::TimeText(language, 3725), QString::fromUtf8("1 óra 2 perc 0 mp.%1"));
-        QCOMPARE(UploadStatus::Of(entriesAt({ 10 }), true, 1, language).caption, QString::fromUtf8("Feltöltés: 10%"));
+        QCOMPARE(UploadStatus::formatTime(language, 3725), QString::fromUtf8("1 óra 2 perc 0 mp.%1"));
+        QCOMPARE(UploadStatus::of(entriesAt({ 10 }), true, 1, language).caption, QString::fromUtf8("Feltöltés: 10%"));
     }
 };
 

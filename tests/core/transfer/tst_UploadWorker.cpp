@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(rig.addOrder(folder));
         QVERIFY(rig.waitForWorker());
 
-        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Uploaded);
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Uploaded);
         QCOMPARE(uploadedFolders, QStringList { folder });
         QVERIFY(onInterfaceThread);
         const QString remote = rig.remoteOrder(OrderId);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 1);
         QVERIFY(!commands.filter(QRegularExpression(QStringLiteral("^REST [1-9]"))).size());
-        QCOMPARE(UploadQueue::OrderPercent(*rig.queue.Entries().first()), 100);
+        QCOMPARE(UploadQueue::orderPercent(*rig.queue.entries().first()), 100);
     }
 
     void resumeAfterCut()
@@ -100,10 +100,10 @@ private Q_SLOTS:
         QVERIFY(rig.addOrder(folder));
         QVERIFY(rig.waitForWorker());
 
-        const UploadQueue::Entry entry = rig.queue.Entries().first();
-        QCOMPARE(entry->State.load(), UploadState::Uploaded);
+        const UploadQueue::Entry entry = rig.queue.entries().first();
+        QCOMPARE(entry->state.load(), UploadState::Uploaded);
         // A broken line is no refused connection.
-        QCOMPARE(entry->Failures.load(), 0);
+        QCOMPARE(entry->failures.load(), 0);
         QVERIFY2(rig.server.commands().contains(QStringLiteral("REST %1").arg(1 << 20)), qPrintable(rig.server.logText()));
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
         compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
         QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
         QVERIFY(rig.waitForWorker());
-        QTEST(rig.queue.Entries().first()->State.load(), "state");
+        QTEST(rig.queue.entries().first()->state.load(), "state");
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
         QCOMPARE(rig.server.countCommand(QStringLiteral("STOR")), 4);
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(rig.addOrder(folder));
         QVERIFY(rig.waitForWorker());
 
-        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Uploaded);
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Uploaded);
         QVERIFY(rig.server.commands().contains(QStringLiteral("REST %1").arg(pictures.size())));
         compareFolders(folder, remote, FourFiles);
     }
@@ -159,11 +159,11 @@ private Q_SLOTS:
         QVERIFY(rig.addOrder(folder));
         QVERIFY(rig.waitForWorker());
 
-        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::CheckFailed);
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::CheckFailed);
         QCOMPARE(uploaded.size(), 0);
         QVERIFY(!QFileInfo::exists(remote + QStringLiteral("/KESZ")));
         QVERIFY(rig.server.commands().filter(QStringLiteral("pictures.data")).filter(QStringLiteral("STOR")).isEmpty());
-        QVERIFY(rig.queue.HasUnfinished());
+        QVERIFY(rig.queue.hasUnfinished());
     }
 
     void refusedLogon_data()
@@ -186,9 +186,9 @@ private Q_SLOTS:
         QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
         QVERIFY(rig.waitForWorker());
 
-        const UploadQueue::Entry entry = rig.queue.Entries().first();
-        QCOMPARE(entry->State.load(), UploadState::Failed);
-        QCOMPARE(entry->Failures.load(), attempts);
+        const UploadQueue::Entry entry = rig.queue.entries().first();
+        QCOMPARE(entry->state.load(), UploadState::Failed);
+        QCOMPARE(entry->failures.load(), attempts);
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), attempts);
     }
 
@@ -202,8 +202,8 @@ private Q_SLOTS:
         rig.queue.setRetryLimit(0);
         QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId)));
         QVERIFY(rig.waitForWorker());
-        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Failed);
-        QCOMPARE(rig.queue.Entries().first()->Failures.load(), 1);
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Failed);
+        QCOMPARE(rig.queue.entries().first()->failures.load(), 1);
     }
 
     void missingLocalFileFailsAndTheNextOrderGoesOn()
@@ -214,16 +214,16 @@ private Q_SLOTS:
         const QString whole = rig.writeOrder(QStringLiteral("whole"), OrderId);
         rig.queue.setRetryDelayMs(60000);
         UploadRequest request;
-        QVERIFY(request.Open(broken));
+        QVERIFY(request.open(broken));
         QVERIFY(QFile::remove(broken + QStringLiteral("/orders.data")));
-        request.AddTo(rig.queue);
+        request.addTo(rig.queue);
         QVERIFY(rig.addOrder(whole));
         QVERIFY(rig.waitForWorker());
 
-        const QList<UploadQueue::Entry> entries = rig.queue.Entries();
-        QCOMPARE(entries[0]->State.load(), UploadState::Failed);
-        QCOMPARE(entries[0]->Failures.load(), 0);
-        QCOMPARE(entries[1]->State.load(), UploadState::Uploaded);
+        const QList<UploadQueue::Entry> entries = rig.queue.entries();
+        QCOMPARE(entries[0]->state.load(), UploadState::Failed);
+        QCOMPARE(entries[0]->failures.load(), 0);
+        QCOMPARE(entries[1]->state.load(), UploadState::Uploaded);
         compareFolders(whole, rig.remoteOrder(OrderId), FourFiles);
         QVERIFY(!QFileInfo::exists(rig.server.pathOf(QStringLiteral("/AAA-AAAA-AAA/KESZ"))));
     }
@@ -237,20 +237,20 @@ private Q_SLOTS:
         // Runs on the worker thread: the stop lands inside the transfer.
         connect(&queue, &UploadQueue::bytesSent, &queue, [&queue](qint64 bytes) {
             if (bytes > 0)
-                queue.StopWorker();
+                queue.stopWorker();
         }, Qt::DirectConnection);
         QVERIFY(rig.addOrder(folder));
         QVERIFY(rig.waitForWorker());
 
-        const UploadQueue::Entry entry = queue.Entries().first();
-        QCOMPARE(entry->State.load(), UploadState::Waiting);
+        const UploadQueue::Entry entry = queue.entries().first();
+        QCOMPARE(entry->state.load(), UploadState::Waiting);
         QVERIFY(!QFileInfo::exists(rig.remoteOrder(OrderId) + QStringLiteral("/KESZ")));
-        QCOMPARE(queue.WaitingCount(), 1);
+        QCOMPARE(queue.waitingCount(), 1);
 
         disconnect(&queue, &UploadQueue::bytesSent, &queue, nullptr);
-        queue.RestartQueue();
+        queue.restartQueue();
         QVERIFY(rig.waitForWorker());
-        QCOMPARE(entry->State.load(), UploadState::Uploaded);
+        QCOMPARE(entry->state.load(), UploadState::Uploaded);
         compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
     }
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QSignalSpy finished(&rig.queue, &UploadQueue::workerFinished);
         QSignalSpy uploaded(&rig.queue, &UploadQueue::orderUploaded);
         QVERIFY(rig.addOrder(first));
-        QVERIFY(rig.queue.Working());
+        QVERIFY(rig.queue.working());
         QVERIFY(rig.addOrder(second));
         QVERIFY(finished.wait(60000));
 
@@ -288,9 +288,9 @@ private Q_SLOTS:
         QFETCH(QString, orderId);
         UploadRig rig;
         QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
-        rig.queue.AddOrder(orderId, QStringLiteral("/nowhere"), { QStringLiteral("customer.data=1") });
+        rig.queue.addOrder(orderId, QStringLiteral("/nowhere"), { QStringLiteral("customer.data=1") });
         QVERIFY(rig.waitForWorker());
-        QCOMPARE(rig.queue.Entries().first()->State.load(), UploadState::Failed);
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Failed);
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 0);
     }
 };

@@ -225,7 +225,7 @@ private Q_SLOTS:
     void demoArchivesShowWhole()
     {
         PriceList priceList;
-        QVERIFY(priceList.LoadFromFile(QStringLiteral(LUMORA_BINARY_DIR "/demo/lumora.zq3")));
+        QVERIFY(priceList.loadFromFile(QStringLiteral(LUMORA_BINARY_DIR "/demo/lumora.zq3")));
         QTemporaryDir dir;
         TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), priceList.infoDocument);
         TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), priceList.priceListDocument);

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(main->findChild<QLabel*>(QStringLiteral("lVersion"))->text(), QStringLiteral("Lumora 3.1.3"));
         QCOMPARE(main->activePage(), main->infoPage());
         QVERIFY(main->minimumSize().width() >= 1020 && main->minimumSize().height() >= 700);
-        main->RefreshOrderViews();
+        main->refreshOrderViews();
         QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
     }
 
@@ -93,10 +93,10 @@ private Q_SLOTS:
         QCOMPARE(button(*main, "bHelp")->text(), QStringLiteral("Help"));
         QCOMPARE(main->orderName(), QStringLiteral("noname"));
         QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
-        QCOMPARE(main->settings().PartnerId, 0);
+        QCOMPARE(main->settings().partnerId(), 0);
         QCOMPARE(main->mediaId(), 0);
         QCOMPARE(main->order().customer().partnerId(), 0);
-        QCOMPARE(main->settings().DataDir, m_data);
+        QCOMPARE(main->settings().dataDir(), m_data);
         QVERIFY(QFileInfo(m_data).isDir());
         QCOMPARE(main->order().priceList().effects[1]->name, QStringLiteral("grayscale"));
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(int, mediaId);
         write(m_root->filePath(QStringLiteral("etc/xdg/Lumora 3/partner.ini")), content);
         auto main = create();
-        QCOMPARE(main->settings().PartnerId, partnerId);
+        QCOMPARE(main->settings().partnerId(), partnerId);
         QCOMPARE(main->mediaId(), mediaId);
         QCOMPARE(main->order().customer().partnerId(), partnerId);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         {
             auto main = create();
             QVERIFY(main->isVisible());
-            main->RefreshOrderViews();
+            main->refreshOrderViews();
             QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
             if (damage == QStringLiteral("settings"))
                 QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         InformationPage* informant = main->informant();
         QCOMPARE(informant->rootPanel()->parentWidget(), main->infoPage());
         QVERIFY(!informant->infoView());
-        main->LoadInformationPages();
+        main->loadInformationPages();
         QVERIFY(informant->infoView());
         QSignalSpy loaded(informant->infoView(), &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(30000));
@@ -218,7 +218,7 @@ private Q_SLOTS:
             QCOMPARE(hider->width(), tab->width() - 3);
         }
         const QRect before = main->hider()->geometry();
-        main->ShowPage(main->infoPage(), button(*main, "bOrder"));
+        main->showPage(main->infoPage(), button(*main, "bOrder"));
         QCOMPARE(main->hider()->geometry(), before);
     }
 
@@ -270,13 +270,13 @@ private Q_SLOTS:
         QDir(m_app + QStringLiteral("/languages")).removeRecursively();
         m_online = false;
         auto main = create();
-        main->RefreshOrderViews();
+        main->refreshOrderViews();
         QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
         QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Offline"));
         QVERIFY(hasStatus(*main, QStringLiteral("You are offline!")));
         QVERIFY(hasStatus(*main, QStringLiteral("Empty order!")));
         m_online = true;
-        main->UpdateOnlineState();
+        main->updateOnlineState();
         QCOMPARE(main->findChild<QLabel*>(QStringLiteral("iNetState"))->toolTip(), QStringLiteral("Online"));
         addPhoto(*main);
         QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - noname"));
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(hasStatus(*main, QStringLiteral("Choose a transport mode!")));
         QCOMPARE(main->basketView().rows.size(), 1);
         QCOMPARE(main->basketView().rows[0].name, QStringLiteral("Photo"));
-        main->order().ClearOrder();
+        main->order().clearOrder();
     }
 
     void reloadCatalogueOnlyWithoutProducts()
@@ -293,10 +293,10 @@ private Q_SLOTS:
         auto main = create();
         QFile::remove(m_app + QStringLiteral("/info.mht"));
         addPhoto(*main);
-        QVERIFY(!main->ReloadCatalogue());
+        QVERIFY(!main->reloadCatalogue());
         QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
-        main->order().ClearOrder();
-        QVERIFY(main->ReloadCatalogue());
+        main->order().clearOrder();
+        QVERIFY(main->reloadCatalogue());
         QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
         QCOMPARE(main->order().priceList().effects.size(), size_t(3));
     }
@@ -355,8 +355,8 @@ private Q_SLOTS:
         auto main = create();
         QCOMPARE(main->ordersListPath(), list.filePath());
         QSignalSpy listChanged(main.get(), &MainWindow::ordersListChanged);
-        main->UploadOrder(folder);
-        QVERIFY(main->IsOrderQueued(folder));
+        main->uploadOrder(folder);
+        QVERIFY(main->isOrderQueued(folder));
         QVERIFY(main->uploadWindow()->isVisible());
         QVERIFY(listChanged.wait(30000));
 
@@ -373,13 +373,13 @@ private Q_SLOTS:
         const QString folder = m_root->filePath(QStringLiteral("not-an-order"));
         QVERIFY(QDir().mkpath(folder));
         ModalAnswer message(answerWith(MessageDialog::ResultOk));
-        main->UploadOrder(folder);
+        main->uploadOrder(folder);
         QVERIFY(message.answered());
         QVERIFY(message.texts().contains(main->language().text(
             QStringLiteral("errors"), QStringLiteral("008"),
             QStringLiteral("Not a valid order! Maybe it is created with an older program."))));
-        QVERIFY(!main->IsOrderQueued(folder));
-        QVERIFY(main->uploadQueue().Entries().isEmpty());
+        QVERIFY(!main->isOrderQueued(folder));
+        QVERIFY(main->uploadQueue().entries().isEmpty());
     }
 
     void closeWhileUploading_data()
@@ -402,8 +402,8 @@ private Q_SLOTS:
         auto main = create();
         // The worker keeps waiting to try again until it is stopped.
         main->uploadQueue().setRetryDelayMs(600000);
-        main->UploadOrder(folder);
-        QVERIFY(main->uploadQueue().Working());
+        main->uploadOrder(folder);
+        QVERIFY(main->uploadQueue().working());
 
         ModalAnswer question(answerWith(answer));
         const bool yes = answer == MessageDialog::ResultYes;
@@ -411,8 +411,8 @@ private Q_SLOTS:
         QVERIFY(question.answered());
         QVERIFY(question.texts().contains(main->language().text(QStringLiteral("frmMain"), QStringLiteral("000.009"),
                                                                  QStringLiteral("FTP is working! Cancel?"))));
-        QCOMPARE(main->uploadQueue().Working(), !yes);
-        QCOMPARE(main->IsOrderQueued(folder), !yes);
+        QCOMPARE(main->uploadQueue().working(), !yes);
+        QCOMPARE(main->isOrderQueued(folder), !yes);
     }
 
     void settingsButtonOpensTheSettingsDialog()
@@ -446,7 +446,7 @@ private Q_SLOTS:
     {
         m_online = false;
         auto main = create();
-        QVERIFY(!main->AutoUpdateCheck());
+        QVERIFY(!main->autoUpdateCheck());
         QVERIFY(!main->isOnline());
     }
 
@@ -458,15 +458,15 @@ private Q_SLOTS:
             SingleInstanceGuard::makePayload({ QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg"), QStringLiteral("/p/5.jpg") }));
         const QStringList expected { u"/p/one.jpg"_s, u"/p/two.jpg"_s, u"/p/3.jpg"_s, u"/p/4.jpg"_s, u"/p/5.jpg"_s };
         QCOMPARE(main->pendingFiles(), expected);
-        main->FlushPendingFiles();
+        main->flushPendingFiles();
         QCOMPARE(main->pendingFiles(), expected);
 
         QStringList browser;
         main->setPictureBrowser([&](const QString& path) { browser << path; });
-        main->FlushPendingFiles();
+        main->flushPendingFiles();
         QCOMPARE(browser, expected);
         QVERIFY(main->pendingFiles().isEmpty());
-        main->AddFileFromParameter(QStringLiteral("/p/6.jpg"));
+        main->addFileFromParameter(QStringLiteral("/p/6.jpg"));
         QCOMPARE(browser.last(), QStringLiteral("/p/6.jpg"));
     }
 
@@ -507,7 +507,7 @@ private:
     {
         const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
         PriceList& list = main.order().priceList();
-        QVERIFY(main.order().AddPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+        QVERIFY(main.order().addPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
     }
 
     static QAbstractButton* button(const MainWindow& main, const char* name)

@@ -18,7 +18,7 @@ private Q_SLOTS:
         QVERIFY(m_runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         m_guard = std::make_unique<SingleInstanceGuard>();
-        QVERIFY(!m_guard->AlreadyRunning({}));
+        QVERIFY(!m_guard->alreadyRunning({}));
         m_guard->setOnPayload([this](const SingleInstanceGuard::Payload& payload) { m_payloads << payload; });
     }
 
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(m_payloads.size(), 1);
         QCOMPARE(m_payloads[0].count, count);
         QStringList received;
-        SingleInstanceGuard::Receive(m_payloads[0], [&](const QString& path) { received << path; });
+        SingleInstanceGuard::receive(m_payloads[0], [&](const QString& path) { received << path; });
         QCOMPARE(received, paths);
     }
 

@@ -73,7 +73,7 @@ void tst_UpdateWindow::checkBoxEditableOnlyWhereAllowed()
     lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
     UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     form.show();
-    form.CheckForUpdates();
+    form.checkForUpdates();
     Grid& grid = *form.grid();
     const int check = grid.columnIndex(QStringLiteral("check"));
 

@@ -24,7 +24,7 @@ void keepWorking(UploadQueue& queue)
 
 void addOrder(UploadQueue& queue, const QString& id)
 {
-    queue.AddOrder(id, QStringLiteral("/orders/") + id, { QStringLiteral("pictures.data=100") });
+    queue.addOrder(id, QStringLiteral("/orders/") + id, { QStringLiteral("pictures.data=100") });
 }
 
 template <class T> T* child(QWidget& window, const char* name)
@@ -35,8 +35,8 @@ template <class T> T* child(QWidget& window, const char* name)
 void stopAndWait(UploadQueue& queue)
 {
     QSignalSpy finished(&queue, &UploadQueue::workerFinished);
-    queue.StopWorker();
-    QVERIFY(!queue.Working() || finished.wait(10000));
+    queue.stopWorker();
+    QVERIFY(!queue.working() || finished.wait(10000));
 }
 
 // The window over a queue that was given `orderIds` and then stopped; no
@@ -72,10 +72,10 @@ private Q_SLOTS:
         addOrder(queue, QStringLiteral("AAA-0000-000"));
         addOrder(queue, QStringLiteral("BBB-0000-000"));
         QVERIFY(window.isVisible());
-        const QList<UploadQueue::Entry> entries = queue.Entries();
-        entries[1]->State = UploadState::Uploaded;
-        entries[2]->DoneBytes = 50;
-        window.RefreshUploadWindow();
+        const QList<UploadQueue::Entry> entries = queue.entries();
+        entries[1]->state = UploadState::Uploaded;
+        entries[2]->doneBytes = 50;
+        window.refreshUploadWindow();
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Upload: 50%"));
         auto* grid = child<Grid>(window, "ngState");
@@ -108,16 +108,16 @@ private Q_SLOTS:
         StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
         UploadQueue& queue = stopped.queue;
         UploadWindow& window = stopped.window;
-        queue.Entries()[0]->State = UploadState::Uploaded;
-        queue.Entries()[1]->State = UploadState::CheckFailed;
-        window.RefreshUploadWindow();
+        queue.entries()[0]->state = UploadState::Uploaded;
+        queue.entries()[1]->state = UploadState::CheckFailed;
+        window.refreshUploadWindow();
         QCOMPARE(window.windowTitle(), QStringLiteral("Upload is failed"));
         QVERIFY(!child<GradientButton>(window, "bReStart")->isVisible());
 
         QTest::mouseClick(child<GradientButton>(window, "bClose"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
-        QCOMPARE(queue.Entries().size(), 1);
-        QCOMPARE(queue.Entries()[0]->OrderId, QStringLiteral("BBB-0000-000"));
+        QCOMPARE(queue.entries().size(), 1);
+        QCOMPARE(queue.entries()[0]->orderId, QStringLiteral("BBB-0000-000"));
     }
 
     void clearListRemovesEveryOrder()
@@ -125,11 +125,11 @@ private Q_SLOTS:
         StoppedQueue stopped({ QStringLiteral("AAA-0000-000"), QStringLiteral("BBB-0000-000") });
         UploadQueue& queue = stopped.queue;
         UploadWindow& window = stopped.window;
-        queue.Entries()[0]->State = UploadState::Failed;
-        window.RefreshUploadWindow();
+        queue.entries()[0]->state = UploadState::Failed;
+        window.refreshUploadWindow();
         QTest::mouseClick(child<GradientButton>(window, "bClear"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
-        QVERIFY(queue.Entries().isEmpty());
+        QVERIFY(queue.entries().isEmpty());
         QCOMPARE(child<Grid>(window, "ngState")->rowCount(), 0);
     }
 
@@ -138,13 +138,13 @@ private Q_SLOTS:
         StoppedQueue stopped({ QStringLiteral("AAA-0000-000") });
         UploadQueue& queue = stopped.queue;
         UploadWindow& window = stopped.window;
-        queue.Entries()[0]->State = UploadState::Failed;
-        window.RefreshUploadWindow();
+        queue.entries()[0]->state = UploadState::Failed;
+        window.refreshUploadWindow();
         QVERIFY(!child<GradientButton>(window, "bReStart")->isVisible());
-        queue.Entries()[0]->State = UploadState::Waiting;
-        window.RefreshUploadWindow();
+        queue.entries()[0]->state = UploadState::Waiting;
+        window.refreshUploadWindow();
         QTest::mouseClick(child<GradientButton>(window, "bReStart"), Qt::LeftButton);
-        QVERIFY(queue.Working());
+        QVERIFY(queue.working());
         QVERIFY(child<GradientButton>(window, "bCancel")->isVisible());
         stopAndWait(queue);
     }
@@ -176,14 +176,14 @@ private Q_SLOTS:
 
         QSignalSpy finished(&queue, &UploadQueue::workerFinished);
         UploadRequest request;
-        QVERIFY(request.Open(first));
-        request.AddTo(queue);
-        QVERIFY(request.Open(second));
+        QVERIFY(request.open(first));
+        request.addTo(queue);
+        QVERIFY(request.open(second));
         if (secondFails)
             QVERIFY(QFile::remove(second + QStringLiteral("/orders.data")));
-        request.AddTo(queue);
+        request.addTo(queue);
         QVERIFY(finished.wait(60000));
-        window.RefreshUploadWindow();
+        window.refreshUploadWindow();
 
         QCOMPARE(window.windowTitle(), secondFails ? QStringLiteral("Upload is failed") : QStringLiteral("Upload is complete"));
         QTEST(powerOffs, "powerOffs");

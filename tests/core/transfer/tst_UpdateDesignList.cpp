@@ -1,4 +1,4 @@
-#include "transfer/UpdateTemplateList.h"
+#include "transfer/UpdateDesignList.h"
 
 #include "TestSupport.h"
 #include "catalogue/PriceList.h"
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_UpdateTemplateList : public QObject {
+class tst_UpdateDesignList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -22,20 +22,20 @@ private:
 
 namespace {
 
-using Kind = UpdateTemplateList::Kind;
+using Kind = UpdateDesignList::Kind;
 
 }
 
 // Calendar type 1 with design 10 version "1.2"; album type 2 with design 20
 // version "2.0" and design 21 version "".
-void tst_UpdateTemplateList::initTestCase()
+void tst_UpdateDesignList::initTestCase()
 {
     auto calendarType = std::make_unique<CalendarType>();
     calendarType->id = 1;
     auto calendarDesign = std::make_unique<CalendarDesign>();
     calendarDesign->id = 10;
     calendarDesign->text = QStringLiteral("1.2");
-    calendarType->templates.push_back(std::move(calendarDesign));
+    calendarType->designs.push_back(std::move(calendarDesign));
     m_priceList.calendarTypes.push_back(std::move(calendarType));
 
     auto albumType = std::make_unique<AlbumType>();
@@ -44,12 +44,12 @@ void tst_UpdateTemplateList::initTestCase()
         auto design = std::make_unique<AlbumDesign>();
         design->id = id;
         design->text1 = QString::fromLatin1(version);
-        albumType->templates.push_back(std::move(design));
+        albumType->designs.push_back(std::move(design));
     }
     m_priceList.albumTypes.push_back(std::move(albumType));
 }
 
-void tst_UpdateTemplateList::offers_data()
+void tst_UpdateDesignList::offers_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("ini");
@@ -94,7 +94,7 @@ void tst_UpdateTemplateList::offers_data()
         << QStringList { QStringLiteral("Album design: \u0151sz [3]") } << QStringList { QStringLiteral("") };
 }
 
-void tst_UpdateTemplateList::offers()
+void tst_UpdateDesignList::offers()
 {
     QFETCH(int, kind);
     QFETCH(QByteArray, ini);
@@ -107,7 +107,7 @@ void tst_UpdateTemplateList::offers()
     std::vector<UpdateRow> rows(1); // rows already present are kept
     const Language language;
 
-    const bool anyNew = UpdateTemplateList::appendNewTemplates(listFile, Kind(kind), m_priceList, language, rows);
+    const bool anyNew = UpdateDesignList::appendNewDesigns(listFile, Kind(kind), m_priceList, language, rows);
 
     QCOMPARE(anyNew, !captions.isEmpty());
     QCOMPARE(rows.size(), size_t(captions.size()) + 1);
@@ -122,14 +122,14 @@ void tst_UpdateTemplateList::offers()
     }
 }
 
-void tst_UpdateTemplateList::unreadableListOffersNothing()
+void tst_UpdateDesignList::unreadableListOffersNothing()
 {
     std::vector<UpdateRow> rows;
     const Language language;
-    QVERIFY(!UpdateTemplateList::appendNewTemplates(QStringLiteral("/nonexistent/album.ini"), Kind::Album,
+    QVERIFY(!UpdateDesignList::appendNewDesigns(QStringLiteral("/nonexistent/album.ini"), Kind::Album,
         m_priceList, language, rows));
     QVERIFY(rows.empty());
 }
 
-QTEST_GUILESS_MAIN(tst_UpdateTemplateList)
-#include "tst_UpdateTemplateList.moc"
+QTEST_GUILESS_MAIN(tst_UpdateDesignList)
+#include "tst_UpdateDesignList.moc"

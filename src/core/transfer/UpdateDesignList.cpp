@@ -1,4 +1,4 @@
-#include "transfer/UpdateTemplateList.h"
+#include "transfer/UpdateDesignList.h"
 
 #include "catalogue/PriceList.h"
 #include "config/Language.h"
@@ -11,19 +11,19 @@ namespace {
 
 const QString Section = QStringLiteral("frmUpdate");
 
-// Unlike findTemplate, a missing id is no match.
-template <typename Template>
-const Template* exactTemplate(const std::vector<std::unique_ptr<Template>>& templates, qint32 templateId)
+// Unlike findDesign, a missing id is no match.
+template <typename Design>
+const Design* exactDesign(const std::vector<std::unique_ptr<Design>>& designs, qint32 designId)
 {
-    for (const auto& candidate : templates)
-        if (candidate->id == templateId)
+    for (const auto& candidate : designs)
+        if (candidate->id == designId)
             return candidate.get();
     return nullptr;
 }
 
 }
 
-bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, const PriceList& priceList,
+bool UpdateDesignList::appendNewDesigns(const QString& listFile, Kind kind, const PriceList& priceList,
     const Language& language, std::vector<UpdateRow>& rows)
 {
     IniFile list;
@@ -40,9 +40,9 @@ bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, 
     for (qint64 i = 1; i <= count; ++i) {
         const QString section = QStringLiteral("TEMPLATE") + QString::number(i);
         const qint32 typeId = list.readInteger(section, typeKey, 0);
-        const qint32 templateId = list.readInteger(section, QStringLiteral("id"), 0);
+        const qint32 designId = list.readInteger(section, QStringLiteral("id"), 0);
         const QString version = list.readString(section, QStringLiteral("version"), QStringLiteral("0.0"));
-        if (installedVersion(kind, priceList, typeId, templateId) == version)
+        if (installedVersion(kind, priceList, typeId, designId) == version)
             continue;
         anyNew = true;
         UpdateRow row;
@@ -58,15 +58,15 @@ bool UpdateTemplateList::appendNewTemplates(const QString& listFile, Kind kind, 
     return anyNew;
 }
 
-std::optional<QString> UpdateTemplateList::installedVersion(Kind kind, const PriceList& priceList,
-    qint32 typeId, qint32 templateId)
+std::optional<QString> UpdateDesignList::installedVersion(Kind kind, const PriceList& priceList,
+    qint32 typeId, qint32 designId)
 {
     if (kind == Kind::Calendar) {
         const CalendarType* type = priceList.findCalendarType(typeId);
-        const CalendarDesign* design = type ? exactTemplate(type->templates, templateId) : nullptr;
+        const CalendarDesign* design = type ? exactDesign(type->designs, designId) : nullptr;
         return design ? std::optional<QString>(design->text) : std::nullopt;
     }
     const AlbumType* type = priceList.findAlbumType(typeId);
-    const AlbumDesign* design = type ? exactTemplate(type->templates, templateId) : nullptr;
+    const AlbumDesign* design = type ? exactDesign(type->designs, designId) : nullptr;
     return design ? std::optional<QString>(design->text1) : std::nullopt;
 }

@@ -263,7 +263,7 @@ qint64 packWithOrderWriter(const QStringList& files, const QString& path, bool c
 {
     Pictures pictures;
     for (const QString& file : files) {
-        if (!pictures.Add(file))
+        if (!pictures.add(file))
             return -1;
     }
     PicturesDataFile::Hooks hooks;

@@ -98,16 +98,16 @@ QString packageOrder(const QStringList& pictures, const QString& parent, const Q
     size->heightMm = 150;
     order.priceList().photoSizes.push_back(std::move(size));
     for (const QString& picture : pictures) {
-        if (!order.AddPhoto(picture, order.priceList().photoSizes.front().get(), true, false, 1, nullptr))
+        if (!order.addPhoto(picture, order.priceList().photoSizes.front().get(), true, false, 1, nullptr))
             return {};
     }
     order.customer().address().setName(QStringLiteral("Bench Mark"));
-    order.CompressPictures = OrderPackager::CompressPicturesFor(2, order.pictures(), order.CompressPictures);
-    order.OnMediaRequest = [](int) { return 2; };
+    order.setCompressPictures(OrderPackager::compressPicturesFor(2, order.pictures(), order.compressPictures()));
+    order.onMediaRequest = [](int) { return 2; };
     OrderList orderList(work + QStringLiteral("/orders.list"));
     OrderPackager packager(order);
-    if (!packager.PackageAndRecord(parent, QStringLiteral("bench"), QString(), orderList)) {
-        std::fprintf(stderr, "packaging failed: %d\n", order.LastError);
+    if (!packager.packageAndRecord(parent, QStringLiteral("bench"), QString(), orderList)) {
+        std::fprintf(stderr, "packaging failed: %d\n", order.lastError());
         return {};
     }
     return packager.folder();
@@ -144,19 +144,19 @@ double uploadWithQueue(int port, const QString& password, const UploadRequest& r
 {
     UploadQueue queue;
     UploadSettings settings;
-    settings.Host = QStringLiteral("127.0.0.1");
-    settings.Port = port;
-    settings.User = user;
-    settings.Password = password;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = port;
+    settings.user = user;
+    settings.password = password;
     queue.setSettings(settings);
     QEventLoop loop;
     QObject::connect(&queue, &UploadQueue::workerFinished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    request.AddTo(queue);
+    request.addTo(queue);
     loop.exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return queue.Entries().first()->State == QueuedUpload::UploadState::Uploaded ? seconds : -1;
+    return queue.entries().first()->state == QueuedUpload::UploadState::Uploaded ? seconds : -1;
 }
 
 // Seconds of one `curl -T` of the order's files into "/CURL/"; negative on
@@ -222,7 +222,7 @@ int main(int argc, char** argv)
     QDir(parent).removeRecursively();
     const QString folder = pictures.isEmpty() ? QString() : packageOrder(pictures, parent, work);
     UploadRequest request;
-    if (folder.isEmpty() || !request.Open(folder)) {
+    if (folder.isEmpty() || !request.open(folder)) {
         std::fprintf(stderr, "no packaged order to send\n");
         return 1;
     }

@@ -437,7 +437,7 @@ void MainWindow::prepareUpdateWindow(UpdateWindow& form)
 {
     form.check().setMediaId(m_mediaId);
     form.onNewOrder = [this] { return newOrderForUpdate(); };
-    form.onReloadCatalogue = [this] { reloadCatalogue(); };
+    connect(&form, &UpdateWindow::catalogueReloadRequested, this, &MainWindow::reloadCatalogue);
 }
 
 bool MainWindow::newOrderForUpdate()

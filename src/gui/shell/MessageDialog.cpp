@@ -39,7 +39,7 @@ GradientButtonFace buttonFace()
     face.standardFace = { WinColor::toColor(15793151), WinColor::toColor(0xF0FBFF) };
     face.focusedFace = { WinColor::toColor(0xFFFFFF), WinColor::toColor(12632971) };
     face.style = AllCorners;
-    face.gradientType = GradientButtonFace::gtHorizontal;
+    face.gradientType = GradientButtonFace::GradientType::Horizontal;
     return face;
 }
 

@@ -211,7 +211,7 @@ void GradientButton::render(QImage& bitmap) const
     const int h = size.height();
     const QRectF shape(b, b, w - b - 2, h - b - 2);
     const int radius = std::min(w, h) / 2 - b;
-    const QLinearGradient fill = m_face.gradientType == GradientButtonFace::gtCenter
+    const QLinearGradient fill = m_face.gradientType == GradientButtonFace::GradientType::Centre
         ? Painting::verticalBlend(shape, c.face.start(), c.face.end(), {0, 1, 1, 0}, {0, 0.45, 0.55, 1})
         : Painting::verticalBlend(shape, c.face.start(), c.face.end(), {0, 1}, {0, 1});
     Painting::drawShape(painter, Painting::roundRect(shape, radius, m_face.style),
@@ -241,23 +241,23 @@ void GradientButton::renderContent(QPainter& painter, QSize size, QPoint shift) 
         const GradientButtonGlyph& g = m_glyph;
         QPoint at;
         switch (g.align) {
-        case GradientButtonGlyph::galLeft:
+        case GradientButtonGlyph::Align::Left:
             at = QPoint(g.left, (h - g.height + 1) / 2);
             caption = QPoint(g.width + g.left + g.right, (h - th) / 2);
             break;
-        case GradientButtonGlyph::galCenter:
+        case GradientButtonGlyph::Align::Centre:
             at = QPoint((w - g.width) / 2, (h - g.height) / 2);
             showCaption = false;
             break;
-        case GradientButtonGlyph::galRight:
+        case GradientButtonGlyph::Align::Right:
             at = QPoint(w - g.right - g.width, (h - g.height + 1) / 2);
             caption = QPoint(at.x() - g.left - tw, (h - th) / 2);
             break;
-        case GradientButtonGlyph::galTop:
+        case GradientButtonGlyph::Align::Top:
             at = QPoint((w - g.width) / 2, g.top);
             caption = QPoint((w - tw) / 2, g.height + g.top + g.bottom);
             break;
-        case GradientButtonGlyph::galBottom:
+        case GradientButtonGlyph::Align::Bottom:
             at = QPoint((w - g.width) / 2, h - g.bottom - g.height);
             caption = QPoint((w - tw) / 2, at.y() - g.top - th);
             break;

@@ -7,10 +7,10 @@
 // With `transparent` the colour of the picture's bottom-left pixel is
 // see-through (for pictures without an alpha channel).
 struct GradientButtonGlyph {
-    enum Align { galLeft, galCenter, galRight, galTop, galBottom };
+    enum class Align { Left, Centre, Right, Top, Bottom };
 
     QPixmap bitmap;
-    Align align = galLeft;
+    Align align = Align::Left;
     int width = 16;
     int height = 16;
     int left = 4;

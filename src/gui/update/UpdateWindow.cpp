@@ -40,10 +40,7 @@ UpdateWindow::UpdateWindow(const QString& appDir, const PriceList& priceList, co
     m_check.onRowStarted = [this](int row) { m_stateGrid->setSelectedRow(row); };
     m_check.onRowChanged = [this](int row) { showProgress(row); };
     m_check.onNewOrder = [this] { return !onNewOrder || onNewOrder(); };
-    m_check.onReloadCatalogue = [this] {
-        if (onReloadCatalogue)
-            onReloadCatalogue();
-    };
+    m_check.onReloadCatalogue = [this] { Q_EMIT catalogueReloadRequested(); };
 }
 
 bool UpdateWindow::runAutomaticCheck()

@@ -34,8 +34,6 @@ public:
     // Offers to save a non-empty order and empties it; returns whether the
     // order is empty now. Replacing the price list waits while it is not.
     std::function<bool()> onNewOrder;
-    // The main window's reloadCatalogue.
-    std::function<void()> onReloadCatalogue;
 
     // The start-up check: automatic mode, the check, and the window shown
     // modally only when something is new. Returns whether it was shown.
@@ -50,6 +48,10 @@ public:
     GradientButton* closeButton() const { return m_closeButton; }
     QFrame* activityPanel() const { return m_downloadPanel; }
     QProgressBar* activityGauge() const { return m_downloadProgress; }
+
+Q_SIGNALS:
+    // New catalogue files are installed: the main window reloads them.
+    void catalogueReloadRequested();
 
 private:
     void buildGrid();

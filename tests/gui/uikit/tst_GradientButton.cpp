@@ -109,11 +109,11 @@ void tst_GradientButton::faceGradient_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("y");
     QTest::addColumn<QColor>("expected");
-    QTest::newRow("centre: middle band is the end colour") << int(GradientButtonFace::gtCenter) << 12 << end;
-    QTest::newRow("centre: top edge is the start colour") << int(GradientButtonFace::gtCenter) << 3 << start;
-    QTest::newRow("centre: bottom edge is the start colour") << int(GradientButtonFace::gtCenter) << 22 << start;
-    QTest::newRow("horizontal: top is the start colour") << int(GradientButtonFace::gtHorizontal) << 3 << start;
-    QTest::newRow("horizontal: bottom is the end colour") << int(GradientButtonFace::gtHorizontal) << 22 << end;
+    QTest::newRow("centre: middle band is the end colour") << int(GradientButtonFace::GradientType::Centre) << 12 << end;
+    QTest::newRow("centre: top edge is the start colour") << int(GradientButtonFace::GradientType::Centre) << 3 << start;
+    QTest::newRow("centre: bottom edge is the start colour") << int(GradientButtonFace::GradientType::Centre) << 22 << start;
+    QTest::newRow("horizontal: top is the start colour") << int(GradientButtonFace::GradientType::Horizontal) << 3 << start;
+    QTest::newRow("horizontal: bottom is the end colour") << int(GradientButtonFace::GradientType::Horizontal) << 22 << end;
 }
 
 void tst_GradientButton::faceGradient()
@@ -211,11 +211,11 @@ void tst_GradientButton::glyphPosition_data()
     QTest::addColumn<int>("align");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("left, half rounded up") << int(GradientButtonGlyph::galLeft) << QSize(75, 25) << QPoint(4, 5);
-    QTest::newRow("centre") << int(GradientButtonGlyph::galCenter) << QSize(75, 25) << QPoint(29, 4);
-    QTest::newRow("right") << int(GradientButtonGlyph::galRight) << QSize(75, 25) << QPoint(55, 5);
-    QTest::newRow("top") << int(GradientButtonGlyph::galTop) << QSize(75, 50) << QPoint(29, 4);
-    QTest::newRow("bottom") << int(GradientButtonGlyph::galBottom) << QSize(75, 50) << QPoint(29, 30);
+    QTest::newRow("left, half rounded up") << int(GradientButtonGlyph::Align::Left) << QSize(75, 25) << QPoint(4, 5);
+    QTest::newRow("centre") << int(GradientButtonGlyph::Align::Centre) << QSize(75, 25) << QPoint(29, 4);
+    QTest::newRow("right") << int(GradientButtonGlyph::Align::Right) << QSize(75, 25) << QPoint(55, 5);
+    QTest::newRow("top") << int(GradientButtonGlyph::Align::Top) << QSize(75, 50) << QPoint(29, 4);
+    QTest::newRow("bottom") << int(GradientButtonGlyph::Align::Bottom) << QSize(75, 50) << QPoint(29, 30);
 }
 
 void tst_GradientButton::glyphPosition()

@@ -202,7 +202,7 @@ void tst_PageControl::selectedTabLook()
     auto* second = new Page(&control, QStringLiteral("Second"));
     const QImage selected = second->tab()->grab().toImage();
     const QImage other = first->tab()->grab().toImage();
-    // The middle band of the gtCenter fill left of the caption: the selected face's end colour,
+    // The middle band of the centred fill left of the caption: the selected face's end colour,
     // not grayed although the tab is disabled; the other tab the standard one.
     const QPoint middle(5, 12);
     const QColor selectedEnd = WinColor::toColor(16437167);

@@ -131,7 +131,7 @@ void tst_UpdateWindow::automaticDownloadClosesWindow()
     lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
     UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     int reloads = 0;
-    form.onReloadCatalogue = [&reloads] { ++reloads; };
+    QObject::connect(&form, &UpdateWindow::catalogueReloadRequested, [&reloads] { ++reloads; });
     // The check processes events before the window shows: act once it does.
     bool shown = false;
     QTimer poll;

@@ -250,13 +250,14 @@ private Q_SLOTS:
     }
 
     // A sparse picture larger than the volume's free space (no disk used).
+    // The margin keeps it larger while other tests free space meanwhile.
     void packageNeedsFreeSpace()
     {
         const QString huge = writePicture(m_dir.filePath(QStringLiteral("huge.jpg")), QSize(300, 200));
         const auto free = DiskSpace::bytesFree(m_dir.path());
         QVERIFY(free.has_value());
         QFile file(huge);
-        QVERIFY(file.resize(*free + 1));
+        QVERIFY(file.resize(*free + (qint64(1) << 30)));
         Order order;
         fillPriceList(order.priceList());
         const bool added = order.addPhotoById(huge, 3, 0, 1, true, false) != nullptr;

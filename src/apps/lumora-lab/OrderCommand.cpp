@@ -222,7 +222,7 @@ QString orderListPath()
         + QStringLiteral("/Lumora 3/orders.list");
 }
 
-QString packagingError(const Order& order)
+QString packagingErrorTitle(const Order& order)
 {
     switch (order.lastError()) {
     case Order::NoSpace:
@@ -233,9 +233,19 @@ QString packagingError(const Order& order)
         return QStringLiteral("File not found\n") + order.missingFile();
     case Order::Cancelled:
         return QStringLiteral("Aborted by user");
+    case Order::WriteFailed:
+        return QStringLiteral("Can not write the order");
+    case Order::NotListed:
+        return QStringLiteral("The order is packaged but not listed");
     default:
         return QStringLiteral("Undefined error");
     }
+}
+
+QString packagingError(const Order& order)
+{
+    const QString title = packagingErrorTitle(order);
+    return order.lastErrorText().isEmpty() ? title : title + QLatin1Char('\n') + order.lastErrorText();
 }
 
 int package(QStringList args)
@@ -268,10 +278,13 @@ int package(QStringList args)
     QDir().mkpath(QFileInfo(listPath).path());
     OrderList orderList(listPath);
     OrderPackager packager(order);
-    if (!packager.packageAndRecord(parent, Version, name, orderList))
+    const bool recorded = packager.packageAndRecord(parent, Version, name, orderList);
+    // A complete folder that only missed the list can still be sent: say where.
+    if (!packager.folder().isEmpty())
+        LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), packager.folder()},
+                                         {QStringLiteral("order_id"), order.customer().orderID()}});
+    if (!recorded)
         return LabOutput::fail(QStringLiteral("%1 %2").arg(order.lastError()).arg(packagingError(order)));
-    LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), packager.folder()},
-                                     {QStringLiteral("order_id"), order.customer().orderID()}});
     return 0;
 }
 }

@@ -10,7 +10,6 @@
 #include "io/Zlib.h"
 #include "order/Customer.h"
 
-#include <QSaveFile>
 
 namespace {
 enum Tag : qint16 {
@@ -47,15 +46,6 @@ QByteArray untilZero(const QByteArray& bytes)
     return zero < 0 ? bytes : bytes.left(zero);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 }
 
 void CustomerDataFile::writeAddress(ByteWriter& out, const Address& address)
@@ -127,15 +117,23 @@ QByteArray CustomerDataFile::build(const Customer& customer, double orderTotal,
 }
 
 bool CustomerDataFile::save(const QString& file, const Customer& customer, double orderTotal,
-                            bool picturesCompressed, const QList<ManifestEntry>& manifest)
+                            bool picturesCompressed, const QList<ManifestEntry>& manifest,
+                            AtomicFile::Failure* failure)
 {
+    QByteArray compressed;
     try {
-        const QByteArray compressed
-            = Zlib::deflate(build(customer, orderTotal, picturesCompressed, manifest), 9);
-        return !compressed.isEmpty() && writeFile(file, compressed);
-    } catch (const FormatError&) {
+        compressed = Zlib::deflate(build(customer, orderTotal, picturesCompressed, manifest), 9);
+    } catch (const FormatError& error) {
+        if (failure)
+            *failure = AtomicFile::failure(file, QString::fromUtf8(error.what()));
         return false;
     }
+    if (compressed.isEmpty()) {
+        if (failure)
+            *failure = AtomicFile::failure(file, QStringLiteral("the customer data could not be compressed"));
+        return false;
+    }
+    return AtomicFile::write(file, compressed, failure);
 }
 
 QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QString& folder,
@@ -155,10 +153,10 @@ QList<CustomerDataFile::ManifestEntry> CustomerDataFile::folderManifest(const QS
 
 bool CustomerDataFile::writeToFolder(const QString& folder, const Customer& customer,
                                      double orderTotal, bool picturesCompressed,
-                                     const QString& picturesDigest)
+                                     const QString& picturesDigest, AtomicFile::Failure* failure)
 {
     return save(folder + QStringLiteral("/customer.data"), customer, orderTotal,
-                picturesCompressed, folderManifest(folder, picturesDigest));
+                picturesCompressed, folderManifest(folder, picturesDigest), failure);
 }
 
 void CustomerDataFile::readAddress(ByteReader& in, Address& address)

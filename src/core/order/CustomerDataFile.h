@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,9 +39,11 @@ public:
     // The uncompressed container with tag 10 set to its length.
     static QByteArray build(const Customer& customer, double orderTotal,
                             bool picturesCompressed, const QList<ManifestEntry>& manifest);
-    // Compresses the container into `file`; false on any failure.
+    // Compresses the container into `file` (replaced only when complete);
+    // false on any failure, with `failure` saying why.
     static bool save(const QString& file, const Customer& customer, double orderTotal,
-                     bool picturesCompressed, const QList<ManifestEntry>& manifest);
+                     bool picturesCompressed, const QList<ManifestEntry>& manifest,
+                     AtomicFile::Failure* failure = nullptr);
 
     // The manifest of an order folder: "pictures.data" and "orders.data" with
     // the MD5 of each file, each entry only when its file could be read.
@@ -49,7 +53,7 @@ public:
     // The packaging step: folderManifest, then save into folder/customer.data.
     static bool writeToFolder(const QString& folder, const Customer& customer,
                               double orderTotal, bool picturesCompressed,
-                              const QString& picturesDigest = {});
+                              const QString& picturesDigest = {}, AtomicFile::Failure* failure = nullptr);
 
     enum class ReadResult { Ok, NotACustomerFile, LengthMismatch, Damaged };
     // Reads an uncompressed container into `customer` and `summary`. Every

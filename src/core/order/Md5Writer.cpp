@@ -1,5 +1,7 @@
 #include "order/Md5Writer.h"
 
+#include "io/DeviceWrite.h"
+
 #include <QCryptographicHash>
 #include <QFileDevice>
 #include <QIODevice>
@@ -131,7 +133,7 @@ bool Md5Writer::writeOut(const char* data, qint64 size)
 {
     if (!m_out)
         return fail(QStringLiteral("The output is not open for writing"));
-    if (m_out->write(data, size) != size)
+    if (!writeFully(*m_out, data, size))
         return fail(QStringLiteral("Cannot write: %1").arg(m_out->errorString()));
     countIn(size);
     return true;

@@ -10,6 +10,8 @@
 #include "order/PicturesDataFile.h"
 #include "platform/DiskSpace.h"
 
+#include <QDir>
+
 Order::Order()
     : m_priceList(std::make_unique<PriceList>())
     , m_posters(std::make_unique<Posters>(this))
@@ -201,7 +203,14 @@ bool Order::holdsProducts() const
 void Order::clearError()
 {
     m_lastError = 0;
+    m_lastErrorText.clear();
     m_missingFile.clear();
+}
+
+void Order::setFailure(qint32 code, const QString& text)
+{
+    m_lastError = code;
+    m_lastErrorText = text;
 }
 
 bool Order::loadPriceList(const QString& path)
@@ -281,7 +290,7 @@ void Order::clearOrder()
     changed();
 }
 
-bool Order::saveOrder(const QString& file, bool packaging) const
+bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure) const
 {
     OrderData data;
     const OrderDataBuilder builder(packaging);
@@ -289,7 +298,7 @@ bool Order::saveOrder(const QString& file, bool packaging) const
     builder.addPosters(data, *m_posters);
     builder.addCalendars(data, *m_calendars);
     builder.addAlbums(data, *m_albums);
-    return OrderDataFile::save(file, data);
+    return OrderDataFile::save(file, data, failure);
 }
 
 bool Order::loadOrder(const QString& file)
@@ -301,7 +310,7 @@ bool Order::loadOrder(const QString& file)
     return true;
 }
 
-bool Order::writePicturesData(const QString& folder)
+bool Order::writePicturesData(const QString& folder, AtomicFile::Failure* failure)
 {
     PicturesDataFile::Hooks hooks;
     hooks.isUsed = [this](const Picture* picture) { return isPictureUsed(picture); };
@@ -310,17 +319,17 @@ bool Order::writePicturesData(const QString& folder)
     m_picturesDigest.clear();
     QByteArray digest;
     if (!PicturesDataFile::write(folder + QStringLiteral("/pictures.data"), *m_pictures, m_compressPictures, hooks,
-                                 &digest))
+                                 &digest, failure))
         return false;
     m_picturesDigestFolder = folder;
     m_picturesDigest = QString::fromLatin1(digest);
     return true;
 }
 
-bool Order::writeCustomerData(const QString& folder) const
+bool Order::writeCustomerData(const QString& folder, AtomicFile::Failure* failure) const
 {
     const QString digest = folder == m_picturesDigestFolder ? m_picturesDigest : QString();
-    return CustomerDataFile::writeToFolder(folder, *m_customer, orderTotal(), m_compressPictures, digest);
+    return CustomerDataFile::writeToFolder(folder, *m_customer, orderTotal(), m_compressPictures, digest, failure);
 }
 
 bool Order::checkPicture(int index, bool& ok)
@@ -339,6 +348,7 @@ bool Order::hasFreeSpace(const QString& folder)
     if (DiskSpace::hasFreeSpace(folder, m_pictures->totalSize()))
         return true;
     m_lastError = NoSpace;
+    m_lastErrorText = QStringLiteral("not enough space on ") + QDir::toNativeSeparators(folder);
     return false;
 }
 
@@ -347,7 +357,7 @@ bool Order::package(const QString& folder)
     return OrderPackager(*this).package(folder);
 }
 
-bool Order::writeSummary(const QString& file, const QString& version) const
+bool Order::writeSummary(const QString& file, const QString& version, AtomicFile::Failure* failure) const
 {
-    return OrderHtmlSummary(*this).write(file, version);
+    return OrderHtmlSummary(*this).write(file, version, failure);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include "order/Albums.h"
 #include "order/Calendars.h"
 #include "order/PhotoPrints.h"
@@ -18,7 +20,10 @@
 // so the price list is reloaded only while the order holds no products.
 class Order {
 public:
-    enum ErrorCode : qint32 { NoSpace = 1001, FolderNotCreated = 1002, PictureMissing = 1003, Cancelled = 1004 };
+    enum ErrorCode : qint32 {
+        NoSpace = 1001, FolderNotCreated = 1002, PictureMissing = 1003, Cancelled = 1004, WriteFailed = 1005,
+        NotListed = 1006
+    };
 
     Order();
     Order(const Order&) = delete;
@@ -43,7 +48,11 @@ public:
     // 0 or the code of the last failure (ErrorCode); 0 after loadPriceList.
     qint32 lastError() const { return m_lastError; }
     void setLastError(qint32 code) { m_lastError = code; }
-    // Forgets the last failure and its picture.
+    // The file and the reason of a NoSpace, WriteFailed or NotListed
+    // failure; empty for the other codes.
+    const QString& lastErrorText() const { return m_lastErrorText; }
+    void setFailure(qint32 code, const QString& text);
+    // Forgets the last failure, its text and its picture.
     void clearError();
     // The picture that caused PictureMissing.
     const QString& missingFile() const { return m_missingFile; }
@@ -111,15 +120,15 @@ public:
 
     // orders.data in the packaging form (packaged names, finished calendars
     // and albums only) or the saving form (full paths, every product).
-    bool saveOrder(const QString& file, bool packaging) const;
+    bool saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure = nullptr) const;
     // Reads a saved order into the (empty) order; false, with nothing
     // added, when the file cannot be read whole.
     bool loadOrder(const QString& file);
     // folder/pictures.data: the used pictures, sorted by volume, each
     // checked by checkPicture first; zlib-compressed when compressPictures.
-    bool writePicturesData(const QString& folder);
+    bool writePicturesData(const QString& folder, AtomicFile::Failure* failure = nullptr);
     // folder/customer.data with the MD5 manifest of the folder's files.
-    bool writeCustomerData(const QString& folder) const;
+    bool writeCustomerData(const QString& folder, AtomicFile::Failure* failure = nullptr) const;
     // The medium and existence check of picture `index`: true passes; false
     // with `ok` cleared fails (lastError says why); false with `ok` kept asks
     // again for the same picture.
@@ -134,13 +143,14 @@ public:
     bool package(const QString& folder);
 
     // Writes megrendeles.html of the order; false when it cannot be saved.
-    bool writeSummary(const QString& file, const QString& version) const;
+    bool writeSummary(const QString& file, const QString& version, AtomicFile::Failure* failure = nullptr) const;
 
 private:
     bool holdsProducts() const;
     void changed() const;
 
     qint32 m_lastError = 0;
+    QString m_lastErrorText;
     QString m_missingFile;
     bool m_compressPictures = false;
     std::unique_ptr<PriceList> m_priceList;

@@ -8,7 +8,6 @@
 #include "order/OrderPathField.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 qint32 countOf(qsizetype size)
@@ -231,15 +230,15 @@ OrderData OrderDataFile::parse(const QByteArray& data)
     return order;
 }
 
-bool OrderDataFile::save(const QString& file, const OrderData& order)
+bool OrderDataFile::save(const QString& file, const OrderData& order, AtomicFile::Failure* failure)
 {
     const QByteArray compressed = Zlib::deflate(serialize(order), 9);
-    QSaveFile out(file);
-    if (compressed.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(compressed) != compressed.size()) {
-        out.cancelWriting();
+    if (compressed.isEmpty()) {
+        if (failure)
+            *failure = AtomicFile::failure(file, QStringLiteral("the order could not be compressed"));
         return false;
     }
-    return out.commit();
+    return AtomicFile::write(file, compressed, failure);
 }
 
 bool OrderDataFile::load(const QString& file, OrderData& order)

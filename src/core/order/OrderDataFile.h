@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include "order/OrderData.h"
 
 #include <QByteArray>
@@ -28,8 +30,9 @@ public:
     // Throws FormatError when the data is short or a count exceeds it.
     static OrderData parse(const QByteArray& data);
 
-    // Compresses into `file` (replaced only when complete); false on failure.
-    static bool save(const QString& file, const OrderData& order);
+    // Compresses into `file` (replaced only when complete); false, with
+    // `failure` saying why, when it cannot be written whole.
+    static bool save(const QString& file, const OrderData& order, AtomicFile::Failure* failure = nullptr);
     // False when the file cannot be read, inflated or parsed whole.
     static bool load(const QString& file, OrderData& order);
 

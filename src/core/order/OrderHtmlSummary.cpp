@@ -4,7 +4,6 @@
 #include "io/Cp1250.h"
 #include "order/Order.h"
 
-#include <QSaveFile>
 
 namespace {
 // Lines 1 to 8 of the page; the system identifier is that of HTML 4.01
@@ -238,13 +237,9 @@ QByteArray OrderHtmlSummary::bytes(const QString& version, const QDateTime& now)
     return page;
 }
 
-bool OrderHtmlSummary::write(const QString& file, const QString& version) const
+bool OrderHtmlSummary::write(const QString& file, const QString& version, AtomicFile::Failure* failure) const
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray page = bytes(version, QDateTime::currentDateTime());
-    return out.write(page) == page.size() && out.commit();
+    return AtomicFile::write(file, bytes(version, QDateTime::currentDateTime()), failure);
 }
 
 QStringList OrderHtmlSummary::headBlock(const QString& version, const QDateTime& now) const

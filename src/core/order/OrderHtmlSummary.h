@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
@@ -23,9 +25,9 @@ public:
     QStringList lines(const QString& version, const QDateTime& now) const;
     // The lines as windows-1250 bytes, each followed by CR LF.
     QByteArray bytes(const QString& version, const QDateTime& now) const;
-    // Replaces `file` with the page of the current time; false when it
-    // cannot be written.
-    bool write(const QString& file, const QString& version) const;
+    // Replaces `file` with the page of the current time; false, with
+    // `failure` saying why, when it cannot be written whole.
+    bool write(const QString& file, const QString& version, AtomicFile::Failure* failure = nullptr) const;
 
     // The general decimal form: shortest text with up to 15 significant
     // digits and the locale's decimal separator.

@@ -1,9 +1,10 @@
 #include "order/OrderListIni.h"
 
+#include "io/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -102,15 +103,7 @@ bool OrderListIni::save(const QString& path) const
         text += QStringLiteral("\r\n");
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, text.toUtf8());
 }
 
 QList<OrderListIni::Entry> OrderListIni::entries(const QString& name) const

@@ -28,15 +28,16 @@ bool OrderPackager::package(const QString& parent)
         return false;
     }
     progress();
-    if (!m_order.writePicturesData(m_folder))
-        return false;
+    AtomicFile::Failure failure;
+    if (!m_order.writePicturesData(m_folder, &failure))
+        return abandon(failure);
     progress();
-    if (!m_order.saveOrder(QDir(m_folder).filePath(QStringLiteral("orders.data")), true))
-        return false;
+    if (!m_order.saveOrder(QDir(m_folder).filePath(QStringLiteral("orders.data")), true, &failure))
+        return abandon(failure);
     progress();
     progress();
-    if (!m_order.writeCustomerData(m_folder))
-        return false;
+    if (!m_order.writeCustomerData(m_folder, &failure))
+        return abandon(failure);
     progress();
     return true;
 }
@@ -46,11 +47,25 @@ bool OrderPackager::packageAndRecord(const QString& parent, const QString& versi
 {
     if (!package(parent))
         return false;
-    // The folder is a complete order without its summary, which is for
-    // people only; it is listed even when the summary cannot be written.
-    m_order.writeSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version);
-    orderList.setTitle(OrderList::Packed, m_folder, title(m_order.customer().orderID(), savedName));
+    AtomicFile::Failure failure;
+    if (!m_order.writeSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version, &failure))
+        return abandon(failure);
+    if (!orderList.setTitle(OrderList::Packed, m_folder, title(m_order.customer().orderID(), savedName))) {
+        m_order.setFailure(Order::NotListed, QStringLiteral("cannot write the order list ")
+                                                 + QDir::toNativeSeparators(orderList.filePath()));
+        return false;
+    }
     return true;
+}
+
+bool OrderPackager::abandon(const AtomicFile::Failure& failure)
+{
+    if (!failure.text.isEmpty())
+        m_order.setFailure(failure.noSpace ? Order::NoSpace : Order::WriteFailed, failure.text);
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+    m_folder.clear();
+    return false;
 }
 
 QString OrderPackager::title(const QString& orderId, const QString& savedName)

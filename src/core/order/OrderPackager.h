@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -23,17 +25,19 @@ public:
 
     // The order's free space check, new order id into the customer, a new folder
     // parent/id (never an existing one), pictures.data, orders.data in the
-    // packaging form, customer.data. On false the order's lastError says why;
-    // what was written stays.
+    // packaging form, customer.data, each written whole or failing. On false
+    // the order's lastError (and lastErrorText) says why, and the folder
+    // made by the run is removed again.
     bool package(const QString& parent);
     // Package, then megrendeles.html with `version`, then the folder under
     // "PACKED" of `orderList` titled after `savedName`. A failed run records
-    // nothing.
+    // nothing; it leaves no folder, except when only the list could not be
+    // written (NotListed): the folder is then complete and kept.
     bool packageAndRecord(const QString& parent, const QString& version, const QString& savedName,
                           OrderList& orderList);
 
-    // The folder of the last successful Package (or of the run that failed
-    // after creating it).
+    // The folder of the last successful run, or of one that failed with
+    // NotListed; empty after any other failure.
     const QString& folder() const { return m_folder; }
 
     // The title of a packaged order: the bare id, or "name [id]" for an
@@ -49,6 +53,9 @@ public:
 
 private:
     bool createFolder(const QString& parent);
+    // Records `failure` (unless a picture check already set the error),
+    // removes the run's folder and returns false.
+    bool abandon(const AtomicFile::Failure& failure);
     void progress() const;
 
     Order& m_order;

@@ -1,5 +1,7 @@
 #include "order/ParallelDeflate.h"
 
+#include "io/DeviceWrite.h"
+
 #include <QCryptographicHash>
 #include <QFileDevice>
 #include <QIODevice>
@@ -298,7 +300,7 @@ bool ParallelDeflate::writeBlock(const Block& block)
 
 bool ParallelDeflate::writeOut(const char* data, qint64 size)
 {
-    if (m_out->write(data, size) != size)
+    if (!writeFully(*m_out, data, size))
         return fail(QStringLiteral("Cannot write compressed data: %1").arg(m_out->errorString()));
     if (m_digest)
         m_digest->addData(QByteArrayView(data, size));

@@ -58,20 +58,21 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Ho
 }
 
 bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compress, const Hooks& hooks,
-                             QByteArray* md5Hex)
+                             QByteArray* md5Hex, AtomicFile::Failure* failure)
 {
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (failure)
+            *failure = AtomicFile::failureOf(file, out);
         return false;
+    }
     if (compress) {
         QCryptographicHash digest(QCryptographicHash::Md5);
         ParallelDeflate deflate;
         deflate.setOutputDigest(&digest);
-        if (!deflate.open(&out, 9))
-            return false;
-        const bool written = writeEntries(deflate, pictures, hooks);
+        const bool written = deflate.open(&out, 9) && writeEntries(deflate, pictures, hooks);
         if (!deflate.finish() || !written)
-            return false;
+            return failed(file, out, deflate, failure);
         if (md5Hex)
             *md5Hex = digest.result().toHex();
         return true;
@@ -80,8 +81,20 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
     plain.open(&out);
     const bool written = writeEntries(plain, pictures, hooks);
     if (!plain.finish() || !written)
-        return false;
+        return failed(file, out, plain, failure);
     if (md5Hex)
         *md5Hex = plain.hexDigest();
     return true;
+}
+
+bool PicturesDataFile::failed(const QString& file, const QFile& out, const ByteSink& sink,
+                              AtomicFile::Failure* failure)
+{
+    if (!failure)
+        return false;
+    if (out.error() != QFileDevice::NoError)
+        *failure = AtomicFile::failureOf(file, out);
+    else if (sink.failed())
+        *failure = AtomicFile::failure(file, sink.errorString());
+    return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "io/AtomicFile.h"
+
 #include <QString>
 #include <functional>
 
 class ByteSink;
+class QFile;
 class Picture;
 class Pictures;
 
@@ -30,13 +33,17 @@ public:
 
     // Sorts `pictures` by volume, then writes `file`. False when a check
     // fails, a file cannot be read whole, a picture exceeds the Int32 byte
-    // count, or writing fails; what was written stays on disk. On success
-    // `md5Hex`, when given, receives the MD5 of the stored file's bytes,
-    // taken while writing so the manifest needs no second read.
+    // count, or writing fails; what was written stays on disk, and
+    // `failure` says why unless a check failed. On success `md5Hex`, when
+    // given, receives the MD5 of the stored file's bytes, taken while
+    // writing so the manifest needs no second read.
     static bool write(const QString& file, Pictures& pictures, bool compress, const Hooks& hooks,
-                      QByteArray* md5Hex = nullptr);
+                      QByteArray* md5Hex = nullptr, AtomicFile::Failure* failure = nullptr);
 
 private:
+    // Fills `failure` from the output file's error, else the sink's; a
+    // picture check that failed leaves it empty. Returns false.
+    static bool failed(const QString& file, const QFile& out, const ByteSink& sink, AtomicFile::Failure* failure);
     static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks);
     static bool writeEntry(ByteSink& sink, const Picture& picture);
 };

@@ -1,6 +1,6 @@
+#include "LabOrderFixture.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
-#include "catalogue/PriceListWriter.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
 
@@ -18,24 +18,6 @@ using namespace ModelFixture;
 using TestSupport::runLab;
 
 namespace {
-void fillCatalogue(PriceList& list)
-{
-    list.currency = QStringLiteral("Ft");
-    addPhotoSize(list, 1, 35);
-    addPhotoSize(list, 2, 120);
-    auto fees = std::make_unique<FeeTable>();
-    fees->id = 9;
-    fees->firstLimit = 100000;
-    fees->firstFee = 990;
-    list.transfers.push_back(std::move(fees));
-    auto transport = std::make_unique<Transport>();
-    transport->owner = &list;
-    transport->id = 61;
-    transport->name = QStringLiteral("courier");
-    transport->transferId = 9;
-    list.transports.push_back(std::move(transport));
-}
-
 QJsonObject jsonOf(const QByteArray& out)
 {
     return QJsonDocument::fromJson(out).object();
@@ -64,33 +46,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("etc")).toUtf8());
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("etc/Lumora 3"))));
-        TestSupport::writeFile(m_dir.filePath(QStringLiteral("etc/Lumora 3/partner.ini")),
-                               "[Lumora 3]\r\nPartnerID=4711\r\n");
-
-        m_appDir = m_dir.filePath(QStringLiteral("app"));
-        QVERIFY(QDir().mkpath(m_appDir));
-        PriceList catalogue;
-        fillCatalogue(catalogue);
-        QVERIFY(PriceListWriter::save(catalogue, QDir(m_appDir).filePath(QStringLiteral("lumora.zq3"))));
-
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("pics"))));
-        m_pictures = {writePicture(m_dir.filePath(QStringLiteral("pics/one.jpg")), QSize(300, 200)),
-                      writePicture(m_dir.filePath(QStringLiteral("pics/two.jpg")), QSize(200, 300))};
-        Order order;
-        fillCatalogue(order.priceList());
-        QVERIFY(order.addPhotoById(m_pictures.at(0), 1, 0, 2, true, false));
-        QVERIFY(order.addPhotoById(m_pictures.at(1), 2, 0, 1, false, true));
-        QVERIFY(order.addPhotoById(m_pictures.at(0), 2, 0, 1, false, true));
-        m_saved = m_dir.filePath(QStringLiteral("order.zqs"));
-        QVERIFY(order.saveOrder(m_saved, false));
-
-        m_customer = m_dir.filePath(QStringLiteral("customer.json"));
-        TestSupport::writeFile(m_customer, R"({"name": "Kiss Éva", "email": "eva@example.org", "phone": "+36 1 234",
-            "zip": "1111", "city": "Budapest", "street": "Fő utca 1", "transport_id": 61})");
+        QVERIFY(m_fixture.make(m_dir.path()));
+        m_appDir = m_fixture.appDir;
+        m_pictures = m_fixture.pictures;
+        m_saved = m_fixture.saved;
+        m_customer = m_fixture.customer;
     }
 
     void packageThenVerify()
@@ -205,6 +165,23 @@ private Q_SLOTS:
                  QStringLiteral("Nyár [%1]").arg(secondId));
     }
 
+    // The order list cannot be written: the complete folder stays and is
+    // printed, so it can still be sent; the error names the list.
+    void unwrittenListPrintsTheFolder()
+    {
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QString blockedHome = m_dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(blockedHome + QStringLiteral("/Lumora 3/orders.list")));
+        qputenv("XDG_DATA_HOME", blockedHome.toUtf8());
+        const TestSupport::LabResult result = runLab(m_fixture.packageArguments(m_dir.filePath(QStringLiteral("out"))));
+        qputenv("XDG_DATA_HOME", dataHome);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains("orders.list"));
+        const QString folder = jsonOf(result.out).value(QStringLiteral("folder")).toString();
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(runLab({QStringLiteral("order"), QStringLiteral("verify"), folder}).exitCode, 0);
+    }
+
     void packageIntoAFileFails()
     {
         const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
@@ -245,6 +222,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    LabOrderFixture m_fixture;
     QString m_appDir;
     QStringList m_pictures;
     QString m_saved;

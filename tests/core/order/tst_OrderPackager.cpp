@@ -98,6 +98,23 @@ private Q_SLOTS:
         QCOMPARE(m_order->lastError(), qint32(Order::PictureMissing));
         QCOMPARE(m_order->missingFile(), m_picture);
         QVERIFY(m_list->entries(OrderList::Packed).isEmpty());
+        QVERIFY(packager.folder().isEmpty());
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("out"))).isEmpty());
+    }
+
+    // A folder where the list belongs: the order is complete and stays, and
+    // the failure names the list.
+    void unwrittenListKeepsTheFolder()
+    {
+        QVERIFY(QDir().mkpath(m_list->filePath()));
+        OrderPackager packager(*m_order);
+        QVERIFY(!packager.packageAndRecord(m_dir->filePath(QStringLiteral("out")), QStringLiteral("3.1.3"), QString(),
+                                           *m_list));
+        QCOMPARE(m_order->lastError(), qint32(Order::NotListed));
+        QVERIFY(m_order->lastErrorText().contains(m_list->filePath()));
+        QVERIFY(!packager.folder().isEmpty());
+        for (const char* name : {"pictures.data", "orders.data", "customer.data", "megrendeles.html"})
+            QVERIFY(QFile::exists(QDir(packager.folder()).filePath(QString::fromLatin1(name))));
     }
 
     void mediumPrompt_data()

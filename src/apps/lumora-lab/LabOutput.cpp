@@ -23,10 +23,15 @@ void printJson(const QJsonArray& array)
     writeOut(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
-int fail(const QString& message, int exitCode)
+void warn(const QString& message)
 {
     const QByteArray text = message.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+}
+
+int fail(const QString& message, int exitCode)
+{
+    warn(message);
     return exitCode;
 }
 

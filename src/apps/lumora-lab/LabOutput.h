@@ -9,6 +9,8 @@
 namespace LabOutput {
 void printJson(const QJsonObject& object);
 void printJson(const QJsonArray& array);
+// Prints the message on standard error.
+void warn(const QString& message);
 // Prints the message on standard error and returns `exitCode` for main().
 int fail(const QString& message, int exitCode = 1);
 int usage(const QString& synopsis);

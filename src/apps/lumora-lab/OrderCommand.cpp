@@ -22,8 +22,9 @@
 namespace {
 const QString Synopsis = QStringLiteral(
     "order dump PATH | order verify FOLDER | order extract FOLDER -o DIR | "
-    "order price SAVED.zqs --app-dir DIR [--transport ID] | "
-    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME] | "
+    "order price SAVED.zqs --app-dir DIR [--transport ID] [--allow-missing] | "
+    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME] "
+    "[--allow-missing] | "
     "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
 
 const QString Version = QStringLiteral("3.1.3");
@@ -143,7 +144,9 @@ int extract(QStringList args)
 }
 
 // Loads the catalogue of `appDir` as the program does, then the saved order.
-bool loadOrder(Order& order, const QString& appDir, const QString& saved, QString& error)
+// Every product left out is named on standard error; unless `allowMissing`
+// the load then fails.
+bool loadOrder(Order& order, const QString& appDir, const QString& saved, bool allowMissing, QString& error)
 {
     if (!QFileInfo(appDir).isDir()) {
         error = QStringLiteral("%1: not a folder").arg(appDir);
@@ -153,8 +156,17 @@ bool loadOrder(Order& order, const QString& appDir, const QString& saved, QStrin
         error = QStringLiteral("%1: no readable price list").arg(appDir);
         return false;
     }
-    if (!order.loadOrder(saved)) {
+    QStringList dropped;
+    if (!order.loadOrder(saved, &dropped)) {
         error = QStringLiteral("%1: not a readable saved order").arg(saved);
+        return false;
+    }
+    for (const QString& line : dropped)
+        LabOutput::warn(QStringLiteral("left out: ") + line);
+    if (!dropped.isEmpty() && !allowMissing) {
+        error = QStringLiteral("%1: %2 products or pictures cannot be loaded (--allow-missing goes on without them)")
+                    .arg(saved)
+                    .arg(dropped.size());
         return false;
     }
     return true;
@@ -176,11 +188,12 @@ int price(QStringList args)
 {
     const QString appDir = LabOutput::takeOption(args, QStringLiteral("--app-dir"));
     const QString transport = LabOutput::takeOption(args, QStringLiteral("--transport"));
+    const bool allowMissing = LabOutput::takeFlag(args, QStringLiteral("--allow-missing"));
     if (args.size() != 1 || appDir.isEmpty())
         return LabOutput::usage(Synopsis);
     Order order;
     QString error;
-    if (!loadOrder(order, appDir, args.first(), error))
+    if (!loadOrder(order, appDir, args.first(), allowMissing, error))
         return LabOutput::fail(error);
     if (!transport.isEmpty()) {
         bool ok = false;
@@ -237,6 +250,8 @@ QString packagingErrorTitle(const Order& order)
         return QStringLiteral("Can not write the order");
     case Order::NotListed:
         return QStringLiteral("The order is packaged but not listed");
+    case Order::NothingToOrder:
+        return QStringLiteral("Nothing to order");
     default:
         return QStringLiteral("Undefined error");
     }
@@ -255,6 +270,7 @@ int package(QStringList args)
     const QString parent = LabOutput::takeOption(args, QStringLiteral("--out"));
     const QString zipType = LabOutput::takeOption(args, QStringLiteral("--ziptype"), QStringLiteral("0"));
     const QString name = LabOutput::takeOption(args, QStringLiteral("--name"));
+    const bool allowMissing = LabOutput::takeFlag(args, QStringLiteral("--allow-missing"));
     if (args.size() != 1 || appDir.isEmpty() || customerFile.isEmpty() || parent.isEmpty())
         return LabOutput::usage(Synopsis);
     bool zipTypeOk = false;
@@ -266,7 +282,7 @@ int package(QStringList args)
     if (!LabSource::readObject(customerFile, customer, error))
         return LabOutput::fail(error);
     Order order;
-    if (!loadOrder(order, appDir, args.first(), error))
+    if (!loadOrder(order, appDir, args.first(), allowMissing, error))
         return LabOutput::fail(error);
     OrderJson::toCustomer(customer, order.customer());
     order.customer().setPartnerId(partnerId());

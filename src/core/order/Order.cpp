@@ -301,12 +301,14 @@ bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* 
     return OrderDataFile::save(file, data, failure);
 }
 
-bool Order::loadOrder(const QString& file)
+bool Order::loadOrder(const QString& file, QStringList* dropped)
 {
     OrderData data;
     if (!OrderDataFile::load(file, data))
         return false;
-    OrderLoader::apply(*this, data);
+    const QStringList lost = OrderLoader::apply(*this, data);
+    if (dropped)
+        *dropped = lost;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "order/Pictures.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,7 +23,7 @@ class Order {
 public:
     enum ErrorCode : qint32 {
         NoSpace = 1001, FolderNotCreated = 1002, PictureMissing = 1003, Cancelled = 1004, WriteFailed = 1005,
-        NotListed = 1006
+        NotListed = 1006, NothingToOrder = 1007
     };
 
     Order();
@@ -122,8 +123,9 @@ public:
     // and albums only) or the saving form (full paths, every product).
     bool saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure = nullptr) const;
     // Reads a saved order into the (empty) order; false, with nothing
-    // added, when the file cannot be read whole.
-    bool loadOrder(const QString& file);
+    // added, when the file cannot be read whole. Products that cannot be
+    // loaded are left out; `dropped`, when given, receives a line for each.
+    bool loadOrder(const QString& file, QStringList* dropped = nullptr);
     // folder/pictures.data: the used pictures, sorted by volume, each
     // checked by checkPicture first; zlib-compressed when compressPictures.
     bool writePicturesData(const QString& folder, AtomicFile::Failure* failure = nullptr);

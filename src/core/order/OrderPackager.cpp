@@ -21,6 +21,10 @@ bool OrderPackager::package(const QString& parent)
 {
     m_order.clearError();
     m_folder.clear();
+    if (!m_order.hasOrderableItems()) {
+        m_order.setFailure(Order::NothingToOrder, QStringLiteral("the order has no product to package"));
+        return false;
+    }
     if (!m_order.hasFreeSpace(parent))
         return false;
     if (!createFolder(parent)) {

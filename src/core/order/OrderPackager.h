@@ -23,6 +23,7 @@ public:
     // Draws a fresh order id; the order id generator unless replaced.
     std::function<QString()> newOrderId;
 
+    // Refused (NothingToOrder) for an order without an orderable product.
     // The order's free space check, new order id into the customer, a new folder
     // parent/id (never an existing one), pictures.data, orders.data in the
     // packaging form, customer.data, each written whole or failing. On false

@@ -2,6 +2,7 @@
 #include "ModelFixture.h"
 #include "TestSupport.h"
 #include "order/Order.h"
+#include "order/OrderDataFile.h"
 #include "order/OrderList.h"
 
 #include <QCryptographicHash>
@@ -182,6 +183,50 @@ private Q_SLOTS:
         QCOMPARE(runLab({QStringLiteral("order"), QStringLiteral("verify"), folder}).exitCode, 0);
     }
 
+    void leftOutProductsAreNamed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("sizeId");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing picture") << m_dir.filePath(QStringLiteral("pics/gone.jpg")) << 1
+                                         << QStringLiteral("the picture file is missing");
+        QTest::newRow("relative path") << QStringLiteral("pics/one.jpg") << 1
+                                       << QStringLiteral("the picture is not given by a full path");
+        QTest::newRow("unknown size") << m_pictures.at(1) << 77 << QStringLiteral("the price list has no size 77");
+    }
+
+    // A product that cannot be loaded stops packaging and pricing, named
+    // with its reason; --allow-missing goes on with the rest.
+    void leftOutProductsAreNamed()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, sizeId);
+        QFETCH(QString, reason);
+        const QString saved = savedOrder({{m_pictures.at(0), 1}, {path, sizeId}});
+        const QString line = QStringLiteral("left out: photo 2 (%1): %2").arg(path, reason);
+        const QStringList price{QStringLiteral("order"), QStringLiteral("price"), saved, QStringLiteral("--app-dir"),
+                                m_appDir};
+        const QStringList package = packageArguments(saved);
+        for (const QStringList& arguments : {price, package}) {
+            const TestSupport::LabResult refused = runLab(arguments);
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(QString::fromUtf8(refused.err).contains(line), refused.err.constData());
+            const TestSupport::LabResult allowed = runLab(arguments + QStringList{QStringLiteral("--allow-missing")});
+            QCOMPARE(allowed.exitCode, 0);
+            QVERIFY(QString::fromUtf8(allowed.err).contains(line));
+        }
+    }
+
+    // Nothing left to order: no folder that the lab would accept as an order.
+    void nothingToOrderIsRefused()
+    {
+        const QString saved = savedOrder({{m_dir.filePath(QStringLiteral("pics/gone.jpg")), 1}});
+        const TestSupport::LabResult result
+            = runLab(packageArguments(saved) + QStringList{QStringLiteral("--allow-missing")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains("1007 Nothing to order"));
+    }
+
     void packageIntoAFileFails()
     {
         const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
@@ -210,6 +255,28 @@ private Q_SLOTS:
     }
 
 private:
+    // A saved order of one photo line per (path, size id), one copy each.
+    QString savedOrder(const QList<QPair<QString, int>>& photos)
+    {
+        OrderData data;
+        for (const auto& [path, sizeId] : photos) {
+            OrderData::Photo photo;
+            photo.path = path;
+            photo.sizeId = sizeId;
+            photo.copies = 1;
+            data.photos.append(photo);
+        }
+        const QString file = m_dir.filePath(QStringLiteral("partial.zqs"));
+        [&] { QVERIFY(OrderDataFile::save(file, data)); }();
+        return file;
+    }
+
+    QStringList packageArguments(const QString& saved) const
+    {
+        return {QStringLiteral("order"), QStringLiteral("package"), saved, QStringLiteral("--app-dir"), m_appDir,
+                QStringLiteral("--customer"), m_customer, QStringLiteral("--out"), m_dir.filePath(QStringLiteral("out"))};
+    }
+
     QJsonObject package(const QStringList& extra)
     {
         const TestSupport::LabResult result =

@@ -1,7 +1,8 @@
 #include "order/Albums.h"
 
 Albums::Albums(Order* owner, Pictures* pictures)
-    : m_owner(owner)
+    : ProductList(m_group)
+    , m_owner(owner)
     , m_pictures(pictures)
 {
 }
@@ -83,11 +84,3 @@ double Albums::totalPrice() const
     return total;
 }
 
-void Albums::changed()
-{
-    m_group.recalculate();
-    if (onChange)
-        onChange();
-    if (orderChanged)
-        orderChanged();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "order/ProductList.h"
+
 #include "order/Album.h"
 #include "order/AlbumGroup.h"
 
@@ -12,7 +14,7 @@ class Pictures;
 
 // The albums of the order with their priced group. `pictures` is the
 // order's picture list, where pages put the files they are given.
-class Albums {
+class Albums : public ProductList {
 public:
     explicit Albums(Order* owner = nullptr, Pictures* pictures = nullptr);
     Albums(const Albums&) = delete;
@@ -21,10 +23,6 @@ public:
 
     Order* owner() const { return m_owner; }
     Pictures* pictures() const { return m_pictures; }
-    // Fired by Changed after the group is recalculated: onChange (the
-    // editor), then orderChanged (the order's change event).
-    std::function<void()> onChange;
-    std::function<void()> orderChanged;
 
     // Appends an album without pages and makes it current, then Changed.
     Album* add(AlbumType* albumType, AlbumDesign* albumDesign, qint32 copies);
@@ -39,7 +37,6 @@ public:
     int finishedCount() const;
     // Sum of the prices of the finished albums.
     double totalPrice() const;
-    void changed();
 
     AlbumGroup& group() { return m_group; }
     const AlbumGroup& group() const { return m_group; }

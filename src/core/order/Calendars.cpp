@@ -1,7 +1,8 @@
 #include "order/Calendars.h"
 
 Calendars::Calendars(Order* owner)
-    : m_owner(owner)
+    : ProductList(m_group)
+    , m_owner(owner)
 {
 }
 
@@ -82,11 +83,3 @@ double Calendars::totalPrice() const
     return total;
 }
 
-void Calendars::changed()
-{
-    m_group.recalculate();
-    if (onChange)
-        onChange();
-    if (orderChanged)
-        orderChanged();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "order/ProductList.h"
+
 #include "order/Calendar.h"
 #include "order/CalendarGroup.h"
 
@@ -10,7 +12,7 @@
 class Order;
 
 // The calendars of the order with their priced group.
-class Calendars {
+class Calendars : public ProductList {
 public:
     explicit Calendars(Order* owner = nullptr);
     Calendars(const Calendars&) = delete;
@@ -18,10 +20,6 @@ public:
     ~Calendars();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: onChange (the
-    // editor), then orderChanged (the order's change event).
-    std::function<void()> onChange;
-    std::function<void()> orderChanged;
 
     // Appends a calendar with empty pages and makes it current, then Changed.
     Calendar* add(CalendarType* calendarType, CalendarDesign* calendarDesign, qint32 copies);
@@ -36,7 +34,6 @@ public:
     int finishedCount() const;
     // Sum of the prices of the finished calendars.
     double totalPrice() const;
-    void changed();
 
     CalendarGroup& group() { return m_group; }
     const CalendarGroup& group() const { return m_group; }

@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <array>
+
 Order::Order()
     : m_priceList(std::make_unique<PriceList>())
     , m_posters(std::make_unique<Posters>(this))
@@ -306,7 +308,13 @@ bool Order::loadOrder(const QString& file, QStringList* dropped)
     OrderData data;
     if (!OrderDataFile::load(file, data))
         return false;
+    // One recalculation and one change event per list, not one per product.
+    const std::array<ProductList*, 4> lists{m_photos.get(), m_posters.get(), m_calendars.get(), m_albums.get()};
+    for (ProductList* list : lists)
+        list->beginBatch();
     const QStringList lost = OrderLoader::apply(*this, data);
+    for (ProductList* list : lists)
+        list->endBatch();
     if (dropped)
         *dropped = lost;
     return true;

@@ -1,7 +1,8 @@
 #include "order/PhotoPrints.h"
 
 PhotoPrints::PhotoPrints(Order* owner)
-    : m_owner(owner)
+    : ProductList(m_group)
+    , m_owner(owner)
 {
 }
 
@@ -63,11 +64,3 @@ double PhotoPrints::totalPrice() const
     return total;
 }
 
-void PhotoPrints::changed()
-{
-    m_group.recalculate();
-    if (onChange)
-        onChange();
-    if (orderChanged)
-        orderChanged();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "order/ProductList.h"
+
 #include "order/PhotoPrint.h"
 #include "order/PhotoPrintGroup.h"
 
@@ -10,7 +12,7 @@
 class Order;
 
 // The photo print lines of the order with their priced group.
-class PhotoPrints {
+class PhotoPrints : public ProductList {
 public:
     explicit PhotoPrints(Order* owner = nullptr);
     PhotoPrints(const PhotoPrints&) = delete;
@@ -18,10 +20,6 @@ public:
     ~PhotoPrints();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: first onChange (the
-    // editor), then orderChanged (the order's change event).
-    std::function<void()> onChange;
-    std::function<void()> orderChanged;
 
     // Takes over one reference of `picture`; the new photo becomes current.
     PhotoPrint* add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
@@ -33,7 +31,6 @@ public:
     PhotoPrint* items(int index) const;
     qint32 totalQuantity() const;
     double totalPrice() const;
-    void changed();
 
     PhotoPrintGroup& group() { return m_group; }
     const PhotoPrintGroup& group() const { return m_group; }

@@ -1,7 +1,8 @@
 #include "order/Posters.h"
 
 Posters::Posters(Order* owner)
-    : m_owner(owner)
+    : ProductList(m_group)
+    , m_owner(owner)
 {
 }
 
@@ -60,11 +61,3 @@ double Posters::totalPrice() const
     return total;
 }
 
-void Posters::changed()
-{
-    m_group.recalculate();
-    if (onChange)
-        onChange();
-    if (orderChanged)
-        orderChanged();
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "order/ProductList.h"
+
 #include "order/Poster.h"
 #include "order/PosterGroup.h"
 
@@ -10,7 +12,7 @@
 class Order;
 
 // The poster lines of the order with their priced group.
-class Posters {
+class Posters : public ProductList {
 public:
     explicit Posters(Order* owner = nullptr);
     Posters(const Posters&) = delete;
@@ -18,10 +20,6 @@ public:
     ~Posters();
 
     Order* owner() const { return m_owner; }
-    // Fired by Changed after the group is recalculated: first onChange (the
-    // editor), then orderChanged (the order's change event).
-    std::function<void()> onChange;
-    std::function<void()> orderChanged;
 
     // Takes over one reference of `picture`; the new poster becomes current
     // and gets the width (its height derived, the medium's limits applied).
@@ -34,7 +32,6 @@ public:
     Poster* items(int index) const;
     qint32 totalQuantity() const;
     double totalPrice() const;
-    void changed();
 
     PosterGroup& group() { return m_group; }
     const PosterGroup& group() const { return m_group; }

@@ -214,6 +214,38 @@ private Q_SLOTS:
         QCOMPARE(order.photos().group().count(), 0);
     }
 
+    // Loading many lines recalculates and announces each list once, so a
+    // large saved order loads in linear time.
+    void loadingChangesEachListOnce()
+    {
+        Order saved;
+        PhotoSize* size = addPhotoSize(saved.priceList(), 1, 35);
+        PosterMedium* medium = addPosterMedia(saved.priceList(), 1, 8750);
+        for (int i = 0; i < 50; ++i) {
+            saved.addPhoto(m_file, size, true, false, 1 + i % 3, nullptr);
+            saved.addPoster(m_other, medium, nullptr, 30, 1);
+        }
+        const QString file = m_dir.filePath(QStringLiteral("many.zqs"));
+        QVERIFY(saved.saveOrder(file, false));
+
+        Order order;
+        addPhotoSize(order.priceList(), 1, 35);
+        addPosterMedia(order.priceList(), 1, 8750);
+        int photoEvents = 0;
+        int posterEvents = 0;
+        int orderEvents = 0;
+        order.photos().onChange = [&] { ++photoEvents; };
+        order.posters().onChange = [&] { ++posterEvents; };
+        order.onChange = [&] { ++orderEvents; };
+        QVERIFY(order.loadOrder(file));
+        QCOMPARE(photoEvents, 1);
+        QCOMPARE(posterEvents, 1);
+        QCOMPARE(orderEvents, 2);
+        QCOMPARE(order.photos().count(), 50);
+        QCOMPARE(order.photos().totalQuantity(), saved.photos().totalQuantity());
+        QCOMPARE(order.itemsTotal(), saved.itemsTotal());
+    }
+
     void priceListReloadNeedsAnEmptyOrder()
     {
         Order order;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+class PriceGroup;
+
+// The change event shared by the order's four product lists: changed()
+// recalculates the list's priced group, then fires onChange (the editor),
+// then orderChanged (the order's change event). Between beginBatch() and
+// endBatch() changes are only noted, and endBatch() handles them once, so
+// loading n products costs one recalculation instead of n.
+class ProductList {
+public:
+    ProductList(const ProductList&) = delete;
+    ProductList& operator=(const ProductList&) = delete;
+
+    std::function<void()> onChange;
+    std::function<void()> orderChanged;
+
+    void changed();
+    // Batches nest; the outermost endBatch() fires what was noted.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+
+protected:
+    explicit ProductList(PriceGroup& group) : m_group(group) {}
+    ~ProductList() = default;
+
+private:
+    PriceGroup& m_group;
+    int m_batchDepth = 0;
+    bool m_pending = false;
+};

@@ -3,6 +3,7 @@
 #include "LabSource.h"
 #include "OrderFolderCheck.h"
 #include "OrderJson.h"
+#include "PictureExtractor.h"
 #include "PicturesDataReader.h"
 
 #include "catalogue/CatalogueLoader.h"
@@ -32,23 +33,6 @@ const QString Version = QStringLiteral("3.1.3");
 QString folderFile(const QString& folder, const char* name)
 {
     return QDir(folder).filePath(QString::fromLatin1(name));
-}
-
-// Whether pictures.data of the folder is one zlib stream: as customer.data
-// says, or as the file looks when customer.data cannot be read.
-bool picturesCompressed(const QString& folder)
-{
-    OrderFolder center;
-    if (center.readCustomerFile(folder))
-        return center.picturesCompressed() != 0;
-    return PicturesDataReader::looksCompressed(folderFile(folder, "pictures.data"));
-}
-
-// A packaged name used as a file name: no folder part, no "." or "..".
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 int dumpFolder(const QString& folder)
@@ -116,30 +100,10 @@ int extract(QStringList args)
     const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
     if (args.size() != 1 || output.isEmpty())
         return LabOutput::usage(Synopsis);
-    const QString folder = args.first();
-    PicturesDataReader reader;
-    if (!reader.open(folderFile(folder, "pictures.data"), picturesCompressed(folder)))
-        return LabOutput::fail(reader.error());
-    if (!QDir().mkpath(output))
-        return LabOutput::fail(QStringLiteral("%1: cannot create the folder").arg(output));
-    QJsonArray written;
-    for (qint32 i = 0; i < reader.count(); ++i) {
-        PicturesDataReader::Entry entry;
-        if (!reader.readHeader(entry))
-            return LabOutput::fail(reader.error());
-        if (!isPlainFileName(entry.packagedName))
-            return LabOutput::fail(QStringLiteral("refused packaged name \"%1\"").arg(entry.packagedName));
-        QFile file(QDir(output).filePath(entry.packagedName));
-        if (!file.open(QIODevice::WriteOnly))
-            return LabOutput::fail(QStringLiteral("%1: cannot write").arg(file.fileName()));
-        if (!reader.readBody(entry, [&file](const QByteArray& block) { return file.write(block) == block.size(); }))
-            return LabOutput::fail(reader.error());
-        written.append(QJsonObject{{QStringLiteral("packaged_name"), entry.packagedName},
-                                   {QStringLiteral("file_name"), entry.fileName},
-                                   {QStringLiteral("size"), entry.size},
-                                   {QStringLiteral("path"), file.fileName()}});
-    }
-    LabOutput::printJson(written);
+    PictureExtractor extractor(args.first(), output);
+    if (!extractor.run())
+        return LabOutput::fail(extractor.error());
+    LabOutput::printJson(extractor.written());
     return 0;
 }
 

@@ -1,19 +1,18 @@
 #include "config/IniFile.h"
 
+#include "config/RegularFile.h"
 #include "io/Cp1250.h"
 #include "io/Zlib.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
 
 namespace {
 
-// Larger settings or language files are not ours: refuse them before reading.
-constexpr qint64 maxFileBytes = qint64(64) << 20;
+// Larger language files are not ours: refuse them before reading.
+constexpr qint64 maxIniBytes = qint64(64) << 20;
 
 const QString indentUnit = QStringLiteral("    ");
 
@@ -77,15 +76,17 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-std::optional<QByteArray> readSmallFile(const QString& path)
+bool fail(QString* error, const QString& reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
-        return std::nullopt;
-    QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool xmlFailure(const QXmlStreamReader& xml, QString* error)
+{
+    const QString reason = xml.hasError() ? xml.errorString() : QStringLiteral("no root element");
+    return fail(error, QStringLiteral("not a settings document (line %1: %2)").arg(QString::number(xml.lineNumber()), reason));
 }
 
 QStringList splitLines(const QString& text)
@@ -230,7 +231,7 @@ void IniFile::loadIniText(const QStringList& lines)
 
 bool IniFile::loadIniFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readSmallFile(path);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, maxIniBytes);
     if (!bytes)
         return false;
     loadIniText(splitLines(Cp1250::decode(*bytes)));
@@ -239,21 +240,26 @@ bool IniFile::loadIniFile(const QString& path)
 
 bool IniFile::loadXmlText(const QStringList& lines)
 {
+    return loadXml(lines, nullptr);
+}
+
+bool IniFile::loadXml(const QStringList& lines, QString* error)
+{
     clear();
     const QString text = lines.join(QLatin1Char('\n'));
     if (text.trimmed().isEmpty())
         return true;
-    if (parseXml(text))
+    if (parseXml(text, error))
         return true;
     clear();
     return false;
 }
 
-bool IniFile::parseXml(const QString& text)
+bool IniFile::parseXml(const QString& text, QString* error)
 {
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement())
-        return false;
+        return xmlFailure(xml, error);
     const QString sectionTag = QStringLiteral("Section");
     const QString keyTag = QStringLiteral("Key");
     while (xml.readNextStartElement()) {
@@ -278,22 +284,22 @@ bool IniFile::parseXml(const QString& text)
     }
     while (!xml.atEnd())
         xml.readNext();
-    return !xml.hasError();
+    return !xml.hasError() || xmlFailure(xml, error);
 }
 
-bool IniFile::loadXmlFile(const QString& path, bool compressed)
+bool IniFile::loadXmlFile(const QString& path, bool compressed, QString* error)
 {
-    std::optional<QByteArray> bytes = readSmallFile(path);
+    std::optional<QByteArray> bytes = RegularFile::read(path, maxXmlBytes, error);
     if (!bytes)
         return false;
     if (compressed) {
-        bytes = Zlib::inflate(*bytes, maxFileBytes);
+        bytes = Zlib::inflate(*bytes, maxXmlBytes);
         if (!bytes) {
             clear();
-            return false;
+            return fail(error, QStringLiteral("not a zlib stream of at most %1 bytes").arg(maxXmlBytes));
         }
     }
-    return loadXmlText(splitLines(Cp1250::decode(*bytes)));
+    return loadXml(splitLines(Cp1250::decode(*bytes)), error);
 }
 
 void IniFile::saveXmlText(QStringList& lines) const
@@ -329,16 +335,12 @@ bool IniFile::saveXmlFile(const QString& path, bool compressed, QString* error) 
     QStringList lines;
     saveXmlText(lines);
     QByteArray bytes = Cp1250::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // A file the next load would refuse is not written at all.
+    if (bytes.size() > maxXmlBytes)
+        return fail(error, QStringLiteral("the settings are larger than %1 bytes").arg(maxXmlBytes));
     if (compressed)
         bytes = Zlib::deflate(bytes, 9);
-    // Unbuffered: a buffered QSaveFile hides a short write (full disk) and
-    // would commit a truncated file.
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!saved && error)
-        *error = file.errorString();
-    return saved;
+    return RegularFile::replace(path, bytes, error);
 }
 
 QString IniFile::valueText(const QVariant& value)

@@ -27,6 +27,10 @@ class IniFile {
 public:
     using Sections = std::vector<std::unique_ptr<IniSection>>;
 
+    // Bytes of the XML form, both as stored and inflated: a larger settings
+    // file is refused before it is read, and a larger store is not saved.
+    static constexpr qint64 maxXmlBytes = qint64(1) << 20;
+
     const Sections& sections() const { return m_sections; }
     IniSection* findSection(const QString& name) const;
     IniKey* findKey(const QString& section, const QString& key) const;
@@ -53,21 +57,25 @@ public:
     // a section "key=value" splits at the first "=", both sides trimmed;
     // lines before the first section and lines without "=" are skipped.
     void loadIniText(const QStringList& lines);
-    // False when the file does not exist or cannot be read (the store keeps
-    // what it had); the bytes are windows-1250.
+    // False when the file does not exist, cannot be read or is no regular
+    // file (the store keeps what it had); the bytes are windows-1250.
     bool loadIniFile(const QString& path);
 
     // False on a malformed document, which leaves the store empty. An empty
     // list is an empty store.
     bool loadXmlText(const QStringList& lines);
-    // False when the file does not exist or cannot be read (the store keeps
-    // what it had) and when it is malformed (the store is left empty).
-    // `compressed`: the file is one zlib stream.
-    bool loadXmlFile(const QString& path, bool compressed = false);
+    // False when the file does not exist, cannot be read, is no regular file
+    // or is over maxXmlBytes (the store keeps what it had; nothing at the
+    // path is opened for reading but a regular file, so this never blocks)
+    // and when it is malformed (the store is left empty). `compressed`: the
+    // file is one zlib stream. `error` receives the reason.
+    bool loadXmlFile(const QString& path, bool compressed = false, QString* error = nullptr);
     // Appends the lines of the XML document to `lines`.
     void saveXmlText(QStringList& lines) const;
-    // Replaces the file atomically (temporary file, then rename), so a failed
-    // save leaves the previous file intact. `error` receives the reason.
+    // Replaces the file atomically (RegularFile::replace): a failed save
+    // leaves the previous file intact, and a symbolic link at `path` is
+    // replaced by the file, never written through. A document over
+    // maxXmlBytes is refused. `error` receives the reason.
     bool saveXmlFile(const QString& path, bool compressed = false, QString* error = nullptr) const;
 
 private:
@@ -78,7 +86,8 @@ private:
     static bool parseBool(const QString& text, bool* ok);
 
     IniSection& addSection(const QString& name);
-    bool parseXml(const QString& text);
+    bool loadXml(const QStringList& lines, QString* error);
+    bool parseXml(const QString& text, QString* error);
 
     Sections m_sections;
 };

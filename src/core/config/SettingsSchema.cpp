@@ -73,10 +73,10 @@ void declare(IniFile& ini)
     declareKey(ini, MainLanguage, QVariant(), false);
 }
 
-bool load(IniFile& ini, const QString& path, const SecretProtector& protector)
+bool load(IniFile& ini, const QString& path, const SecretProtector& protector, QString* error)
 {
     declare(ini);
-    const bool loaded = ini.loadXmlFile(path);
+    const bool loaded = ini.loadXmlFile(path, false, error);
     const QString stored = readString(ini, ConnectionProxyPass);
     if (!stored.isEmpty() && !SecretProtector::isProtected(stored))
         writeProxyPassword(ini, protector, stored);

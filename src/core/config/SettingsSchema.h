@@ -104,8 +104,10 @@ void declare(IniFile& ini);
 
 // Declares the schema, then loads the file (a missing file keeps the
 // declared store). A proxy password still stored in the clear is protected
-// in memory, so the next save no longer writes it in the clear.
-bool load(IniFile& ini, const QString& path, const SecretProtector& protector);
+// in memory, so the next save no longer writes it in the clear. `error`
+// receives the reason of a failed load. SettingsFile::load adds the rule for
+// damaged files.
+bool load(IniFile& ini, const QString& path, const SecretProtector& protector, QString* error = nullptr);
 
 bool readBool(const IniFile& ini, const BoolKey& key);
 int readInteger(const IniFile& ini, const IntKey& key);

@@ -11,9 +11,12 @@ namespace {
 
 // [0] is written by the handler, [1] read by the notifier.
 int g_pair[2] = { -1, -1 };
+// Set by the handler itself, so that it holds even before the notifier ran.
+volatile std::sig_atomic_t g_endRequested = 0;
 
 void onSignal(int)
 {
+    g_endRequested = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
 }
@@ -43,6 +46,8 @@ TerminationSignal::TerminationSignal(QObject* parent)
     }
     m_notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::received);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_mainLoopEnded = true; });
 }
 
 TerminationSignal::~TerminationSignal()
@@ -55,6 +60,12 @@ TerminationSignal::~TerminationSignal()
     ::close(g_pair[0]);
     ::close(g_pair[1]);
     g_pair[0] = g_pair[1] = -1;
+    g_endRequested = 0;
+}
+
+bool TerminationSignal::endRequested()
+{
+    return g_endRequested != 0;
 }
 
 void TerminationSignal::received()
@@ -62,5 +73,12 @@ void TerminationSignal::received()
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_pair[1], &byte, 1);
     m_requested = true;
-    QCoreApplication::quit();
+    // Inside the main loop, quit() ends it through the windows' normal close.
+    // Once it has returned the program is on its end path, where quit() does
+    // nothing: exit() ends the loop that waits there (a dialog shown by a
+    // destructor) and keeps later ones from waiting.
+    if (m_mainLoopEnded)
+        QCoreApplication::exit(0);
+    else
+        QCoreApplication::quit();
 }

@@ -6,9 +6,10 @@ class QSocketNotifier;
 
 // Turns SIGTERM and SIGINT into a quit of the event loop, so a program that
 // is asked to end (log-out, `kill`, Ctrl+C) leaves through its normal path:
-// the windows are destroyed and the settings saved. The signal handler only
-// writes one byte to a socket pair; the quit happens on the thread that
-// created this object, which must run the event loop.
+// the windows are destroyed and the settings saved. A signal on that end
+// path (after the main loop has returned) ends whatever loop waits there.
+// The signal handler only writes one byte to a socket pair; the quit happens
+// on the thread that created this object, which must run the event loop.
 class TerminationSignal : public QObject {
     Q_OBJECT
 
@@ -24,11 +25,17 @@ public:
     // (while events are processed during start-up) cannot quit it: the
     // caller checks this before entering the loop.
     bool requested() const { return m_requested; }
+    // A signal has arrived while the installed object lives: the process is
+    // being ended from outside. Code on the end path (after the event loop
+    // has returned, e.g. in destructors) checks this before it asks the user
+    // anything, since nobody may be there to answer.
+    static bool endRequested();
 
 private:
     void received();
 
     bool m_ownsPair = false;
     bool m_requested = false;
+    bool m_mainLoopEnded = false;
     QSocketNotifier* m_notifier = nullptr;
 };

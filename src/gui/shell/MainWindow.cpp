@@ -4,11 +4,13 @@
 #include "catalogue/SerialDate.h"
 #include "catalogue/LocalizeFile.h"
 #include "config/SecretProtector.h"
+#include "config/SettingsFile.h"
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
 #include "platform/OnlineState.h"
 #include "platform/PartnerFile.h"
+#include "platform/TerminationSignal.h"
 #include "transfer/UploadQueue.h"
 #include "transfer/UploadRequest.h"
 
@@ -143,12 +145,10 @@ void MainWindow::loadPaths(const QString& appDir)
 
 void MainWindow::loadSettings()
 {
-    const QString path = settingsFilePath();
-    // A damaged file leaves the store empty: start from the declared keys.
-    if (!SettingsSchema::load(m_oxIni, path, SecretProtector()) && QFileInfo::exists(path)) {
-        qWarning("orderdesk: %s cannot be read; starting with the default settings", qPrintable(path));
-        SettingsSchema::declare(m_oxIni);
-    }
+    const SettingsFile::LoadResult loaded
+        = SettingsFile::load(m_oxIni, settingsFilePath(), SecretProtector(), QDateTime::currentDateTime());
+    if (loaded.status == SettingsFile::Status::Damaged)
+        qWarning("orderdesk: %s", qPrintable(loaded.warning));
     splash(QStringLiteral("Read program settings"));
 }
 
@@ -583,6 +583,8 @@ void MainWindow::saveOnExit()
 {
     QString error;
     bool saved = m_oxIni.saveXmlFile(settingsFilePath(), false, &error);
+    if (!saved)
+        error = settingsFilePath() + QStringLiteral(": ") + error;
     for (const QString& name : { infoArchive, priceArchive }) {
         QFile archive(m_settings.appDir() + name);
         if (archive.exists() && !archive.remove()) {
@@ -590,8 +592,14 @@ void MainWindow::saveOnExit()
             error = archive.fileName() + QStringLiteral(": ") + archive.errorString();
         }
     }
-    if (!saved)
-        MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
-                         text("errors", "001", "Configuration save failed! Message:") + QLatin1Char('\n') + error,
-                         MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+    if (saved)
+        return;
+    const QString message = text("errors", "001", "Configuration save failed! Message:") + QLatin1Char('\n') + error;
+    // Ended from outside (log-out, kill): nobody may be there to close a
+    // dialog, and the end must not wait for one.
+    if (TerminationSignal::endRequested())
+        qWarning("orderdesk: %s", qPrintable(message));
+    else
+        MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Error,
+                           MessageDialog::Buttons::Ok);
 }

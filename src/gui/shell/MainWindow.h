@@ -54,7 +54,8 @@ public:
 
     explicit MainWindow(Startup startup, QWidget* parent = nullptr);
     // Saves the settings and removes the two web archives of the program
-    // folder; a failure is shown as "Configuration save failed!".
+    // folder; a failure is shown as "Configuration save failed!", or only
+    // logged when a termination signal ends the program.
     ~MainWindow() override;
 
     Settings& settings() { return m_settings; }

@@ -3,10 +3,13 @@
 #include "io/Zlib.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
@@ -16,6 +19,14 @@ namespace {
 QByteArray xmlFile(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<INI>\r\n" + body + "</INI>\r\n";
+}
+
+// A valid document of exactly `size` bytes, padded with a comment.
+QByteArray documentOfSize(qint64 size)
+{
+    const QByteArray section = "    <Section Name=\"A\"><Key Name=\"k\" Value=\"1\"/></Section>\r\n";
+    const qint64 frame = xmlFile(section + "<!---->\r\n").size();
+    return xmlFile(section + "<!--" + QByteArray(size - frame, 'x') + "-->\r\n");
 }
 
 // Saves and loads the store again through a real file.
@@ -253,6 +264,8 @@ private Q_SLOTS:
         QTest::newRow("garbage") << QByteArray("\x00\x01 not xml", 11) << false << false;
         QTest::newRow("text after the root") << QByteArray("<INI/><INI/>") << false << false;
         QTest::newRow("damaged zlib") << QByteArray("\x78\xda\x01\x02", 4) << true << false;
+        QTest::newRow("truncated") << xmlFile("    <Section Name=\"A\">\r\n").left(60) << false << false;
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0I\0N\0I\0/\0>\0", 14) << false << false;
     }
 
     void failedLoads()
@@ -266,8 +279,94 @@ private Q_SLOTS:
             writeFile(path, bytes);
         IniFile ini;
         ini.declareKey(QStringLiteral("MAIN"), QStringLiteral("autostart"), false, true);
-        QVERIFY(!ini.loadXmlFile(path, compressed));
+        QString error;
+        QVERIFY(!ini.loadXmlFile(path, compressed, &error));
         QCOMPARE(ini.findSection(QStringLiteral("MAIN")) != nullptr, keepsStore);
+        QVERIFY(!error.isEmpty());
+    }
+
+    void onlyARegularFileIsRead_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("device behind a link") << QStringLiteral("device");
+    }
+
+    void onlyARegularFileIsRead()
+    {
+        QFETCH(QString, entry);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumora.settings"));
+        if (entry == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (entry == QStringLiteral("folder"))
+            QVERIFY(QDir().mkpath(path));
+        if (entry == QStringLiteral("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        IniFile ini;
+        ini.declareKey(QStringLiteral("MAIN"), QStringLiteral("autostart"), false, true);
+        // An open that waits for a writer ends the test here instead of hanging.
+        ::alarm(10);
+        QString error;
+        const bool loaded = ini.loadXmlFile(path, false, &error);
+        ::alarm(0);
+        QVERIFY(!loaded);
+        QCOMPARE(error, QStringLiteral("not a regular file"));
+        QVERIFY(ini.findSection(QStringLiteral("MAIN")));
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("at the limit") << IniFile::maxXmlBytes << true;
+        QTest::newRow("one byte over") << IniFile::maxXmlBytes + 1 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumora.settings"));
+        writeFile(path, documentOfSize(size));
+        IniFile ini;
+        QString error;
+        QCOMPARE(ini.loadXmlFile(path, false, &error), loads);
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("k"), 0), loads ? 1 : 0);
+        QCOMPARE(error.isEmpty(), loads);
+    }
+
+    void saveOverTheLimitIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumora.settings"));
+        writeFile(path, "old");
+        IniFile ini;
+        ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QString(IniFile::maxXmlBytes, QLatin1Char('x')));
+        QString error;
+        QVERIFY(!ini.saveXmlFile(path, false, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("old"));
+    }
+
+    void saveReplacesASymlinkNotItsTarget()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("elsewhere"));
+        const QString path = dir.filePath(QStringLiteral("lumora.settings"));
+        writeFile(target, "not settings");
+        QVERIFY(QFile::link(target, path));
+        IniFile ini;
+        ini.writeInteger(QStringLiteral("ORDER"), QStringLiteral("ziptype"), 1);
+        QVERIFY(ini.saveXmlFile(path));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(readFile(target), QByteArray("not settings"));
+        IniFile loaded;
+        QVERIFY(loaded.loadXmlFile(path));
+        QCOMPARE(loaded.readInteger(QStringLiteral("ORDER"), QStringLiteral("ziptype"), 2), 1);
     }
 
     void emptyFileIsAnEmptyStore()

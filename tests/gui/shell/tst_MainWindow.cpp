@@ -9,6 +9,7 @@
 #include "order/Order.h"
 #include "shell/MainWindow.h"
 #include "order/OrderList.h"
+#include "platform/TerminationSignal.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
 #include "transfer/UploadQueue.h"
@@ -19,10 +20,13 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineView>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,17 @@ void write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QStringList g_warnings;
+QtMessageHandler g_nextHandler = nullptr;
+
+// Keeps the warnings and passes every message on.
+void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
+    g_nextHandler(type, context, message);
 }
 
 }
@@ -182,6 +197,79 @@ private Q_SLOTS:
             QCOMPARE(saveFailed.answered(), damage == QStringLiteral("archives"));
         }
         QVERIFY(QFileInfo::exists(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void damagedSettingsAreMovedAsideAndNamed()
+    {
+        const QByteArray damaged = "<?xml version=\"1.0\"?><INI><Section Name=\"SAVE\"><Key Name=\"path\" Value=\"/ho";
+        write(m_data + QStringLiteral("/lumora.settings"), damaged);
+        g_warnings.clear();
+        g_nextHandler = qInstallMessageHandler(keepWarnings);
+        auto main = create();
+        qInstallMessageHandler(g_nextHandler);
+        const QStringList moved = QDir(m_data).entryList({ QStringLiteral("lumora.settings.damaged-*") }, QDir::Files);
+        QCOMPARE(moved.size(), 1);
+        const QString movedPath = m_data + QLatin1Char('/') + moved.first();
+        QCOMPARE(g_warnings.filter(movedPath).size(), 1);
+        main.reset();
+        QCOMPARE(readAll(movedPath), damaged);
+        IniFile saved;
+        QVERIFY(saved.loadXmlFile(m_data + QStringLiteral("/lumora.settings")));
+    }
+
+    void unsavableSettingsAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("endBySignal");
+        QTest::addColumn<bool>("signalDuringDialog");
+        QTest::newRow("closed by the user") << false << false;
+        QTest::newRow("ended by SIGTERM") << true << false;
+        QTest::newRow("SIGTERM while the failure is shown") << false << true;
+    }
+
+    // A failed save is shown to a user who closed the window, and only
+    // logged when the program is ended from outside, whose end never waits
+    // for a dialog.
+    void unsavableSettingsAtTheEnd()
+    {
+        QFETCH(bool, endBySignal);
+        QFETCH(bool, signalDuringDialog);
+        TerminationSignal termination;
+        QVERIFY(termination.isInstalled());
+        auto main = create();
+        // A folder in place of the file: no rename replaces it, even as root.
+        QVERIFY(QDir().mkpath(m_data + QStringLiteral("/lumora.settings/kept")));
+        QTimer loopLimit;
+        connect(&loopLimit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        loopLimit.start(10000);
+        if (endBySignal)
+            QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        else
+            QTimer::singleShot(0, main.get(), &QWidget::close);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        loopLimit.stop();
+
+        if (endBySignal)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+                                                   m_data + QStringLiteral("/lumora.settings: "))));
+        const std::function<void(QWidget*)> raiseSignal = [](QWidget*) { std::raise(SIGTERM); };
+        ModalAnswer saveFailed(signalDuringDialog ? raiseSignal : answerWith(MessageDialog::ResultOk));
+        // Ends a dialog that the end would otherwise wait on for ever.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->done(MessageDialog::ResultOk);
+        });
+        stuck.start(10000);
+        main.reset();
+        QVERIFY(stuck.isActive());
+        QCOMPARE(saveFailed.answered(), !endBySignal);
+        QVERIFY(QFileInfo(m_data + QStringLiteral("/lumora.settings/kept")).isDir());
+        if (signalDuringDialog) {
+            // exit() on the end path holds every later loop until the next exec.
+            QTimer::singleShot(0, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
     }
 
     void informationPageShowsTheLabsPages()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Whole-file reads and replacements of the small files a user owns (the
+// settings). A read never blocks and never holds more than its limit in
+// memory; a replacement never writes through a symbolic link and never
+// leaves a partly written file at the path. Any thread; no shared state.
+class RegularFile {
+public:
+    // The bytes of the regular file at `path` (a symbolic link to one is
+    // followed), at most `limit` bytes. Anything else at the path (a FIFO, a
+    // device, a socket, a folder) is refused without being opened for
+    // reading, and a larger file before any byte is read. `error` receives
+    // the reason.
+    static std::optional<QByteArray> read(const QString& path, qint64 limit, QString* error = nullptr);
+
+    // Writes `bytes` to a new file in the folder of `path`, flushes it to the
+    // disk and renames it over `path`. A symbolic link at `path` is replaced
+    // itself; its target stays untouched. On failure the previous file is
+    // left as it was and no temporary file remains. The new file is private
+    // to the user (0600). `error` receives the reason.
+    static bool replace(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+};

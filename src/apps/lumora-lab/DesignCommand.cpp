@@ -14,9 +14,10 @@ int dump(const QStringList& args)
     if (args.size() != 1)
         return LabOutput::usage(Synopsis);
     const QString file = args.first();
-    const std::optional<QByteArray> container = CatalogueFile::read(file);
+    QString error;
+    const std::optional<QByteArray> container = CatalogueFile::read(file, &error);
     if (!container)
-        return LabOutput::fail(QStringLiteral("%1: not a readable zlib stream").arg(file));
+        return LabOutput::fail(QStringLiteral("%1: %2").arg(file, error));
     try {
         LabOutput::printJson(DesignJson::containerToJson(*container));
     } catch (const FormatError& e) {

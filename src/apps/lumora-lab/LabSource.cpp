@@ -1,6 +1,7 @@
 #include "LabSource.h"
 
 #include "catalogue/CatalogueFile.h"
+#include "io/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +11,21 @@
 
 namespace LabSource {
 
+namespace {
+// A JSON source holds a whole catalogue with its pictures as base64.
+constexpr qint64 MaxSourceBytes = qint64(512) << 20;
+}
+
 bool readObject(const QString& path, QJsonObject& object, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QString reason;
+    const std::optional<QByteArray> text = RegularFile::read(path, MaxSourceBytes, &reason);
+    if (!text) {
+        error = QStringLiteral("%1: %2").arg(path, reason);
         return false;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         error = QStringLiteral("%1: %2 at offset %3").arg(path, parseError.errorString()).arg(parseError.offset);
         return false;

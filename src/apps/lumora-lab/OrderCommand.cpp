@@ -78,8 +78,9 @@ int dump(const QStringList& args)
     if (QFileInfo(path).isDir())
         return dumpFolder(path);
     OrderData order;
-    if (!OrderDataFile::load(path, order))
-        return LabOutput::fail(QStringLiteral("%1: not a readable saved order").arg(path));
+    QString error;
+    if (!OrderDataFile::load(path, order, &error))
+        return LabOutput::fail(QStringLiteral("%1: %2").arg(path, error));
     LabOutput::printJson(QJsonObject{{QStringLiteral("kind"), QStringLiteral("saved")},
                                      {QStringLiteral("orders"), OrderJson::fromOrderData(order)}});
     return 0;

@@ -23,10 +23,11 @@ int dump(QStringList args)
     if (!designs.isEmpty() && !QFileInfo(designs).isDir())
         return LabOutput::fail(QStringLiteral("%1: not a folder").arg(designs));
     PriceList list;
-    const bool loaded = designs.isEmpty() ? list.loadFromFile(file)
+    QString error = QStringLiteral("not a readable price list");
+    const bool loaded = designs.isEmpty() ? list.loadFromFile(file, &error)
                                           : CatalogueLoader::load(list, file, designs, {});
     if (!loaded)
-        return LabOutput::fail(QStringLiteral("%1: not a readable price list").arg(file));
+        return LabOutput::fail(QStringLiteral("%1: %2").arg(file, error));
     LabOutput::printJson(PriceListJson::toJson(list, !designs.isEmpty()));
     return 0;
 }

@@ -2,17 +2,13 @@
 
 #include "io/Zlib.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace CatalogueFile {
 
-std::optional<QByteArray> read(const QString& path)
+std::optional<QByteArray> read(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > InflateLimit)
-        return std::nullopt;
-    return Zlib::inflate(file.readAll(), InflateLimit);
+    return Zlib::inflateFile(path, InflateLimit, error);
 }
 
 bool write(const QString& path, const QByteArray& container, QString* error)

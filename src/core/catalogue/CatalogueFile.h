@@ -11,9 +11,10 @@ namespace CatalogueFile {
 // enough that a zlib bomb cannot exhaust memory.
 constexpr qint64 InflateLimit = qint64(256) << 20;
 
-// Reads and decompresses a catalogue file; nullopt when it cannot be read,
-// is not a complete zlib stream, or inflates beyond InflateLimit.
-std::optional<QByteArray> read(const QString& path);
+// Reads and decompresses a catalogue file; nullopt, with `error` saying
+// why, when it is not a regular file, cannot be read, is not a complete
+// zlib stream, or is or inflates beyond InflateLimit.
+std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
 // Compresses `container` (level 9) and replaces `path` atomically; false with
 // a reason in `error` when it cannot be written.
 bool write(const QString& path, const QByteArray& container, QString* error = nullptr);

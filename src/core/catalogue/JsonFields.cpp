@@ -2,8 +2,9 @@
 
 #include "io/Cp1250.h"
 #include "io/FormatError.h"
+#include "io/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -55,6 +56,15 @@ qint32 JsonFields::int32(const QString& key)
 }
 
 namespace {
+bool leavesFolder(const QString& folder, const QString& path)
+{
+    const QString relative = QDir(folder).relativeFilePath(path);
+    return relative == QStringLiteral("..") || relative.startsWith(QStringLiteral("../"));
+}
+
+// A picture of a catalogue entry; the container holds at most this much.
+constexpr qint64 MaxBlobBytes = qint64(256) << 20;
+
 const QString NaNPrefix = QStringLiteral("NaN:");
 
 std::optional<double> specialNumber(const QString& text)
@@ -139,14 +149,21 @@ QByteArray JsonFields::blob(const QString& key)
         const QString name = v.toString();
         if (!v.isString() || name.isEmpty() || QDir::isAbsolutePath(name))
             fail(fileKey, QStringLiteral("expected a path relative to the source's folder"));
-        const QString full = QDir::cleanPath(m_base.absoluteFilePath(name));
-        const QString relative = m_base.relativeFilePath(full);
-        if (relative == QStringLiteral("..") || relative.startsWith(QStringLiteral("../")))
+        // The path as written and the real path, links resolved, must both
+        // stay inside the source's real folder.
+        if (leavesFolder(m_base.path(), QDir::cleanPath(m_base.absoluteFilePath(name))))
             fail(fileKey, QStringLiteral("path leaves the source's folder"));
-        QFile file(full);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(fileKey, QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
-        return file.readAll();
+        const QString base = QFileInfo(m_base.absolutePath()).canonicalFilePath();
+        const QString full = QFileInfo(m_base.absoluteFilePath(name)).canonicalFilePath();
+        if (full.isEmpty())
+            fail(fileKey, QStringLiteral("cannot read %1: no such file").arg(name));
+        if (base.isEmpty() || leavesFolder(base, full))
+            fail(fileKey, QStringLiteral("path leaves the source's folder"));
+        QString reason;
+        const std::optional<QByteArray> bytes = RegularFile::read(full, MaxBlobBytes, &reason);
+        if (!bytes)
+            fail(fileKey, QStringLiteral("cannot read %1: %2").arg(name, reason));
+        return *bytes;
     }
     const QJsonValue v = value(key);
     if (v.isUndefined())

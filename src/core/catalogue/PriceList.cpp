@@ -158,11 +158,17 @@ qint32 readCount(ByteReader& in, qint64 minimumSize)
 }
 }
 
-bool PriceList::loadFromFile(const QString& fileName)
+bool PriceList::loadFromFile(const QString& fileName, QString* error)
 {
     clear();
-    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
-    return container && loadFromContainer(*container);
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName, error);
+    if (!container)
+        return false;
+    if (loadFromContainer(*container))
+        return true;
+    if (error)
+        *error = QStringLiteral("not a price list");
+    return false;
 }
 
 bool PriceList::loadFromContainer(const QByteArray& data)

@@ -45,9 +45,9 @@ public:
     QByteArray priceListDocument;    // tag 999, MHT
     QByteArray infoDocument;         // tag 998, MHT
 
-    // Loads lumora.zq3. Clears first; on failure returns false and keeps what
-    // was read up to the failure (no rollback).
-    bool loadFromFile(const QString& fileName);
+    // Loads lumora.zq3. Clears first; on failure returns false, with `error`
+    // saying why, and keeps what was read up to the failure (no rollback).
+    bool loadFromFile(const QString& fileName, QString* error = nullptr);
     // The same over an already decompressed container.
     bool loadFromContainer(const QByteArray& container);
 

@@ -1,6 +1,6 @@
 #include "config/IniFile.h"
 
-#include "config/RegularFile.h"
+#include "io/RegularFile.h"
 #include "io/Cp1250.h"
 #include "io/Zlib.h"
 

@@ -1,6 +1,7 @@
 #include "io/Zlib.h"
 
-#include <QFile>
+#include "io/RegularFile.h"
+
 #include <zlib.h>
 
 namespace Zlib {
@@ -37,12 +38,15 @@ std::optional<QByteArray> inflate(const QByteArray& compressed, qint64 limit)
     return out;
 }
 
-std::optional<QByteArray> inflateFile(const QString& path, qint64 limit)
+std::optional<QByteArray> inflateFile(const QString& path, qint64 limit, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> compressed = RegularFile::read(path, limit, error);
+    if (!compressed)
         return std::nullopt;
-    return inflate(file.readAll(), limit);
+    std::optional<QByteArray> data = inflate(*compressed, limit);
+    if (!data && error)
+        *error = QStringLiteral("not a complete zlib stream of at most %1 bytes").arg(limit);
+    return data;
 }
 
 QByteArray deflate(const QByteArray& data, int level)

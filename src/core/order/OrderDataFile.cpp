@@ -241,18 +241,17 @@ bool OrderDataFile::save(const QString& file, const OrderData& order, AtomicFile
     return AtomicFile::write(file, compressed, failure);
 }
 
-bool OrderDataFile::load(const QString& file, OrderData& order)
+bool OrderDataFile::load(const QString& file, OrderData& order, QString* error)
 {
-    QFile in(file);
-    if (in.size() > MaxSize)
-        return false;
-    const auto data = Zlib::inflateFile(file, MaxSize);
+    const auto data = Zlib::inflateFile(file, MaxSize, error);
     if (!data)
         return false;
     try {
         order = parse(*data);
         return true;
-    } catch (const FormatError&) {
+    } catch (const FormatError& damage) {
+        if (error)
+            *error = QStringLiteral("not a saved order: ") + QString::fromUtf8(damage.what());
         return false;
     }
 }

@@ -33,8 +33,9 @@ public:
     // Compresses into `file` (replaced only when complete); false, with
     // `failure` saying why, when it cannot be written whole.
     static bool save(const QString& file, const OrderData& order, AtomicFile::Failure* failure = nullptr);
-    // False when the file cannot be read, inflated or parsed whole.
-    static bool load(const QString& file, OrderData& order);
+    // False, with `error` saying why, when the file cannot be read, inflated
+    // or parsed whole.
+    static bool load(const QString& file, OrderData& order, QString* error = nullptr);
 
 private:
     static void writeProduct(ByteWriter& out, const OrderData::Product& product, qint32 pages);

@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 #include "io/Zlib.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QByteArray PriceListSource = R"({
@@ -136,9 +140,21 @@ private Q_SLOTS:
         const QString out = m_dir.filePath(QStringLiteral("out.bin"));
         const QString missing = m_dir.filePath(QStringLiteral("missing.zq3"));
         QTest::newRow("missing price list") << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), missing }
-                                            << QByteArray() << QStringLiteral("not a readable price list");
+                                            << QByteArray() << QStringLiteral("missing.zq3: No such file or directory");
         QTest::newRow("source as price list") << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), src }
-                                              << QByteArray("{}") << QStringLiteral("not a readable price list");
+                                              << QByteArray("{}") << QStringLiteral("bad.json: not a complete zlib stream");
+        // Only regular files are read: a device, a FIFO or a folder is
+        // refused at once, before a byte is read.
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 || QFileInfo(fifo).exists());
+        for (const QString& device : { QStringLiteral("/dev/zero"), fifo }) {
+            for (const char* command : { "pricelist", "design", "order" })
+                QTest::newRow(qPrintable(QStringLiteral("%1 dump %2").arg(QLatin1String(command), device)))
+                    << QStringList { QLatin1String(command), QStringLiteral("dump"), device } << QByteArray()
+                    << device + QStringLiteral(": not a regular file");
+        }
+        QTest::newRow("folder as price list") << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), m_dir.path() }
+                                              << QByteArray() << m_dir.path() + QStringLiteral(": not a regular file");
         QTest::newRow("designs folder missing")
             << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), src, QStringLiteral("--designs"), missing }
             << QByteArray("{}") << QStringLiteral("not a folder");

@@ -9,7 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <cstring>
 
 namespace {
@@ -134,6 +137,47 @@ private Q_SLOTS:
             QFAIL("accepted");
         } catch (const FormatError& e) {
             QVERIFY2(QString::fromStdString(e.what()).startsWith(message), e.what());
+        }
+    }
+
+    void fileReferences_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link inside") << QStringLiteral("inner link") << QString();
+        QTest::newRow("link leaving the folder") << QStringLiteral("outer link")
+                                                 << QStringLiteral("info_document_file: path leaves");
+        QTest::newRow("fifo") << QStringLiteral("fifo")
+                              << QStringLiteral("info_document_file: cannot read page.mht: not a regular file");
+    }
+
+    // A `_file` is read only when its real path, links resolved, stays in
+    // the source's folder, and only when it is a regular file.
+    void fileReferences()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir outside;
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("page.mht"));
+        if (kind == QStringLiteral("fifo")) {
+            QVERIFY(mkfifo(QFile::encodeName(page).constData(), 0600) == 0);
+        } else {
+            const QString target = (kind == QStringLiteral("outer link") ? outside : dir).filePath(QStringLiteral("real.mht"));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("MIME");
+            file.close();
+            QVERIFY(QFile::link(target, page));
+        }
+        PriceList list;
+        try {
+            PriceListJson::fromJson(QJsonDocument::fromJson(R"({"info_document_file": "page.mht"})").object(),
+                                    dir.path(), list);
+            QVERIFY2(message.isEmpty(), "accepted");
+            QCOMPARE(list.infoDocument, QByteArray("MIME"));
+        } catch (const FormatError& e) {
+            QVERIFY2(!message.isEmpty() && QString::fromStdString(e.what()).startsWith(message), e.what());
         }
     }
 

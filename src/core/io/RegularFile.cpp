@@ -1,4 +1,4 @@
-#include "config/RegularFile.h"
+#include "io/RegularFile.h"
 
 #include <QFile>
 

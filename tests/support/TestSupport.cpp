@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
 
 namespace TestSupport {
 
@@ -26,6 +28,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+bool padWithNoise(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append) || file.size() > size)
+        return false;
+    const qint64 length = size - file.size();
+    QList<quint32> noise((length + 3) / 4);
+    QRandomGenerator::global()->fillRange(noise.data(), noise.size());
+    return file.write(reinterpret_cast<const char*>(noise.constData()), length) == length;
 }
 
 void copyFolder(const QString& from, const QString& to)

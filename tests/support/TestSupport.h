@@ -10,6 +10,10 @@ namespace TestSupport {
 QString testData(const QString& relative);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// Appends random bytes to the file up to `size` bytes: a JPEG still reads
+// (it ends at its end marker) but no longer compresses. False when the file
+// is already larger or cannot be written.
+bool padWithNoise(const QString& path, qint64 size);
 // Copies every file below `from` to the same place below `to`.
 void copyFolder(const QString& from, const QString& to);
 // A writable program folder at `to`: the built demo catalogue with its

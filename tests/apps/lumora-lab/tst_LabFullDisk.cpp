@@ -6,10 +6,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,18 +38,6 @@ done
 exit 0
 )sh";
 
-// Pads a JPEG (which ends at its end marker) with random bytes to `size`.
-bool padWithNoise(const QString& path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::Append) || file.size() > size)
-        return false;
-    QByteArray noise(size - file.size(), Qt::Uninitialized);
-    for (char& byte : noise)
-        byte = static_cast<char>(QRandomGenerator::global()->generate());
-    return file.write(noise) == noise.size();
-}
-
 struct Run {
     int exitCode = -1;
     QStringList verdicts;
@@ -72,7 +58,7 @@ private Q_SLOTS:
         // space check before the run lets through what they take, and then
         // pictures.data needs a page more.
         for (const QString& picture : m_fixture.pictures)
-            QVERIFY(padWithNoise(picture, 2 * PageSize - 16));
+            QVERIFY(TestSupport::padWithNoise(picture, 2 * PageSize - 16));
         if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty() || !run(VolumeSize, {}).has_value())
             QSKIP("this machine refuses a private tmpfs mount");
     }

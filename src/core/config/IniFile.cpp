@@ -112,11 +112,7 @@ QVariant attributeValue(const QXmlStreamAttributes& attributes, const QString& n
 
 IniSection* IniFile::findSection(const QString& name) const
 {
-    for (const auto& section : m_sections) {
-        if (IniSection::namesMatch(section->name(), name))
-            return section.get();
-    }
-    return nullptr;
+    return m_index.value(IniSection::foldedName(name));
 }
 
 IniKey* IniFile::findKey(const QString& section, const QString& key) const
@@ -140,12 +136,17 @@ IniKey& IniFile::getKey(const QString& section, const QString& key)
 void IniFile::clear()
 {
     m_sections.clear();
+    m_index.clear();
 }
 
 IniSection& IniFile::addSection(const QString& name)
 {
     m_sections.push_back(std::make_unique<IniSection>(name));
-    return *m_sections.back();
+    IniSection* section = m_sections.back().get();
+    const QString folded = IniSection::foldedName(name);
+    if (!m_index.contains(folded))
+        m_index.insert(folded, section);
+    return *section;
 }
 
 void IniFile::declareKey(const QString& section, const QString& key, const QVariant& defaultValue,

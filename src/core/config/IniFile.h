@@ -2,6 +2,7 @@
 
 #include "config/IniSection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,4 +91,6 @@ private:
     bool parseXml(const QString& text, QString* error);
 
     Sections m_sections;
+    // The first section of each folded name (see IniSection::foldedName).
+    QHash<QString, IniSection*> m_index;
 };

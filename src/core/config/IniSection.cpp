@@ -14,11 +14,7 @@ IniSection::IniSection(const QString& name)
 
 IniKey* IniSection::findKey(const QString& name) const
 {
-    for (const auto& key : m_keys) {
-        if (namesMatch(key->name(), name))
-            return key.get();
-    }
-    return nullptr;
+    return m_index.value(foldedName(name));
 }
 
 IniKey& IniSection::getKey(const QString& name)
@@ -31,7 +27,19 @@ IniKey& IniSection::getKey(const QString& name)
 IniKey& IniSection::addKey(const QString& name)
 {
     m_keys.push_back(std::make_unique<IniKey>(name));
-    return *m_keys.back();
+    IniKey* key = m_keys.back().get();
+    const QString folded = foldedName(name);
+    if (!m_index.contains(folded))
+        m_index.insert(folded, key);
+    return *key;
+}
+
+QString IniSection::foldedName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded)
+        c = QChar(upperAscii(c.unicode()));
+    return folded;
 }
 
 bool IniSection::namesMatch(const QString& a, const QString& b)

@@ -2,6 +2,7 @@
 
 #include "config/IniKey.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -28,8 +29,13 @@ public:
     // Section and key names compare with the letters A to Z folded to upper
     // case; every other character must be equal.
     static bool namesMatch(const QString& a, const QString& b);
+    // The form under which matching names are equal (A to Z upper case).
+    static QString foldedName(const QString& name);
 
 private:
     QString m_name;
     Keys m_keys;
+    // The first key of each folded name, so that lookups stay constant-time
+    // in sections of many keys.
+    QHash<QString, IniKey*> m_index;
 };

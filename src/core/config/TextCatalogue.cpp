@@ -2,6 +2,8 @@
 
 #include "config/IniSection.h"
 
+#include <QHash>
+
 namespace TextCatalogue {
 
 namespace {
@@ -336,6 +338,13 @@ const Entry catalogue[] = {
     { "frmCDBurn", "111.038", { "Data" } },
 };
 
+// Section and key, folded as matching names are, joined by a character that
+// neither holds.
+QString indexKey(const QString& section, const QString& key)
+{
+    return IniSection::foldedName(section) + QLatin1Char('\n') + IniSection::foldedName(key);
+}
+
 }
 
 std::span<const Entry> entries()
@@ -345,12 +354,18 @@ std::span<const Entry> entries()
 
 const Entry* find(const QString& section, const QString& key)
 {
-    for (const Entry& entry : catalogue) {
-        if (IniSection::namesMatch(QString::fromLatin1(entry.section), section)
-            && IniSection::namesMatch(QString::fromLatin1(entry.key), key))
-            return &entry;
-    }
-    return nullptr;
+    // Built once; a lookup then costs one hash, whatever the size of the
+    // language file being checked against the catalogue.
+    static const QHash<QString, const Entry*> index = [] {
+        QHash<QString, const Entry*> built;
+        for (const Entry& entry : catalogue) {
+            const QString id = indexKey(QString::fromLatin1(entry.section), QString::fromLatin1(entry.key));
+            if (!built.contains(id))
+                built.insert(id, &entry);
+        }
+        return built;
+    }();
+    return index.value(indexKey(section, key));
 }
 
 }

@@ -7,7 +7,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 int usedCount(const Pictures& pictures, const PicturesDataFile::Hooks& hooks)
@@ -75,7 +78,7 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
             return failed(file, out, deflate, failure);
         if (md5Hex)
             *md5Hex = digest.result().toHex();
-        return true;
+        return synced(file, out, failure);
     }
     Md5Writer plain;
     plain.open(&out);
@@ -84,7 +87,18 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
         return failed(file, out, plain, failure);
     if (md5Hex)
         *md5Hex = plain.hexDigest();
-    return true;
+    return synced(file, out, failure);
+}
+
+bool PicturesDataFile::synced(const QString& file, QFile& out, AtomicFile::Failure* failure)
+{
+    // On the disk before customer.data records its digest, so that a power
+    // loss cannot leave a listed order with a cut pictures.data.
+    if (::fsync(out.handle()) == 0)
+        return true;
+    if (failure)
+        *failure = AtomicFile::failure(file, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 bool PicturesDataFile::failed(const QString& file, const QFile& out, const ByteSink& sink,

@@ -44,6 +44,8 @@ private:
     // Fills `failure` from the output file's error, else the sink's; a
     // picture check that failed leaves it empty. Returns false.
     static bool failed(const QString& file, const QFile& out, const ByteSink& sink, AtomicFile::Failure* failure);
+    // Flushes the written file to the disk; false with `failure` when it fails.
+    static bool synced(const QString& file, QFile& out, AtomicFile::Failure* failure);
     static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks);
     static bool writeEntry(ByteSink& sink, const Picture& picture);
 };

@@ -122,8 +122,9 @@ bool loadOrder(Order& order, const QString& appDir, const QString& saved, bool a
         return false;
     }
     QStringList dropped;
-    if (!order.loadOrder(saved, &dropped)) {
-        error = QStringLiteral("%1: not a readable saved order").arg(saved);
+    QString reason;
+    if (!order.loadOrder(saved, &dropped, &reason)) {
+        error = QStringLiteral("%1: %2").arg(saved, reason);
         return false;
     }
     for (const QString& line : dropped)

@@ -303,10 +303,10 @@ bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* 
     return OrderDataFile::save(file, data, failure);
 }
 
-bool Order::loadOrder(const QString& file, QStringList* dropped)
+bool Order::loadOrder(const QString& file, QStringList* dropped, QString* error)
 {
     OrderData data;
-    if (!OrderDataFile::load(file, data))
+    if (!OrderDataFile::load(file, data, error))
         return false;
     // One recalculation and one change event per list, not one per product.
     const std::array<ProductList*, 4> lists{m_photos.get(), m_posters.get(), m_calendars.get(), m_albums.get()};

@@ -123,9 +123,10 @@ public:
     // and albums only) or the saving form (full paths, every product).
     bool saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure = nullptr) const;
     // Reads a saved order into the (empty) order; false, with nothing
-    // added, when the file cannot be read whole. Products that cannot be
-    // loaded are left out; `dropped`, when given, receives a line for each.
-    bool loadOrder(const QString& file, QStringList* dropped = nullptr);
+    // added and `error` saying why, when the file cannot be read whole.
+    // Products that cannot be loaded are left out; `dropped`, when given,
+    // receives a line for each.
+    bool loadOrder(const QString& file, QStringList* dropped = nullptr, QString* error = nullptr);
     // folder/pictures.data: the used pictures, sorted by volume, each
     // checked by checkPicture first; zlib-compressed when compressPictures.
     bool writePicturesData(const QString& folder, AtomicFile::Failure* failure = nullptr);

@@ -217,6 +217,26 @@ private Q_SLOTS:
         }
     }
 
+    void unreadableSavedOrderSaysWhy_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << m_dir.filePath(QStringLiteral("none.zqs"))
+                                 << QStringLiteral("No such file or directory");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+        QTest::newRow("not compressed") << m_customer << QStringLiteral("not a complete zlib stream");
+    }
+
+    void unreadableSavedOrderSaysWhy()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, reason);
+        const TestSupport::LabResult result
+            = runLab({QStringLiteral("order"), QStringLiteral("price"), saved, QStringLiteral("--app-dir"), m_appDir});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(result.err).contains(saved + QStringLiteral(": ") + reason), result.err.constData());
+    }
+
     // Nothing left to order: no folder that the lab would accept as an order.
     void nothingToOrderIsRefused()
     {

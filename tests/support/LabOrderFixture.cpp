@@ -62,8 +62,9 @@ bool LabOrderFixture::make(const QString& root)
     return !QTest::currentTestFailed();
 }
 
-QStringList LabOrderFixture::packageArguments(const QString& out) const
+QStringList LabOrderFixture::packageArguments(const QString& out, const QString& other) const
 {
-    return {QStringLiteral("order"), QStringLiteral("package"), saved, QStringLiteral("--app-dir"), appDir,
+    return {QStringLiteral("order"), QStringLiteral("package"), other.isEmpty() ? saved : other,
+            QStringLiteral("--app-dir"), appDir,
             QStringLiteral("--customer"), customer, QStringLiteral("--out"), out};
 }

@@ -22,6 +22,7 @@ struct LabOrderFixture {
     bool make(const QString& root);
     // The catalogue of the fixture, for orders built in a test.
     static void fillCatalogue(PriceList& list);
-    // The arguments of `order package` for the fixture's order into `out`.
-    QStringList packageArguments(const QString& out) const;
+    // The arguments of `order package` for the fixture's order (or the
+    // saved order `other`) into `out`.
+    QStringList packageArguments(const QString& out, const QString& other = {}) const;
 };

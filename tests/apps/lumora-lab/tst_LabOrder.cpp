@@ -206,7 +206,7 @@ private Q_SLOTS:
         const QString line = QStringLiteral("left out: photo 2 (%1): %2").arg(path, reason);
         const QStringList price{QStringLiteral("order"), QStringLiteral("price"), saved, QStringLiteral("--app-dir"),
                                 m_appDir};
-        const QStringList package = packageArguments(saved);
+        const QStringList package = m_fixture.packageArguments(m_dir.filePath(QStringLiteral("out")), saved);
         for (const QStringList& arguments : {price, package}) {
             const TestSupport::LabResult refused = runLab(arguments);
             QCOMPARE(refused.exitCode, 1);
@@ -242,7 +242,8 @@ private Q_SLOTS:
     {
         const QString saved = savedOrder({{m_dir.filePath(QStringLiteral("pics/gone.jpg")), 1}});
         const TestSupport::LabResult result
-            = runLab(packageArguments(saved) + QStringList{QStringLiteral("--allow-missing")});
+            = runLab(m_fixture.packageArguments(m_dir.filePath(QStringLiteral("out")), saved)
+                     + QStringList{QStringLiteral("--allow-missing")});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.err.contains("1007 Nothing to order"));
     }
@@ -289,12 +290,6 @@ private:
         const QString file = m_dir.filePath(QStringLiteral("partial.zqs"));
         [&] { QVERIFY(OrderDataFile::save(file, data)); }();
         return file;
-    }
-
-    QStringList packageArguments(const QString& saved) const
-    {
-        return {QStringLiteral("order"), QStringLiteral("package"), saved, QStringLiteral("--app-dir"), m_appDir,
-                QStringLiteral("--customer"), m_customer, QStringLiteral("--out"), m_dir.filePath(QStringLiteral("out"))};
     }
 
     QJsonObject package(const QStringList& extra)

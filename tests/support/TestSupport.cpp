@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 namespace TestSupport {
 
@@ -58,10 +59,9 @@ void makeDemoProgramFolder(const QString& to)
     copyFolder(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages"), to + QStringLiteral("/languages"));
 }
 
-LabResult runLab(const QStringList& args, const QByteArray& input)
+namespace {
+LabResult finish(QProcess& process, const QByteArray& input)
 {
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_LAB), args);
     process.waitForStarted();
     if (!input.isEmpty())
         process.write(input);
@@ -72,6 +72,31 @@ LabResult runLab(const QStringList& args, const QByteArray& input)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+}
+
+LabResult runLab(const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    process.start(QStringLiteral(LUMORA_LAB), args);
+    return finish(process, input);
+}
+
+LabResult runLabBytes(const QByteArrayList& args)
+{
+    // QProcess passes its arguments as UTF-8; bash reads them from a file
+    // of NUL-terminated arguments and hands them on unchanged.
+    QTemporaryFile list;
+    if (!list.open())
+        return {};
+    for (const QByteArray& arg : args)
+        list.write(arg + '\0');
+    list.flush();
+    QProcess process;
+    process.start(QStringLiteral("/bin/bash"),
+                  { QStringLiteral("-c"), QStringLiteral("mapfile -d '' -t args < \"$1\"; exec \"$2\" \"${args[@]}\""),
+                    QStringLiteral("bash"), list.fileName(), QStringLiteral(LUMORA_LAB) });
+    return finish(process, {});
 }
 
 }

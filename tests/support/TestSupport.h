@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,4 +28,6 @@ struct LabResult {
 };
 // Runs the built lumora-lab with the given arguments (no shell).
 LabResult runLab(const QStringList& args, const QByteArray& input = {});
+// The same with arguments passed byte for byte, for names that are not UTF-8.
+LabResult runLabBytes(const QByteArrayList& args);
 }

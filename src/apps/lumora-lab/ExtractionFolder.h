@@ -32,6 +32,8 @@ public:
 private:
     bool fail(const QString& error);
     bool createFolder();
+    static bool createParents(const QByteArray& encoded);
+    bool isEmpty() const;
     void removeCreated();
 
     QString m_path;

@@ -1,5 +1,8 @@
 #include "LabOutput.h"
 
+#include "LabArguments.h"
+#include "io/LocalFileName.h"
+
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -15,17 +18,18 @@ void writeOut(const QByteArray& bytes)
 
 void printJson(const QJsonObject& object)
 {
-    writeOut(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    writeOut(LabArguments::shownJson(QJsonDocument(object).toJson(QJsonDocument::Indented)));
 }
 
 void printJson(const QJsonArray& array)
 {
-    writeOut(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    writeOut(LabArguments::shownJson(QJsonDocument(array).toJson(QJsonDocument::Indented)));
 }
 
 void warn(const QString& message)
 {
-    const QByteArray text = message.toUtf8() + '\n';
+    // The user's file names byte for byte, as the shell showed them.
+    const QByteArray text = LocalFileName::encode(LabArguments::shown(message)) + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
 }
 

@@ -1,3 +1,4 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
 #include "LabOutput.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QStringList args = QGuiApplication::arguments().mid(1);
+    QStringList args = LabArguments::fromArgv(argc, argv);
 
     const std::map<QString, std::function<int(const QStringList&)>> groups {
         { QStringLiteral("pricelist"), runPricelistCommand },

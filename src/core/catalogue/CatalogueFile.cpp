@@ -1,8 +1,7 @@
 #include "catalogue/CatalogueFile.h"
 
+#include "io/AtomicFile.h"
 #include "io/Zlib.h"
-
-#include <QSaveFile>
 
 namespace CatalogueFile {
 
@@ -13,11 +12,10 @@ std::optional<QByteArray> read(const QString& path, QString* error)
 
 bool write(const QString& path, const QByteArray& container, QString* error)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.write(Zlib::deflate(container, 9)) >= 0 && file.commit();
+    AtomicFile::Failure failure;
+    const bool written = AtomicFile::write(path, Zlib::deflate(container, 9), &failure);
     if (!written && error)
-        *error = file.errorString();
+        *error = failure.reason;
     return written;
 }
 

@@ -1,5 +1,7 @@
 #include "config/SecretProtector.h"
 
+#include "io/LocalFileName.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -64,7 +66,7 @@ bool createKey(const QByteArray& path, bool replace)
 
 bool obtainKey(const QString& keyFile, KeyHolder& key)
 {
-    const QByteArray path = QFile::encodeName(keyFile);
+    const QByteArray path = LocalFileName::encode(keyFile);
     if (readKey(path, key))
         return true;
     if (!QDir().mkpath(QFileInfo(keyFile).absolutePath()))
@@ -125,7 +127,7 @@ QString SecretProtector::reveal(const QString& stored) const
     KeyHolder key;
     if (!decoded || decoded.decoded.size() < overhead || !sodiumReady())
         return {};
-    if (!readKey(QFile::encodeName(m_keyFile), key))
+    if (!readKey(LocalFileName::encode(m_keyFile), key))
         return {};
     const auto* nonce = reinterpret_cast<const unsigned char*>(decoded.decoded.constData());
     QByteArray plain(decoded.decoded.size() - overhead, '\0');

@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "config/SettingsSchema.h"
+#include "io/LocalFileName.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -40,12 +41,12 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 // The new path, or empty with `error` set.
 QString moveAside(const QString& path, const QDateTime& now, QString* error)
 {
-    const QByteArray from = QFile::encodeName(path);
+    const QByteArray from = LocalFileName::encode(path);
     const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     int code = EEXIST;
     for (int attempt = 1; attempt <= maxNameAttempts && code == EEXIST; ++attempt) {
         const QString target = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-        code = renameWithoutReplacing(from, QFile::encodeName(target));
+        code = renameWithoutReplacing(from, LocalFileName::encode(target));
         if (code == 0)
             return target;
     }
@@ -64,7 +65,7 @@ SettingsFile::LoadResult SettingsFile::load(IniFile& ini, const QString& path, c
     // A malformed file leaves the store empty.
     ini.clear();
     SettingsSchema::declare(ini);
-    if (!exists(QFile::encodeName(path)))
+    if (!exists(LocalFileName::encode(path)))
         return { Status::Missing, {}, {} };
     // A file that cannot be moved stands in a folder that refuses renames
     // (read-only, no permission); the save at the end renames into it as

@@ -1,5 +1,8 @@
 #include "io/RegularFile.h"
 
+#include "io/AtomicFile.h"
+#include "io/LocalFileName.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -31,42 +34,11 @@ bool isReadable(const struct stat& info, qint64 limit, QString* error)
     return true;
 }
 
-// 0 when every byte was written, else the errno of the failure.
-int writeAll(int descriptor, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return ENOSPC;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
-// Writes, syncs and closes the descriptor; 0 or the errno of the first
-// failure. The descriptor is closed in every case.
-int writeAndClose(int descriptor, const QByteArray& bytes)
-{
-    int code = writeAll(descriptor, bytes);
-    if (code == 0 && ::fsync(descriptor) != 0)
-        code = errno;
-    if (::close(descriptor) != 0 && code == 0)
-        code = errno;
-    return code;
-}
-
 }
 
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 limit, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = LocalFileName::encode(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
         failWithCode(error, errno);
@@ -108,18 +80,8 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 limit, Q
 
 bool RegularFile::replace(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    QByteArray temporary = name + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return failWithCode(error, errno);
-    int code = writeAndClose(descriptor, bytes);
-    // rename() replaces the directory entry, so a symbolic link at `name`
-    // is replaced rather than followed.
-    if (code == 0 && ::rename(temporary.constData(), name.constData()) != 0)
-        code = errno;
-    if (code == 0)
+    AtomicFile::Failure failure;
+    if (AtomicFile::write(path, bytes, &failure, AtomicFile::Access::Private))
         return true;
-    ::unlink(temporary.constData());
-    return failWithCode(error, code);
+    return fail(error, failure.reason);
 }

@@ -1,5 +1,7 @@
 #include "platform/VolumeInfo.h"
 
+#include "io/LocalFileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +65,7 @@ QString serialFromUuid(const QString& uuid)
 QString serialFromFsid(const QString& folder)
 {
     struct statfs fs {};
-    if (statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+    if (statfs(LocalFileName::encode(folder).constData(), &fs) != 0)
         return {};
     int parts[2];
     static_assert(sizeof(parts) == sizeof(fs.f_fsid));
@@ -74,7 +76,7 @@ QString serialFromFsid(const QString& folder)
 bool isRemovableDevice(const QString& device)
 {
     struct stat st {};
-    if (stat(QFile::encodeName(device).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
+    if (stat(LocalFileName::encode(device).constData(), &st) != 0 || !S_ISBLK(st.st_mode))
         return false;
     const QString node = QStringLiteral("/sys/dev/block/%1:%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev));
     const QString sysPath = QFileInfo(node).canonicalFilePath();

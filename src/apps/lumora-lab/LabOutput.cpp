@@ -26,6 +26,31 @@ void printJson(const QJsonArray& array)
     writeOut(LabArguments::shownJson(QJsonDocument(array).toJson(QJsonDocument::Indented)));
 }
 
+void printJsonText(const QByteArray& json)
+{
+    writeOut(LabArguments::shownJson(json));
+}
+
+QByteArray jsonString(const QString& text)
+{
+    QByteArray json;
+    json.reserve(text.size() + 2);
+    json.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json.append('\\').append(c);
+        } else if (byte < 0x20) {
+            json.append("\\u00").append(QByteArray::number(byte, 16).rightJustified(2, '0'));
+        } else {
+            json.append(c);
+        }
+    }
+    json.append('"');
+    return json;
+}
+
 void warn(const QString& message)
 {
     // The user's file names byte for byte, as the shell showed them.

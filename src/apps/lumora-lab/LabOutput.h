@@ -9,6 +9,11 @@
 namespace LabOutput {
 void printJson(const QJsonObject& object);
 void printJson(const QJsonArray& array);
+// Prints JSON text made by the caller (for outputs too large to build as a
+// QJsonDocument first).
+void printJsonText(const QByteArray& json);
+// `text` as a JSON string, quotes included.
+QByteArray jsonString(const QString& text);
 // Prints the message on standard error.
 void warn(const QString& message);
 // Prints the message on standard error and returns `exitCode` for main().

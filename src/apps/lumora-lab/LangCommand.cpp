@@ -4,44 +4,77 @@
 #include "config/Language.h"
 #include "config/TextCatalogue.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QHash>
 #include <QSet>
 
 namespace {
 
-QJsonObject keyObject(const QString& section, const QString& key)
+// Appends {"key", "section"} to the elements of a JSON array.
+void appendKey(QByteArray& elements, const QString& section, const QString& key)
 {
-    return QJsonObject { { QStringLiteral("section"), section }, { QStringLiteral("key"), key } };
+    elements += elements.isEmpty() ? "\n        " : ",\n        ";
+    elements += "{\"key\": " + LabOutput::jsonString(key) + ", \"section\": " + LabOutput::jsonString(section) + '}';
 }
 
-QJsonArray missingKeys(const IniFile& store)
+// The JSON array of the elements.
+QByteArray jsonArray(const QByteArray& elements)
 {
-    QJsonArray missing;
+    return elements.isEmpty() ? QByteArray("[]") : '[' + elements + "\n    ]";
+}
+
+QByteArray missingKeys(const IniFile& store)
+{
+    QByteArray missing;
     for (const TextCatalogue::Entry& entry : TextCatalogue::entries()) {
         const QString section = QString::fromLatin1(entry.section);
         const QString key = QString::fromLatin1(entry.key);
         if (!store.findKey(section, key))
-            missing.append(keyObject(section, key));
+            appendKey(missing, section, key);
     }
     return missing;
 }
 
-// Keys of the file that no program looks up, each reported once.
-QJsonArray unknownKeys(const IniFile& store)
+// The folded names of the sections that the file holds more than once.
+QSet<QString> repeatedSections(const IniFile& store)
 {
-    QJsonArray unknown;
-    QSet<QString> reported;
+    QHash<QString, int> counts;
+    for (const auto& section : store.sections())
+        ++counts[IniSection::foldedName(section->name())];
+    QSet<QString> repeated;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > 1)
+            repeated.insert(count.key());
+    }
+    return repeated;
+}
+
+// Keys of the file that no program looks up, each reported once, as the
+// elements of a JSON array. A file may hold millions of them, so the text is
+// written directly instead of through a QJsonArray.
+QByteArray unknownKeys(const IniFile& store)
+{
+    QByteArray json;
+    const QSet<QString> repeated = repeatedSections(store);
+    // Keys of repeated sections met so far; in any other section a key was
+    // met before when the section finds an earlier one of its name.
+    QSet<QString> keysOfRepeated;
+    const auto seen = [&](const IniSection& section, const IniKey& key) {
+        const QString folded = IniSection::foldedName(section.name());
+        if (!repeated.contains(folded))
+            return section.findKey(key.name()) != &key;
+        const QString id = folded + QLatin1Char('\n') + IniSection::foldedName(key.name());
+        const bool met = keysOfRepeated.contains(id);
+        keysOfRepeated.insert(id);
+        return met;
+    };
     for (const auto& section : store.sections()) {
         for (const auto& key : section->keys()) {
-            const QString id = section->name().toUpper() + QLatin1Char('\n') + key->name().toUpper();
-            if (TextCatalogue::find(section->name(), key->name()) || reported.contains(id))
+            if (TextCatalogue::find(section->name(), key->name()) || seen(*section, *key))
                 continue;
-            reported.insert(id);
-            unknown.append(keyObject(section->name(), key->name()));
+            appendKey(json, section->name(), key->name());
         }
     }
-    return unknown;
+    return json;
 }
 
 }
@@ -56,11 +89,8 @@ int runLangCommand(const QStringList& args)
     Language language;
     if (!language.load(file))
         return LabOutput::fail(QStringLiteral("cannot read language file: ") + file);
-    const QJsonArray missing = missingKeys(language.store());
-    LabOutput::printJson(QJsonObject {
-        { QStringLiteral("file"), file },
-        { QStringLiteral("missing"), missing },
-        { QStringLiteral("unknown"), unknownKeys(language.store()) },
-    });
+    const QByteArray missing = missingKeys(language.store());
+    LabOutput::printJsonText("{\n    \"file\": " + LabOutput::jsonString(file) + ",\n    \"missing\": " + jsonArray(missing)
+                             + ",\n    \"unknown\": " + jsonArray(unknownKeys(language.store())) + "\n}\n");
     return missing.isEmpty() ? 0 : 1;
 }

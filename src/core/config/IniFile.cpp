@@ -11,8 +11,11 @@
 
 namespace {
 
-// Larger language files are not ours: refuse them before reading.
-constexpr qint64 maxIniBytes = qint64(64) << 20;
+// Larger INI files are not ours: refuse them before reading. A shipped
+// language file is about 10 KB and an order list grows by a few hundred
+// bytes per order; the store costs up to some 50 bytes of memory per byte
+// of a file of one-line sections, so this also bounds the memory of a read.
+constexpr qint64 maxIniBytes = qint64(16) << 20;
 
 const QString indentUnit = QStringLiteral("    ");
 

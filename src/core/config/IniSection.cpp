@@ -14,7 +14,13 @@ IniSection::IniSection(const QString& name)
 
 IniKey* IniSection::findKey(const QString& name) const
 {
-    return m_index.value(foldedName(name));
+    if (m_keys.size() > ScannedKeys)
+        return m_index.value(foldedName(name));
+    for (const auto& key : m_keys) {
+        if (namesMatch(key->name(), name))
+            return key.get();
+    }
+    return nullptr;
 }
 
 IniKey& IniSection::getKey(const QString& name)
@@ -28,10 +34,21 @@ IniKey& IniSection::addKey(const QString& name)
 {
     m_keys.push_back(std::make_unique<IniKey>(name));
     IniKey* key = m_keys.back().get();
-    const QString folded = foldedName(name);
+    if (m_keys.size() == ScannedKeys + 1) {
+        for (const auto& each : m_keys)
+            indexKey(each.get());
+    } else if (m_keys.size() > ScannedKeys) {
+        indexKey(key);
+    }
+    return *key;
+}
+
+// Keeps the first key of each folded name.
+void IniSection::indexKey(IniKey* key)
+{
+    const QString folded = foldedName(key->name());
     if (!m_index.contains(folded))
         m_index.insert(folded, key);
-    return *key;
 }
 
 QString IniSection::foldedName(const QString& name)

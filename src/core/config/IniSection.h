@@ -33,9 +33,15 @@ public:
     static QString foldedName(const QString& name);
 
 private:
+    void indexKey(IniKey* key);
+
+    // Sections up to this many keys are searched in order: most sections
+    // are small, and a hash per section would cost more than the keys.
+    static constexpr size_t ScannedKeys = 8;
+
     QString m_name;
     Keys m_keys;
     // The first key of each folded name, so that lookups stay constant-time
-    // in sections of many keys.
+    // in sections of many keys; empty while the section is small.
     QHash<QString, IniKey*> m_index;
 };

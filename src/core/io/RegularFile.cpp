@@ -65,10 +65,18 @@ std::optional<QByteArray> RegularFile::read(const QString& path, qint64 limit, Q
     }
     if (!isReadable(info, limit, error))
         return std::nullopt;
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        fail(error, file.errorString());
-        return std::nullopt;
+    // Sized by the file, not by the limit: QIODevice::read(n) allocates n.
+    QByteArray bytes;
+    bytes.reserve(qMin(qint64(info.st_size), limit) + 1);
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(qMin(qint64(1) << 20, limit + 1 - bytes.size()));
+        if (file.error() != QFileDevice::NoError) {
+            fail(error, file.errorString());
+            return std::nullopt;
+        }
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
     }
     // Grown since the check.
     if (bytes.size() > limit) {

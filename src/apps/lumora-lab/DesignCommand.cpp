@@ -15,11 +15,14 @@ int dump(const QStringList& args)
         return LabOutput::usage(Synopsis);
     const QString file = args.first();
     QString error;
-    const std::optional<QByteArray> container = CatalogueFile::read(file, &error);
+    std::optional<QByteArray> container = CatalogueFile::read(file, &error);
     if (!container)
         return LabOutput::fail(QStringLiteral("%1: %2").arg(file, error));
     try {
-        LabOutput::printJson(DesignJson::containerToJson(*container));
+        DesignJson::Images images;
+        const QJsonObject json = DesignJson::containerToJson(*container, &images);
+        container.reset();
+        LabOutput::printJson(json, images);
     } catch (const FormatError& e) {
         return LabOutput::fail(QStringLiteral("%1: %2").arg(file, QString::fromStdString(e.what())));
     }

@@ -4,7 +4,10 @@
 #include "io/LocalFileName.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace LabOutput {
 
@@ -24,6 +27,38 @@ void printJson(const QJsonObject& object)
 void printJson(const QJsonArray& array)
 {
     writeOut(LabArguments::shownJson(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+}
+
+void printJson(const QJsonObject& object, const std::vector<std::pair<QString, QByteArray>>& blobs)
+{
+    // Each blob first stands in the text as a placeholder that no other
+    // value can produce by chance.
+    const QString nonce = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QJsonObject withPlaceholders = object;
+    for (size_t i = 0; i < blobs.size(); ++i)
+        withPlaceholders.insert(blobs[i].first, QStringLiteral("\u0001%1-%2\u0001").arg(nonce).arg(i));
+    const QByteArray json =
+        LabArguments::shownJson(QJsonDocument(withPlaceholders).toJson(QJsonDocument::Indented));
+    // Where each placeholder stands, in the order of the text.
+    std::vector<std::tuple<qsizetype, qsizetype, size_t>> places;
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        const QByteArray placeholder = "\\u0001" + nonce.toLatin1() + '-' + QByteArray::number(qulonglong(i)) + "\\u0001";
+        const qsizetype at = json.indexOf(placeholder);
+        if (at >= 0)
+            places.emplace_back(at, placeholder.size(), i);
+    }
+    std::sort(places.begin(), places.end());
+    qsizetype written = 0;
+    for (const auto& [at, length, blob] : places) {
+        writeOut(json.mid(written, at - written));
+        // Whole groups of three bytes make base64 without padding.
+        constexpr qsizetype Piece = 3 * (qsizetype(1) << 20);
+        const QByteArray& bytes = blobs[blob].second;
+        for (qsizetype from = 0; from < bytes.size(); from += Piece)
+            writeOut(QByteArray::fromRawData(bytes.constData() + from, qMin(Piece, bytes.size() - from)).toBase64());
+        written = at + length;
+    }
+    writeOut(json.mid(written));
 }
 
 void printJsonText(const QByteArray& json)

@@ -3,12 +3,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <utility>
+#include <vector>
 
 // lumora-lab's output contract: JSON on standard output, errors on standard
 // error with a non-zero exit code.
 namespace LabOutput {
 void printJson(const QJsonObject& object);
 void printJson(const QJsonArray& array);
+// Prints `object` with each blob added under its key as base64 text. The
+// base64 is written in pieces as it is made, so a blob of hundreds of
+// megabytes costs no more than its bytes.
+void printJson(const QJsonObject& object, const std::vector<std::pair<QString, QByteArray>>& blobs);
 // Prints JSON text made by the caller (for outputs too large to build as a
 // QJsonDocument first).
 void printJsonText(const QByteArray& json);

@@ -6,6 +6,7 @@
 #include "io/FormatError.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 const QString AlbumKind = QStringLiteral("album");
@@ -51,8 +52,8 @@ QJsonObject DesignJson::toJson(const AlbumDesign& design, bool withImages)
     JsonFields::write(json, design, AlbumFields);
     if (withImages) {
         json.insert(KindKey, AlbumKind);
-        json.insert(QStringLiteral("preview"), base64(design.previewData));
-        json.insert(QStringLiteral("background"), base64(design.backgroundData));
+        for (const auto& [key, bytes] : imagesOf(design))
+            json.insert(key, base64(bytes));
     }
     return json;
 }
@@ -63,9 +64,34 @@ QJsonObject DesignJson::toJson(const CalendarDesign& design, bool withImages)
     JsonFields::write(json, design, CalendarFields);
     if (withImages) {
         json.insert(KindKey, CalendarKind);
-        for (size_t i = 0; i < CalendarImageKeys.size(); ++i)
-            json.insert(CalendarImageKeys[i], base64(design.imageData[i]));
+        for (const auto& [key, bytes] : imagesOf(design))
+            json.insert(key, base64(bytes));
     }
+    return json;
+}
+
+DesignJson::Images DesignJson::imagesOf(const AlbumDesign& design)
+{
+    return { { QStringLiteral("preview"), design.previewData },
+             { QStringLiteral("background"), design.backgroundData } };
+}
+
+DesignJson::Images DesignJson::imagesOf(const CalendarDesign& design)
+{
+    Images images;
+    for (size_t i = 0; i < CalendarImageKeys.size(); ++i)
+        images.emplace_back(CalendarImageKeys[i], design.imageData[i]);
+    return images;
+}
+
+template <typename Design>
+QJsonObject DesignJson::toJson(const Design& design, Images* images)
+{
+    if (!images)
+        return toJson(design, true);
+    QJsonObject json = toJson(design, false);
+    json.insert(KindKey, std::is_same_v<Design, AlbumDesign> ? AlbumKind : CalendarKind);
+    *images = imagesOf(design);
     return json;
 }
 
@@ -93,11 +119,11 @@ QByteArray DesignJson::containerFromJson(const QJsonObject& json, const QString&
     return container;
 }
 
-QJsonObject DesignJson::containerToJson(const QByteArray& container)
+QJsonObject DesignJson::containerToJson(const QByteArray& container, Images* images)
 {
     if (container.startsWith("ZQAT"))
-        return toJson(AlbumDesignFile::parse(container));
+        return toJson(AlbumDesignFile::parse(container), images);
     if (container.startsWith("ZQCT"))
-        return toJson(CalendarDesignFile::parse(container));
+        return toJson(CalendarDesignFile::parse(container), images);
     throw FormatError("not an album or calendar design");
 }

@@ -217,7 +217,7 @@ private:
 
     // orders.list holds what it held before, or that and the new folder
     // titled with its id; every folder it lists is complete. Beside it may
-    // stay only a temporary file of QSaveFile's own naming, which a kill
+    // stay only a temporary file of the writer's own naming, which a kill
     // between its link and its rename leaves and no reader ever opens.
     QString orderListProblem(const Snapshot& before) const
     {

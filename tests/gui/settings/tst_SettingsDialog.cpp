@@ -379,11 +379,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString ok = QStringLiteral("Connection is OK!");
         const QString failed = QStringLiteral("Connection is failed!");
+        // "%s": the address tried.
+        const QString because = failed + QStringLiteral("\nThe server %s ");
         QTest::newRow("right folder") << QString() << ok;
         QTest::newRow("proxy not applied yet") << QStringLiteral("unapplied proxy") << ok;
-        QTest::newRow("wrong password") << QStringLiteral("password") << failed;
-        QTest::newRow("missing folder") << QStringLiteral("folder") << failed;
-        QTest::newRow("closed port") << QStringLiteral("port") << failed;
+        QTest::newRow("wrong password") << QStringLiteral("password") << because + QStringLiteral("refused the user name or password.");
+        QTest::newRow("missing folder") << QStringLiteral("folder")
+                                        << failed + QStringLiteral("\nThe folder does not exist on the server %s.");
+        QTest::newRow("closed port") << QStringLiteral("port") << because + QStringLiteral("refused the connection.");
         QTest::newRow("no upload record") << QStringLiteral("no record") << failed;
     }
 
@@ -418,6 +421,7 @@ private Q_SLOTS:
             f.control<QLineEdit>("edt_ftpproxy_server")->setText(QStringLiteral("127.0.0.1"));
             f.control<QLineEdit>("edt_ftpproxy_port")->setText(QStringLiteral("1"));
         }
+        message.replace(QStringLiteral("%s"), QStringLiteral("127.0.0.1:%1").arg(record.port));
         ModalAnswer answer(MessageDialog::ResultOk, 60000);
         f.click("bCheckConnection");
         QVERIFY(answer.answered());

@@ -1,5 +1,6 @@
 #include "LabOutput.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -35,24 +36,16 @@ int fail(const QString& message, int exitCode)
     return exitCode;
 }
 
-int usage(const QString& synopsis)
+void printLine(const QString& text)
 {
-    return fail(QStringLiteral("usage: lumora-lab ") + synopsis, 2);
+    writeOut(text.toUtf8() + '\n');
 }
 
-QString takeOption(QStringList& args, const QString& name, const QString& fallback)
+int failWhenMissing(const QString& path)
 {
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return fallback;
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
-bool takeFlag(QStringList& args, const QString& name)
-{
-    return args.removeAll(name) > 0;
+    if (QFileInfo::exists(path))
+        return 0;
+    return fail(path + QStringLiteral(": no such file"));
 }
 
 }

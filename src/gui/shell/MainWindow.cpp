@@ -8,6 +8,7 @@
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
+#include "platform/HelpDocument.h"
 #include "platform/OnlineState.h"
 #include "platform/PartnerFile.h"
 #include "platform/TerminationSignal.h"
@@ -513,7 +514,7 @@ void MainWindow::showHelp()
 {
     const QString help = m_settings.appDir() + QStringLiteral("lumora.chm");
     if (QFileInfo(help).isFile()) {
-        m_startup.openDocument(QUrl::fromLocalFile(help));
+        m_startup.openDocument(QUrl::fromLocalFile(HelpDocument::openablePath(help, m_settings.dataDir())));
         return;
     }
     MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),

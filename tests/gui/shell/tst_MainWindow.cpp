@@ -406,6 +406,7 @@ private Q_SLOTS:
     void helpButton()
     {
         QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        QFile::remove(m_app + QStringLiteral("/lumora.chm"));
         auto main = create();
         {
             ModalAnswer warning(answerWith(MessageDialog::ResultOk));
@@ -417,6 +418,14 @@ private Q_SLOTS:
         write(m_app + QStringLiteral("/lumora.chm"), "help");
         QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(m_app + QStringLiteral("/lumora.chm")) });
+
+        // An HTML manual under the help file's name opens as HTML.
+        m_opened.clear();
+        write(m_app + QStringLiteral("/lumora.chm"), "<!DOCTYPE html>\n<html><body>Súgó</body></html>\n");
+        QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+        const QString copy = m_data + QStringLiteral("/help.html");
+        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(copy) });
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(m_app + QStringLiteral("/lumora.chm")));
     }
 
     void versionLabelOpensTheAboutBox()

@@ -291,9 +291,9 @@ QWidget* SettingsDialog::buildOrderPage()
     auto* layout = pageLayout(page);
 
     QGroupBox* zip = groupBox("gbZip", text("106.011", "Pictures compressing"));
-    m_zlibAlwaysRadio = radioButton("rbZlibAlways", text("106.012", "always compress (default) (fast uploading)"), zipGroup, zip);
+    m_zlibAlwaysRadio = radioButton("rbZlibAlways", text("106.012", "always compress (fast uploading)"), zipGroup, zip);
     m_zlibNeverRadio = radioButton("rbZLibNever", text("106.013", "never compress (fast packaging, slower uploading)"), zipGroup, zip);
-    m_zlibAutoRadio = radioButton("rbZlibAuto", text("106.014", "automatic"), zipGroup, zip);
+    m_zlibAutoRadio = radioButton("rbZlibAuto", text("106.014", "automatic (default)"), zipGroup, zip);
     QLabel* zipWarning = label("lZipWarning",
         QStringLiteral("Figyelem! A tömörítés BMP és TIFF fájloknál a leghatékonyabb."), zip);
     zipWarning->setWordWrap(true);

@@ -35,8 +35,12 @@ public:
     // Shows the current pages again from their files (after an update).
     void reloadPages();
     // Page captions, the strip's button and the expiry date in the short
-    // date format of the locale.
+    // date format of the default locale.
     void applyTexts(const QDate& expiry);
+    // Without a price list the pages say so, and how to get one, in place
+    // of the lab's pages and the expiry date. Installed by default; takes
+    // effect with the next applyTexts().
+    void setPriceListInstalled(bool installed);
 
     QUrl infoUrl() const;
     QUrl priceUrl() const;
@@ -59,7 +63,10 @@ private:
     void createPricePage();
     void createUpdatePage();
     void createBrowsers();
-    void showBrowserRefusal();
+    // A centred text in place of the page's browser.
+    void showNotice(QWidget* page, const QString& text);
+    void removeNotices();
+    QString text(const char* key, const char* defaultText) const;
     QWebEngineView* createBrowser(QWidget* page);
     void infoLoadFinished();
     void backToStart();
@@ -68,6 +75,9 @@ private:
     QString m_appDir;
     bool m_loadAsked = false;
     bool m_browserRefused = false;
+    bool m_priceListMissing = false;
+    // What the pages show now: a price list's pages or the notice.
+    bool m_shownMissing = false;
 
     QPointer<QWidget> m_informationPanel;
     PageControl* m_infoPages = nullptr;

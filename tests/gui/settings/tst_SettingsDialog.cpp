@@ -151,8 +151,11 @@ private Q_SLOTS:
         if (!stored.isNull())
             f.store.writeString(QStringLiteral("ORDER"), QStringLiteral("ziptype"), stored);
         f.open();
-        for (const char* name : { "rbZlibAlways", "rbZLibNever", "rbZlibAuto" })
+        for (const char* name : { "rbZlibAlways", "rbZLibNever", "rbZlibAuto" }) {
             QCOMPARE(f.box(name)->isChecked(), checked == QLatin1String(name));
+            // Only the choice made when nothing is stored calls itself the default.
+            QCOMPARE(f.box(name)->text().contains(QStringLiteral("(default)")), qstrcmp(name, "rbZlibAuto") == 0);
+        }
         QVERIFY(f.dialog->apply());
         const QString expected = stored.isNull() ? QStringLiteral("2") : stored;
         QCOMPARE(f.reload().readString(QStringLiteral("ORDER"), QStringLiteral("ziptype"), QString()), expected);

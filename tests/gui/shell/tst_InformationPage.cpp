@@ -146,7 +146,7 @@ private Q_SLOTS:
         informant.show();
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
         QVERIFY(!informant.infoView());
-        QCOMPARE(informant.findChildren<QLabel*>(QStringLiteral("lNoBrowser")).size(), 2);
+        QCOMPARE(informant.findChildren<QLabel*>(QStringLiteral("lNotice")).size(), 2);
         informant.reloadPages();
     }
 
@@ -230,12 +230,13 @@ private Q_SLOTS:
         TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), priceList.infoDocument);
         TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), priceList.priceListDocument);
         InformationPage informant(m_english, dir.path());
-        informant.resize(1000, 600);
+        // The pages' share of the main window at its smallest, 1020 x 700.
+        informant.resize(1008, 600);
         QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
         informant.loadPages();
         informant.show();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor - Tájékoztató"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor – Tájékoztató"));
         QVERIFY(!informant.isNavigationStripShown());
         const QString brokenPictures = QStringLiteral(
             "Array.from(document.images).filter(function (image) { return !image.complete || image.naturalWidth === 0; }).length");
@@ -243,9 +244,40 @@ private Q_SLOTS:
         QCOMPARE(ScriptResult::of(informant.infoView()->page(), brokenPictures).toInt(), 0);
 
         QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
-        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor - Árlista"))
+        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor – Árlista"))
             QVERIFY(prices.wait(30000));
-        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor - Árlista"));
+        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor – Árlista"));
+        // At the main window's smallest size the price page fits its pane:
+        // nothing scrolls sideways.
+        const QString overflow = QStringLiteral("document.documentElement.scrollWidth - window.innerWidth");
+        QVERIFY(ScriptResult::of(informant.priceView()->page(), overflow).toInt() <= 0);
+        QVERIFY(ScriptResult::of(informant.infoView()->page(), overflow).toInt() <= 0);
+    }
+
+    void noPriceListSaysHowToGetOne()
+    {
+        QTemporaryDir dir;
+        InformationPage informant(m_english, dir.path());
+        informant.setPriceListInstalled(false);
+        informant.applyTexts(QDate());
+        informant.resize(1000, 600);
+        informant.loadPages();
+        informant.show();
+        QVERIFY(!informant.infoView());
+        QWidget* panel = informant.rootPanel();
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("No price list is installed."));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("lExpireD"))->text().isEmpty());
+        const QList<QLabel*> notices = panel->findChildren<QLabel*>(QStringLiteral("lNotice"));
+        QCOMPARE(notices.size(), 2);
+        QVERIFY(notices.first()->text().contains(dir.path()));
+        QVERIFY(notices.first()->text().contains(QStringLiteral("--app-dir")));
+
+        // An update installs one: the pages take the notices' place.
+        informant.setPriceListInstalled(true);
+        informant.applyTexts(QDate(2027, 3, 31));
+        QVERIFY(informant.infoView());
+        QVERIFY(panel->findChildren<QLabel*>(QStringLiteral("lNotice")).isEmpty());
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("Price list expire:"));
     }
 
     void reloadShowsTheNewFiles()

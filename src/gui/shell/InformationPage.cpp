@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -118,7 +119,12 @@ bool InformationPage::isNavigationStripShown() const
 bool InformationPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_informationPanel && event->type() == QEvent::Show && m_loadAsked)
-        createBrowsers();
+        m_createAfterPaint = true;
+    if (watched == m_informationPanel && event->type() == QEvent::Paint && m_createAfterPaint) {
+        m_createAfterPaint = false;
+        // Once this paint has reached the screen.
+        QTimer::singleShot(0, this, &InformationPage::createBrowsers);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -19,8 +19,9 @@ class QWebEngineView;
 // web archives "info.mht" and "pricelist.mht" in the program folder) and
 // the price list's expiry date. Only the root panel is used: the main
 // window re-parents rootPanel() into its client area; this object frees the
-// panel when it is destroyed. The browsers are created when the panel is
-// first shown after loadPages() (each costs a browser process), not before.
+// panel when it is destroyed. The browsers are created after the panel's
+// first paint following loadPages() (each costs a browser process and a
+// few hundred milliseconds): the window appears first, the pages follow.
 class InformationPage : public QWidget {
     Q_OBJECT
 
@@ -74,6 +75,8 @@ private:
     const Language& m_language;
     QString m_appDir;
     bool m_loadAsked = false;
+    // Shown, waiting for the first paint before the browsers are made.
+    bool m_createAfterPaint = false;
     bool m_browserRefused = false;
     bool m_priceListMissing = false;
     // What the pages show now: a price list's pages or the notice.

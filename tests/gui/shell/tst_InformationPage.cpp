@@ -144,9 +144,12 @@ private Q_SLOTS:
         InformationPage informant(m_english, dir.path());
         informant.loadPages();
         informant.show();
+        // The browsers are due after the first paint.
+        const bool noticed = QTest::qWaitFor(
+            [&informant] { return informant.findChildren<QLabel*>(QStringLiteral("lNotice")).size() == 2; }, 10000);
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+        QVERIFY(noticed);
         QVERIFY(!informant.infoView());
-        QCOMPARE(informant.findChildren<QLabel*>(QStringLiteral("lNotice")).size(), 2);
         informant.reloadPages();
     }
 
@@ -161,7 +164,9 @@ private Q_SLOTS:
         QVERIFY(!informant.infoView());
         QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
         informant.show();
-        QVERIFY(informant.infoView());
+        // The window is painted first; the browsers follow.
+        QVERIFY(!informant.infoView());
+        QTRY_VERIFY(informant.infoView());
         QCOMPARE(informant.infoView()->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
         QCOMPARE(informant.infoView()->title(), QStringLiteral("Start"));
@@ -263,8 +268,9 @@ private Q_SLOTS:
         informant.resize(1000, 600);
         informant.loadPages();
         informant.show();
-        QVERIFY(!informant.infoView());
         QWidget* panel = informant.rootPanel();
+        QTRY_COMPARE(panel->findChildren<QLabel*>(QStringLiteral("lNotice")).size(), 2);
+        QVERIFY(!informant.infoView());
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("No price list is installed."));
         QVERIFY(panel->findChild<QLabel*>(QStringLiteral("lExpireD"))->text().isEmpty());
         const QList<QLabel*> notices = panel->findChildren<QLabel*>(QStringLiteral("lNotice"));

@@ -54,12 +54,14 @@ def money(value, currency):
 
 
 def table(headers, rows, price_columns=()):
+    """A table whose cells carry their column's header, so that a narrow
+    page can show each row as a block of labelled lines."""
     out = ["<table>", "<tr>" + "".join(f"<th>{h}</th>" for h in headers) + "</tr>"]
     for row in rows:
         cells = []
         for i, cell in enumerate(row):
             css = ' class="price"' if i in price_columns else ""
-            cells.append(f"<td{css}>{cell}</td>")
+            cells.append(f'<td{css} data-label="{text(html.unescape(headers[i]))}">{cell}</td>')
         out.append("<tr>" + "".join(cells) + "</tr>")
     out.append("</table>")
     return "\n".join(out)
@@ -83,7 +85,7 @@ def bracket_text(transfer, currency):
 
 def transport_title(transport):
     prefix = transport["title_prefix"]
-    return f"{prefix} - {transport['name']}" if prefix else transport["name"]
+    return f"{prefix} – {transport['name']}" if prefix else transport["name"]
 
 
 def section_terms(pricelist):
@@ -98,14 +100,14 @@ def section_photo_sizes(pricelist):
     rows = []
     for size in pricelist["photo_sizes"]:
         note = f"legalább {size['minimum_quantity']} db" if size["minimum_quantity"] > 1 else ""
-        rows.append([text(size["name"]), f"{number(size['width_mm'])} x {number(size['height_mm'])} mm",
+        rows.append([text(size["name"]), f"{number(size['width_mm'])} × {number(size['height_mm'])} mm",
                      note, money(size["unit_price"], currency)])
     return table(["Méret", "Pontos méret", "Megjegyzés", "Ár / db"], rows, price_columns=(3,))
 
 
 def section_poster_media(pricelist):
     currency = pricelist["currency"]
-    rows = [[text(m["name"]), f"legfeljebb {number(m['max_short_side_cm'])} x {number(m['max_long_side_cm'])} cm",
+    rows = [[text(m["name"]), f"legfeljebb {number(m['max_short_side_cm'])} × {number(m['max_long_side_cm'])} cm",
              money(m["minimum_charge"], currency), money(m["price_per_square_metre"], currency) + "/m&sup2;"]
             for m in pricelist["poster_media"]]
     return table(["Anyag", "Méret", "Legkisebb díj", "Ár"], rows, price_columns=(3,))
@@ -113,7 +115,7 @@ def section_poster_media(pricelist):
 
 def section_albums(pricelist):
     currency = pricelist["currency"]
-    rows = [[text(a["name"]), f"{a['minimum_pages']}-{a['maximum_pages']} oldal",
+    rows = [[text(a["name"]), f"{a['minimum_pages']}–{a['maximum_pages']} oldal",
              f"{money(a['base_price'], currency)} + {money(a['price_per_page'], currency)} oldalanként",
              money(a["base_price"] + a["minimum_pages"] * a["price_per_page"], currency)]
             for a in pricelist["album_types"]]
@@ -122,7 +124,7 @@ def section_albums(pricelist):
 
 def section_calendars(pricelist):
     currency = pricelist["currency"]
-    rows = [[text(c["name"]), f"{number(c['page_width'])} x {number(c['page_height'])} mm, {len(c['pages'])} lap",
+    rows = [[text(c["name"]), f"{number(c['page_width'])} × {number(c['page_height'])} mm, {len(c['pages'])} lap",
              money(c["price"], currency)] for c in pricelist["calendar_types"]]
     return table(["Naptár", "Méret", "Ár / db"], rows, price_columns=(2,))
 

@@ -63,6 +63,12 @@ public:
         publish(remote + QStringLiteral(".md5"), md5Line(bytes));
     }
 
+    // The installed price list is what the server offers.
+    void publishInstalledPriceListDigest() const
+    {
+        publish(QStringLiteral("/lumora/lumora.zq3.md5"), md5Line(TestSupport::readFile(appFile(QStringLiteral("lumora.zq3")))));
+    }
+
     // What reloadCatalogue does to the price list, then the records pointed
     // at the test server again.
     void reload()

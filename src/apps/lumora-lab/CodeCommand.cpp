@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 
 #include "codes/CreditAccount.h"
@@ -8,26 +10,35 @@
 #include <QJsonObject>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
-const QString Synopsis = QStringLiteral(
-    "code check TEXT [--kind coupon|credit] | "
-    "code coupon (--percent P | --amount A) (--expiry YYYY-MM-DD | --uses N) | "
-    "code credit --account N [--r]");
-
 const QDate SerialEpoch(1899, 12, 30);
-
-void printLine(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
 
 bool isValid(int result)
 {
     return result == 0 || result == 10;
+}
+
+// The result number of a code check as a word.
+QString resultWord(int result)
+{
+    switch (result) {
+    case 0:
+        return QStringLiteral("valid");
+    case 10:
+        return QStringLiteral("valid_with_prefix");
+    case 1:
+        return QStringLiteral("wrong_length");
+    case 2:
+        return QStringLiteral("wrong_length_without_dashes");
+    case 3:
+        return QStringLiteral("check_symbol_mismatch");
+    case 4:
+        return QStringLiteral("missing_r_prefix");
+    default:
+        return QStringLiteral("unknown");
+    }
 }
 
 int printCouponCheck(const QString& text)
@@ -35,7 +46,8 @@ int printCouponCheck(const QString& text)
     CouponCode coupon;
     const int result = checkCoupon(coupon, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("coupon") },
-                       { QStringLiteral("result"), result } };
+                       { QStringLiteral("result"), result },
+                       { QStringLiteral("result_word"), resultWord(result) } };
     if (result == 0) {
         json.insert(QStringLiteral("value"), coupon.value);
         json.insert(QStringLiteral("percent"), coupon.percent);
@@ -54,26 +66,29 @@ int checkCredit(const QString& text)
     CreditAccount credit;
     const int result = checkCreditAccount(credit, text);
     QJsonObject json { { QStringLiteral("kind"), QStringLiteral("credit") },
-                       { QStringLiteral("result"), result } };
+                       { QStringLiteral("result"), result },
+                       { QStringLiteral("result_word"), resultWord(result) } };
     if (isValid(result))
         json.insert(QStringLiteral("account"), credit.account);
     LabOutput::printJson(json);
     return isValid(result) ? 0 : 1;
 }
 
-int check(QStringList args)
+int check(const QStringList& words)
 {
-    QString kind = LabOutput::takeOption(args, QStringLiteral("--kind"));
-    if (args.size() != 1)
-        return LabOutput::usage(Synopsis);
-    const QString text = args.first();
+    LabArguments args(QStringLiteral("code check"), words);
+    QString kind = args.option(QStringLiteral("--kind"));
+    const QStringList operands = args.operands({ QStringLiteral("TEXT") });
+    if (!args.ok())
+        return args.usageError();
+    const QString text = operands.first();
     if (kind.isEmpty())
         kind = text.size() == 11 || text.size() == 13 ? QStringLiteral("credit") : QStringLiteral("coupon");
     if (kind == QLatin1String("coupon"))
         return printCouponCheck(text);
     if (kind == QLatin1String("credit"))
         return checkCredit(text);
-    return LabOutput::usage(Synopsis);
+    return LabOutput::fail(QStringLiteral("lumora-lab code check: --kind is coupon or credit, not \"%1\"").arg(kind), 2);
 }
 
 bool readNumber(const QString& text, double& number)
@@ -83,14 +98,20 @@ bool readNumber(const QString& text, double& number)
     return ok;
 }
 
-int printNewCoupon(QStringList args)
+int printNewCoupon(const QStringList& words)
 {
-    const QString percent = LabOutput::takeOption(args, QStringLiteral("--percent"));
-    const QString amount = LabOutput::takeOption(args, QStringLiteral("--amount"));
-    const QString expiry = LabOutput::takeOption(args, QStringLiteral("--expiry"));
-    const QString uses = LabOutput::takeOption(args, QStringLiteral("--uses"));
-    if (!args.isEmpty() || percent.isEmpty() == amount.isEmpty() || expiry.isEmpty() == uses.isEmpty())
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("code coupon"), words);
+    const QString percent = args.option(QStringLiteral("--percent"));
+    const QString amount = args.option(QStringLiteral("--amount"));
+    const QString expiry = args.option(QStringLiteral("--expiry"));
+    const QString uses = args.option(QStringLiteral("--uses"));
+    args.operands({});
+    if (!args.ok())
+        return args.usageError();
+    if (percent.isEmpty() == amount.isEmpty())
+        return LabOutput::fail(QStringLiteral("lumora-lab code coupon: give either --percent P or --amount A"), 2);
+    if (expiry.isEmpty() == uses.isEmpty())
+        return LabOutput::fail(QStringLiteral("lumora-lab code coupon: give either --expiry YYYY-MM-DD or --uses N"), 2);
 
     CouponCode coupon;
     coupon.percent = !percent.isEmpty();
@@ -106,6 +127,9 @@ int printNewCoupon(QStringList args)
         const QDate date = QDate::fromString(expiry, Qt::ISODate);
         if (!date.isValid())
             return LabOutput::fail(QStringLiteral("not a date (YYYY-MM-DD): ") + expiry);
+        // Nobody could use it: a customer's coupon is refused after its day.
+        if (date < QDate::currentDate())
+            return LabOutput::fail(QStringLiteral("the expiry %1 is already past").arg(expiry));
         coupon.expiry = static_cast<double>(SerialEpoch.daysTo(date));
     }
 
@@ -113,22 +137,26 @@ int printNewCoupon(QStringList args)
     const QString code = makeCoupon(coupon, &error);
     if (code.isEmpty())
         return LabOutput::fail(error);
-    printLine(code);
+    LabOutput::printLine(code);
     return 0;
 }
 
-int makeCredit(QStringList args)
+int makeCredit(const QStringList& words)
 {
-    const bool prefix = LabOutput::takeFlag(args, QStringLiteral("--r"));
-    const QString accountText = LabOutput::takeOption(args, QStringLiteral("--account"));
+    LabArguments args(QStringLiteral("code credit"), words);
+    const bool prefix = args.flag(QStringLiteral("--r"));
+    const QString accountText = args.requiredOption(QStringLiteral("--account"), QStringLiteral("N"));
+    args.operands({});
+    if (!args.ok())
+        return args.usageError();
     bool ok = false;
     const int account = accountText.toInt(&ok);
-    if (!args.isEmpty() || !ok)
-        return LabOutput::usage(Synopsis);
+    if (!ok)
+        return LabOutput::fail(QStringLiteral("not a whole number: ") + accountText);
     const QString code = makeCreditAccount(account, prefix);
     if (code.isEmpty())
         return LabOutput::fail(QStringLiteral("the account number must lie in 0..1023"));
-    printLine(code);
+    LabOutput::printLine(code);
     return 0;
 }
 
@@ -136,9 +164,7 @@ int makeCredit(QStringList args)
 
 int runCodeCommand(const QStringList& args)
 {
-    if (args.isEmpty())
-        return LabOutput::usage(Synopsis);
-    const QString verb = args.first();
+    const QString verb = args.value(0);
     const QStringList rest = args.mid(1);
     if (verb == QLatin1String("check"))
         return check(rest);
@@ -146,5 +172,5 @@ int runCodeCommand(const QStringList& args)
         return printNewCoupon(rest);
     if (verb == QLatin1String("credit"))
         return makeCredit(rest);
-    return LabOutput::usage(Synopsis);
+    return LabHelp::unknownCommand(QStringLiteral("code"), verb);
 }

@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 #include "LabSource.h"
 
@@ -7,13 +9,15 @@
 #include "io/FormatError.h"
 
 namespace {
-const QString Synopsis = QStringLiteral("design dump FILE | design build SRC.json -o FILE");
-
-int dump(const QStringList& args)
+int dump(const QStringList& words)
 {
-    if (args.size() != 1)
-        return LabOutput::usage(Synopsis);
-    const QString file = args.first();
+    LabArguments args(QStringLiteral("design dump"), words);
+    const QStringList operands = args.operands({ QStringLiteral("FILE") });
+    if (!args.ok())
+        return args.usageError();
+    const QString file = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(file))
+        return missing;
     QString error;
     std::optional<QByteArray> container = CatalogueFile::read(file, &error);
     if (!container)
@@ -29,12 +33,16 @@ int dump(const QStringList& args)
     return 0;
 }
 
-int build(QStringList args)
+int build(const QStringList& words)
 {
-    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
-    if (args.size() != 1 || output.isEmpty())
-        return LabOutput::usage(Synopsis);
-    const QString source = args.first();
+    LabArguments args(QStringLiteral("design build"), words);
+    const QString output = args.requiredOption(QStringLiteral("-o"), QStringLiteral("FILE"));
+    const QStringList operands = args.operands({ QStringLiteral("SRC.json") });
+    if (!args.ok())
+        return args.usageError();
+    const QString source = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(source))
+        return missing;
     QJsonObject json;
     QString error;
     if (!LabSource::readObject(source, json, error))
@@ -58,5 +66,5 @@ int runDesignCommand(const QStringList& args)
         return dump(args.mid(1));
     if (action == QStringLiteral("build"))
         return build(args.mid(1));
-    return LabOutput::usage(Synopsis);
+    return LabHelp::unknownCommand(QStringLiteral("design"), action);
 }

@@ -1,100 +1,69 @@
 #include "LabArguments.h"
 
-#include "io/LocalFileName.h"
+#include "LabOutput.h"
 
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-QHash<QString, QString>& namesByDescriptorPath()
+LabArguments::LabArguments(const QString& command, QStringList words)
+    : m_command(command)
+    , m_words(std::move(words))
 {
-    static QHash<QString, QString> names;
-    return names;
 }
 
-// `text` as it stands between the quotes of a JSON string.
-QString jsonStringContent(const QString& text)
+QString LabArguments::option(const QString& name, const QString& fallback)
 {
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(2, array.size() - 4));
-}
-
-QString descriptorPath(const QByteArray& bytes, int flags)
-{
-    const int descriptor = ::open(bytes.constData(), O_PATH | O_CLOEXEC | flags);
-    if (descriptor < 0)
-        return {};
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
-    namesByDescriptorPath().insert(path, LocalFileName::decode(bytes));
-    return path;
-}
-
-// A name to be created keeps its own bytes; only an existing folder above
-// it is reached through a descriptor, so that Qt can make it.
-QString argument(const QByteArray& bytes)
-{
-    const QString name = LocalFileName::decode(bytes);
-    if (!LocalFileName::hasRawBytes(name))
-        return name;
-    const QString existing = descriptorPath(bytes, 0);
-    if (!existing.isEmpty())
-        return existing;
-    const qsizetype slash = bytes.lastIndexOf('/');
-    if (slash <= 0)
-        return name;
-    const QByteArray parent = bytes.left(slash);
-    if (!LocalFileName::hasRawBytes(LocalFileName::decode(parent)))
-        return name;
-    const QString folder = descriptorPath(parent, O_DIRECTORY);
-    if (folder.isEmpty())
-        return name;
-    return folder + LocalFileName::decode(bytes.mid(slash));
-}
-
-}
-
-QStringList LabArguments::fromArgv(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(argument(QByteArray(argv[i])));
-    return arguments;
-}
-
-QString LabArguments::shown(const QString& text)
-{
-    return replaceDescriptorPaths(text, false);
-}
-
-QByteArray LabArguments::shownJson(const QByteArray& json)
-{
-    if (namesByDescriptorPath().isEmpty() || !json.contains("/proc/self/fd/"))
-        return json;
-    return replaceDescriptorPaths(QString::fromUtf8(json), true).toUtf8();
-}
-
-QString LabArguments::replaceDescriptorPaths(const QString& text, bool inJson)
-{
-    const auto& names = namesByDescriptorPath();
-    if (names.isEmpty())
-        return text;
-    static const QRegularExpression descriptorPath(QStringLiteral("/proc/self/fd/\\d+"));
-    QString result;
-    qsizetype copied = 0;
-    for (auto match = descriptorPath.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        const auto name = names.constFind(found.captured());
-        if (name == names.constEnd())
-            continue;
-        result += QStringView(text).mid(copied, found.capturedStart() - copied);
-        result += inJson ? jsonStringContent(*name) : *name;
-        copied = found.capturedEnd();
+    const qsizetype at = m_words.indexOf(name);
+    if (at < 0)
+        return fallback;
+    if (at + 1 >= m_words.size()) {
+        note(name + QStringLiteral(" needs a value"));
+        m_words.removeAt(at);
+        return fallback;
     }
-    result += QStringView(text).mid(copied);
-    return result;
+    const QString value = m_words.at(at + 1);
+    m_words.remove(at, 2);
+    return value;
+}
+
+QString LabArguments::requiredOption(const QString& name, const QString& valueName)
+{
+    const bool present = m_words.contains(name);
+    const QString value = option(name);
+    if (!present)
+        note(QStringLiteral("missing ") + name + QLatin1Char(' ') + valueName);
+    return value;
+}
+
+bool LabArguments::flag(const QString& name)
+{
+    return m_words.removeAll(name) > 0;
+}
+
+QStringList LabArguments::operands(const QStringList& names)
+{
+    for (const QString& word : std::as_const(m_words)) {
+        if (word.size() > 1 && word.startsWith(QLatin1Char('-'))) {
+            note(QStringLiteral("unknown option ") + word);
+            return {};
+        }
+    }
+    if (m_words.size() < names.size()) {
+        note(QStringLiteral("missing ") + names.mid(m_words.size()).join(QLatin1Char(' ')));
+        return {};
+    }
+    if (m_words.size() > names.size()) {
+        note(QStringLiteral("unexpected argument ") + m_words.at(names.size()));
+        return {};
+    }
+    return m_words;
+}
+
+int LabArguments::usageError() const
+{
+    return LabOutput::fail(QStringLiteral("lumora-lab %1: %2 (lumora-lab %1 --help tells more)").arg(m_command, m_problem),
+        2);
+}
+
+void LabArguments::note(const QString& problem)
+{
+    if (m_problem.isEmpty())
+        m_problem = problem;
 }

@@ -1,25 +1,36 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// The command line as the kernel passed it. Qt decodes arguments as UTF-8
-// and loses every byte that is not, so a file called "\xff.zq3" could not be
-// named at all. Here an argument that is not UTF-8 becomes a LocalFileName
-// string; when it names something that exists, the command gets a
-// /proc/self/fd path of an O_PATH descriptor of it instead, which every Qt
-// file class can open, and shown() puts the user's name back into what is
-// printed. GUI thread only; the descriptors live as long as the process.
+// The words of one lumora-lab command, taken apart: options by name first,
+// then the operands. The first problem found (a missing option, an option
+// without its value, an unknown option, a missing or surplus operand) is
+// kept, and usageError() prints it as one line naming the command.
 class LabArguments {
 public:
-    // argv[1..argc-1].
-    static QStringList fromArgv(int argc, char* argv[]);
-    // `text` with every descriptor path replaced by the name it stands for.
-    static QString shown(const QString& text);
-    // The same for JSON text: the names are put in as JSON string content.
-    static QByteArray shownJson(const QByteArray& json);
+    // `command` as typed after "lumora-lab", e.g. "order package".
+    LabArguments(const QString& command, QStringList words);
+
+    // The value after `name` ("--out DIR"), removed from the words, or
+    // `fallback` when the option is absent.
+    QString option(const QString& name, const QString& fallback = {});
+    // Like option(); absent, it is a problem: "missing --out PARENT".
+    QString requiredOption(const QString& name, const QString& valueName);
+    bool flag(const QString& name);
+    // The remaining words when they are exactly the named operands (e.g.
+    // {"FILE"}) and no unknown option is left; else empty and a problem.
+    QStringList operands(const QStringList& names);
+
+    bool ok() const { return m_problem.isEmpty(); }
+    // "lumora-lab COMMAND: PROBLEM (lumora-lab COMMAND --help tells more)"
+    // on standard error; returns exit code 2.
+    int usageError() const;
 
 private:
-    static QString replaceDescriptorPaths(const QString& text, bool inJson);
+    void note(const QString& problem);
+
+    QString m_command;
+    QStringList m_words;
+    QString m_problem;
 };

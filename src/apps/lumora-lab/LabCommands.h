@@ -11,4 +11,4 @@ int runLangCommand(const QStringList& args);
 int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
 // "order upload": the words after "upload".
-int runOrderUpload(QStringList args);
+int runOrderUpload(const QStringList& words);

@@ -1,12 +1,14 @@
 #include "LabOutput.h"
 
-#include "LabArguments.h"
+#include "LabCommandLine.h"
 #include "io/LocalFileName.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace LabOutput {
@@ -21,12 +23,12 @@ void writeOut(const QByteArray& bytes)
 
 void printJson(const QJsonObject& object)
 {
-    writeOut(LabArguments::shownJson(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    writeOut(LabCommandLine::shownJson(QJsonDocument(object).toJson(QJsonDocument::Indented)));
 }
 
 void printJson(const QJsonArray& array)
 {
-    writeOut(LabArguments::shownJson(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    writeOut(LabCommandLine::shownJson(QJsonDocument(array).toJson(QJsonDocument::Indented)));
 }
 
 void printJson(const QJsonObject& object, const std::vector<std::pair<QString, QByteArray>>& blobs)
@@ -38,7 +40,7 @@ void printJson(const QJsonObject& object, const std::vector<std::pair<QString, Q
     for (size_t i = 0; i < blobs.size(); ++i)
         withPlaceholders.insert(blobs[i].first, QStringLiteral("\u0001%1-%2\u0001").arg(nonce).arg(i));
     const QByteArray json =
-        LabArguments::shownJson(QJsonDocument(withPlaceholders).toJson(QJsonDocument::Indented));
+        LabCommandLine::shownJson(QJsonDocument(withPlaceholders).toJson(QJsonDocument::Indented));
     // Where each placeholder stands, in the order of the text.
     std::vector<std::tuple<qsizetype, qsizetype, size_t>> places;
     for (size_t i = 0; i < blobs.size(); ++i) {
@@ -63,7 +65,7 @@ void printJson(const QJsonObject& object, const std::vector<std::pair<QString, Q
 
 void printJsonText(const QByteArray& json)
 {
-    writeOut(LabArguments::shownJson(json));
+    writeOut(LabCommandLine::shownJson(json));
 }
 
 QByteArray jsonString(const QString& text)
@@ -89,7 +91,7 @@ QByteArray jsonString(const QString& text)
 void warn(const QString& message)
 {
     // The user's file names byte for byte, as the shell showed them.
-    const QByteArray text = LocalFileName::encode(LabArguments::shown(message)) + '\n';
+    const QByteArray text = LocalFileName::encode(LabCommandLine::shown(message)) + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
 }
 
@@ -99,24 +101,18 @@ int fail(const QString& message, int exitCode)
     return exitCode;
 }
 
-int usage(const QString& synopsis)
+void printLine(const QString& text)
 {
-    return fail(QStringLiteral("usage: lumora-lab ") + synopsis, 2);
+    writeOut(text.toUtf8() + '\n');
 }
 
-QString takeOption(QStringList& args, const QString& name, const QString& fallback)
+int failWhenMissing(const QString& path)
 {
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return fallback;
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
-bool takeFlag(QStringList& args, const QString& name)
-{
-    return args.removeAll(name) > 0;
+    // Any other failure is left for the reader, which says what it is.
+    struct stat info {};
+    if (::stat(LocalFileName::encode(path).constData(), &info) == 0 || errno != ENOENT)
+        return 0;
+    return fail(path + QStringLiteral(": no such file"));
 }
 
 }

@@ -24,8 +24,9 @@ QByteArray jsonString(const QString& text);
 void warn(const QString& message);
 // Prints the message on standard error and returns `exitCode` for main().
 int fail(const QString& message, int exitCode = 1);
-int usage(const QString& synopsis);
-// Value of "--name VALUE" in args (removed from args), or `fallback`.
-QString takeOption(QStringList& args, const QString& name, const QString& fallback = {});
-bool takeFlag(QStringList& args, const QString& name);
+// One line of text on standard output.
+void printLine(const QString& text);
+// "PATH: no such file" with exit 1 when nothing exists at `path`; 0 when
+// something does.
+int failWhenMissing(const QString& path);
 }

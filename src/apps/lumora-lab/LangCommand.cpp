@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 
 #include "config/Language.h"
@@ -83,9 +85,15 @@ QByteArray unknownKeys(const IniFile& store)
 // that no program looks up. Exit 0 when nothing is missing.
 int runLangCommand(const QStringList& args)
 {
-    if (args.size() != 2 || args.first() != QStringLiteral("check"))
-        return LabOutput::usage(QStringLiteral("lang check FILE"));
-    const QString file = args.at(1);
+    if (args.value(0) != QLatin1String("check"))
+        return LabHelp::unknownCommand(QStringLiteral("lang"), args.value(0));
+    LabArguments arguments(QStringLiteral("lang check"), args.mid(1));
+    const QStringList operands = arguments.operands({ QStringLiteral("FILE") });
+    if (!arguments.ok())
+        return arguments.usageError();
+    const QString file = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(file))
+        return missing;
     Language language;
     if (!language.load(file))
         return LabOutput::fail(QStringLiteral("cannot read language file: ") + file);

@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 #include "LabSource.h"
 #include "OrderFolderCheck.h"
@@ -21,13 +23,6 @@
 #include <QStandardPaths>
 
 namespace {
-const QString Synopsis = QStringLiteral(
-    "order dump PATH | order verify FOLDER | order extract FOLDER -o DIR | "
-    "order price SAVED.zqs --app-dir DIR [--transport ID] [--allow-missing] | "
-    "order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT [--ziptype 0|1|2] [--name NAME] "
-    "[--allow-missing] | "
-    "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
-
 const QString Version = QStringLiteral("3.1.3");
 
 QString folderFile(const QString& folder, const char* name)
@@ -70,11 +65,15 @@ int dumpFolder(const QString& folder)
     return 0;
 }
 
-int dump(const QStringList& args)
+int dump(const QStringList& words)
 {
-    if (args.size() != 1)
-        return LabOutput::usage(Synopsis);
-    const QString path = args.first();
+    LabArguments args(QStringLiteral("order dump"), words);
+    const QStringList operands = args.operands({ QStringLiteral("PATH") });
+    if (!args.ok())
+        return args.usageError();
+    const QString path = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(path))
+        return missing;
     if (QFileInfo(path).isDir())
         return dumpFolder(path);
     OrderData order;
@@ -86,22 +85,26 @@ int dump(const QStringList& args)
     return 0;
 }
 
-int verify(const QStringList& args)
+int verify(const QStringList& words)
 {
-    if (args.size() != 1)
-        return LabOutput::usage(Synopsis);
-    OrderFolderCheck check(args.first());
+    LabArguments args(QStringLiteral("order verify"), words);
+    const QStringList operands = args.operands({ QStringLiteral("FOLDER") });
+    if (!args.ok())
+        return args.usageError();
+    OrderFolderCheck check(operands.first());
     const bool valid = check.run();
     LabOutput::printJson(check.result());
     return valid ? 0 : 1;
 }
 
-int extract(QStringList args)
+int extract(const QStringList& words)
 {
-    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
-    if (args.size() != 1 || output.isEmpty())
-        return LabOutput::usage(Synopsis);
-    PictureExtractor extractor(args.first(), output);
+    LabArguments args(QStringLiteral("order extract"), words);
+    const QString output = args.requiredOption(QStringLiteral("-o"), QStringLiteral("DIR"));
+    const QStringList operands = args.operands({ QStringLiteral("FOLDER") });
+    if (!args.ok())
+        return args.usageError();
+    PictureExtractor extractor(operands.first(), output);
     if (!extractor.run())
         return LabOutput::fail(extractor.error());
     LabOutput::printJson(extractor.written());
@@ -113,6 +116,10 @@ int extract(QStringList args)
 // the load then fails.
 bool loadOrder(Order& order, const QString& appDir, const QString& saved, bool allowMissing, QString& error)
 {
+    if (!QFileInfo::exists(saved)) {
+        error = QStringLiteral("%1: no such file").arg(saved);
+        return false;
+    }
     if (!QFileInfo(appDir).isDir()) {
         error = QStringLiteral("%1: not a folder").arg(appDir);
         return false;
@@ -150,16 +157,18 @@ QJsonArray groupLines(const PriceGroup& group)
     return lines;
 }
 
-int price(QStringList args)
+int price(const QStringList& words)
 {
-    const QString appDir = LabOutput::takeOption(args, QStringLiteral("--app-dir"));
-    const QString transport = LabOutput::takeOption(args, QStringLiteral("--transport"));
-    const bool allowMissing = LabOutput::takeFlag(args, QStringLiteral("--allow-missing"));
-    if (args.size() != 1 || appDir.isEmpty())
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("order price"), words);
+    const QString appDir = args.requiredOption(QStringLiteral("--app-dir"), QStringLiteral("DIR"));
+    const QString transport = args.option(QStringLiteral("--transport"));
+    const bool allowMissing = args.flag(QStringLiteral("--allow-missing"));
+    const QStringList operands = args.operands({ QStringLiteral("SAVED.zqs") });
+    if (!args.ok())
+        return args.usageError();
     Order order;
     QString error;
-    if (!loadOrder(order, appDir, args.first(), allowMissing, error))
+    if (!loadOrder(order, appDir, operands.first(), allowMissing, error))
         return LabOutput::fail(error);
     if (!transport.isEmpty()) {
         bool ok = false;
@@ -229,26 +238,33 @@ QString packagingError(const Order& order)
     return order.lastErrorText().isEmpty() ? title : title + QLatin1Char('\n') + order.lastErrorText();
 }
 
-int package(QStringList args)
+int package(const QStringList& words)
 {
-    const QString appDir = LabOutput::takeOption(args, QStringLiteral("--app-dir"));
-    const QString customerFile = LabOutput::takeOption(args, QStringLiteral("--customer"));
-    const QString parent = LabOutput::takeOption(args, QStringLiteral("--out"));
-    const QString zipType = LabOutput::takeOption(args, QStringLiteral("--ziptype"), QStringLiteral("0"));
-    const QString name = LabOutput::takeOption(args, QStringLiteral("--name"));
-    const bool allowMissing = LabOutput::takeFlag(args, QStringLiteral("--allow-missing"));
-    if (args.size() != 1 || appDir.isEmpty() || customerFile.isEmpty() || parent.isEmpty())
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("order package"), words);
+    const QString appDir = args.requiredOption(QStringLiteral("--app-dir"), QStringLiteral("DIR"));
+    const QString customerFile = args.requiredOption(QStringLiteral("--customer"), QStringLiteral("C.json"));
+    const QString parent = args.requiredOption(QStringLiteral("--out"), QStringLiteral("PARENT"));
+    const QString zipType = args.option(QStringLiteral("--ziptype"), QStringLiteral("0"));
+    const QString name = args.option(QStringLiteral("--name"));
+    const bool allowMissing = args.flag(QStringLiteral("--allow-missing"));
+    const QStringList operands = args.operands({ QStringLiteral("SAVED.zqs") });
+    if (!args.ok())
+        return args.usageError();
     bool zipTypeOk = false;
     const int zipTypeValue = zipType.toInt(&zipTypeOk);
-    if (!zipTypeOk)
-        return LabOutput::fail(QStringLiteral("%1: not a ziptype").arg(zipType));
+    if (!zipTypeOk || zipTypeValue < 0 || zipTypeValue > 2)
+        return LabOutput::fail(
+            QStringLiteral("lumora-lab order package: --ziptype is 0 (always compress), 1 (never) or 2 (automatic), not \"%1\"")
+                .arg(zipType),
+            2);
+    if (const int missing = LabOutput::failWhenMissing(customerFile))
+        return missing;
     QJsonObject customer;
     QString error;
     if (!LabSource::readObject(customerFile, customer, error))
         return LabOutput::fail(error);
     Order order;
-    if (!loadOrder(order, appDir, args.first(), allowMissing, error))
+    if (!loadOrder(order, appDir, operands.first(), allowMissing, error))
         return LabOutput::fail(error);
     OrderJson::toCustomer(customer, order.customer());
     order.customer().setPartnerId(partnerId());
@@ -286,5 +302,5 @@ int runOrderCommand(const QStringList& args)
         return package(args.mid(1));
     if (action == QStringLiteral("upload"))
         return runOrderUpload(args.mid(1));
-    return LabOutput::usage(Synopsis);
+    return LabHelp::unknownCommand(QStringLiteral("order"), action);
 }

@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 #include "LabSource.h"
 
@@ -11,15 +13,16 @@
 #include <QFileInfo>
 
 namespace {
-const QString Synopsis = QStringLiteral(
-    "pricelist dump FILE [--designs DIR] | pricelist build SRC.json -o FILE");
-
-int dump(QStringList args)
+int dump(const QStringList& words)
 {
-    const QString designs = LabOutput::takeOption(args, QStringLiteral("--designs"));
-    if (args.size() != 1)
-        return LabOutput::usage(Synopsis);
-    const QString file = args.first();
+    LabArguments args(QStringLiteral("pricelist dump"), words);
+    const QString designs = args.option(QStringLiteral("--designs"));
+    const QStringList operands = args.operands({ QStringLiteral("FILE") });
+    if (!args.ok())
+        return args.usageError();
+    const QString file = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(file))
+        return missing;
     if (!designs.isEmpty() && !QFileInfo(designs).isDir())
         return LabOutput::fail(QStringLiteral("%1: not a folder").arg(designs));
     PriceList list;
@@ -32,12 +35,16 @@ int dump(QStringList args)
     return 0;
 }
 
-int build(QStringList args)
+int build(const QStringList& words)
 {
-    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
-    if (args.size() != 1 || output.isEmpty())
-        return LabOutput::usage(Synopsis);
-    const QString source = args.first();
+    LabArguments args(QStringLiteral("pricelist build"), words);
+    const QString output = args.requiredOption(QStringLiteral("-o"), QStringLiteral("FILE"));
+    const QStringList operands = args.operands({ QStringLiteral("SRC.json") });
+    if (!args.ok())
+        return args.usageError();
+    const QString source = operands.first();
+    if (const int missing = LabOutput::failWhenMissing(source))
+        return missing;
     QJsonObject json;
     QString error;
     if (!LabSource::readObject(source, json, error))
@@ -61,5 +68,5 @@ int runPricelistCommand(const QStringList& args)
         return dump(args.mid(1));
     if (action == QStringLiteral("build"))
         return build(args.mid(1));
-    return LabOutput::usage(Synopsis);
+    return LabHelp::unknownCommand(QStringLiteral("pricelist"), action);
 }

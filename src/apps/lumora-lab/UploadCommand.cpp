@@ -1,3 +1,4 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
 #include "LabOutput.h"
 
@@ -13,9 +14,6 @@
 #include <cstdio>
 
 namespace {
-const QString Synopsis = QStringLiteral(
-    "order upload FOLDER --host H --port P --user U --password-file F [--active] [--attempts N]");
-
 QString stateName(QueuedUpload::UploadState state)
 {
     switch (state) {
@@ -74,16 +72,22 @@ void printProgress(int percent)
 // Sends one packaged order through the same queue and worker as orderdesk;
 // progress lines go to standard error, the final state as JSON to standard
 // output. Exit 0 only when the order was uploaded.
-int runOrderUpload(QStringList args)
+int runOrderUpload(const QStringList& words)
 {
-    const QString host = LabOutput::takeOption(args, QStringLiteral("--host"));
-    const QString portText = LabOutput::takeOption(args, QStringLiteral("--port"), QStringLiteral("21"));
-    const QString user = LabOutput::takeOption(args, QStringLiteral("--user"));
-    const QString passwordFile = LabOutput::takeOption(args, QStringLiteral("--password-file"));
-    const QString attemptsText = LabOutput::takeOption(args, QStringLiteral("--attempts"), QStringLiteral("3"));
-    const bool active = LabOutput::takeFlag(args, QStringLiteral("--active"));
-    if (args.size() != 1 || host.isEmpty() || user.isEmpty() || passwordFile.isEmpty())
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("order upload"), words);
+    const QString host = args.requiredOption(QStringLiteral("--host"), QStringLiteral("H"));
+    const QString portText = args.option(QStringLiteral("--port"), QStringLiteral("21"));
+    const QString user = args.requiredOption(QStringLiteral("--user"), QStringLiteral("U"));
+    const QString passwordFile = args.requiredOption(QStringLiteral("--password-file"), QStringLiteral("F"));
+    const QString attemptsText = args.option(QStringLiteral("--attempts"), QStringLiteral("3"));
+    const bool active = args.flag(QStringLiteral("--active"));
+    const QStringList operands = args.operands({ QStringLiteral("FOLDER") });
+    if (!args.ok())
+        return args.usageError();
+    if (const int missing = LabOutput::failWhenMissing(operands.first()))
+        return missing;
+    if (const int missing = LabOutput::failWhenMissing(passwordFile))
+        return missing;
     int port = 0;
     int attempts = 0;
     if (!parseNumber(portText, 1, 65535, port))
@@ -98,7 +102,7 @@ int runOrderUpload(QStringList args)
     settings.user = user;
     settings.passive = !active;
 
-    const QString folder = QDir::cleanPath(QFileInfo(args.first()).absoluteFilePath());
+    const QString folder = QDir::cleanPath(QFileInfo(operands.first()).absoluteFilePath());
     UploadRequest request;
     if (!request.open(folder))
         return LabOutput::fail(QStringLiteral("%1: not a valid order (%2)").arg(folder).arg(request.errorCode()));

@@ -4,11 +4,9 @@
 
 QString amountNumber(double amount)
 {
-    QString text = QString::number(amount, 'g', 15);
-    const QString separator = QLocale::system().decimalPoint();
-    if (separator != QStringLiteral("."))
-        text.replace(QLatin1Char('.'), separator);
-    return text;
+    // The default locale: the language file's once the program has set it,
+    // else the system's.
+    return QLocale().toString(amount, 'g', 15);
 }
 
 QString amountText(double amount, const QString& currency)

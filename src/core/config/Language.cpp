@@ -14,6 +14,11 @@ QString Language::text(const QString& section, const QString& key, const QString
     return m_store.readString(section, key, defaultText);
 }
 
+QString Language::localeName() const
+{
+    return text(QStringLiteral("standards"), QStringLiteral("locale"), QString()).trimmed();
+}
+
 QString Language::filePath(const QString& appDir, const QString& configuredName)
 {
     const QDir languages(QDir(appDir).filePath(QStringLiteral("languages")));

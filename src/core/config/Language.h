@@ -20,6 +20,10 @@ public:
 
     const IniFile& store() const { return m_store; }
 
+    // The locale whose dates and numbers go with the file's texts
+    // ("standards"/"locale", e.g. "hu_HU"); empty when the file names none.
+    QString localeName() const;
+
     // The language file of the program folder: `configuredName` (the
     // setting "MAIN"/"language") in the "languages" folder when it is a
     // plain file name of an existing file, else "hungarian.lang".

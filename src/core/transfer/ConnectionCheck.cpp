@@ -4,22 +4,19 @@
 #include "transfer/FtpClient.h"
 #include "transfer/FtpLogon.h"
 
-namespace {
-constexpr int replyTimeoutSeconds = 15;
-}
-
 ConnectionCheck::ConnectionCheck(const Endpoint& upload, const IniFile& settings)
     : m_endpoint(FtpLogon::endpoint(upload, settings))
     , m_folder(upload.remotePath)
 {
 }
 
-bool ConnectionCheck::run() const
+FtpFailure ConnectionCheck::run() const
 {
     FtpClient client;
     client.setEndpoint(m_endpoint);
-    client.setReplyTimeout(replyTimeoutSeconds);
+    client.setReplyTimeout(m_replyTimeout);
     const bool ok = client.connectAndLogon() && client.changeDirectory(m_folder);
+    const FtpFailure failure = ok ? FtpFailure() : FtpFailure::fromClient(client);
     client.quit();
-    return ok;
+    return failure;
 }

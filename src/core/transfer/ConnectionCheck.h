@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/FtpEndpoint.h"
+#include "transfer/FtpFailure.h"
 
 #include <QString>
 
@@ -15,11 +16,16 @@ class ConnectionCheck {
 public:
     ConnectionCheck(const Endpoint& upload, const IniFile& settings);
 
-    // True only when the change of folder succeeded; QUIT is sent in every
-    // case. Blocks for at most a few reply timeouts.
-    bool run() const;
+    // Seconds to wait for each reply; 15 by default.
+    void setReplyTimeout(int seconds) { m_replyTimeout = seconds; }
+
+    // No failure only when the change of folder succeeded; otherwise the
+    // address tried and why it failed. QUIT is sent in every case. Blocks
+    // for at most a few reply timeouts.
+    FtpFailure run() const;
 
 private:
     FtpEndpoint m_endpoint;
     QString m_folder;
+    int m_replyTimeout = 15;
 };

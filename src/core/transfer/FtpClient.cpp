@@ -60,6 +60,34 @@ bool urlHost(const QString& host, QByteArray& result)
     }
     return true;
 }
+
+FtpClient::Failure failureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return FtpClient::Failure::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return FtpClient::Failure::Refused;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return FtpClient::Failure::TimedOut;
+    case CURLE_LOGIN_DENIED:
+        return FtpClient::Failure::LogonRefused;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return FtpClient::Failure::TlsRefused;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return FtpClient::Failure::RemoteFileMissing;
+    case CURLE_QUOTE_ERROR:
+        return FtpClient::Failure::CommandRefused;
+    default:
+        return FtpClient::Failure::Broken;
+    }
+}
+
 }
 
 struct FtpClient::Outcome {
@@ -171,7 +199,7 @@ qint64 FtpClient::size(const QString& remote)
     curl_off_t length = -1;
     curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0) {
-        setError(QStringLiteral("SIZE ") + remote + QStringLiteral(": refused"));
+        setError(QStringLiteral("SIZE ") + remote + QStringLiteral(": refused"), Failure::CommandRefused);
         return 0;
     }
     return length;
@@ -248,7 +276,7 @@ bool FtpClient::requireSession(const QString& what)
         return true;
     // libcurl would silently log on again over a new connection.
     dropSession();
-    setError(what + QStringLiteral(": not connected"));
+    setError(what + QStringLiteral(": not connected"), Failure::Broken);
     return false;
 }
 
@@ -284,7 +312,7 @@ bool FtpClient::command(const QString& line)
         return false;
     if (outcome.reply / 100 == 2)
         return true;
-    setError(line + QStringLiteral(": refused (%1)").arg(outcome.reply));
+    setError(line + QStringLiteral(": refused (%1)").arg(outcome.reply), Failure::CommandRefused);
     return false;
 }
 
@@ -320,7 +348,7 @@ bool FtpClient::prepare(const QString& path)
 {
     QByteArray host;
     if (!urlHost(m_endpoint.host, host)) {
-        setError(QStringLiteral("invalid host name"));
+        setError(QStringLiteral("invalid host name"), Failure::HostNotFound);
         return false;
     }
     if (m_endpoint.port < 1 || m_endpoint.port > HighestPort) {
@@ -397,7 +425,7 @@ bool FtpClient::finish(const Outcome& outcome, const QString& what)
     QString text = what + QStringLiteral(": ") + QString::fromUtf8(curl_easy_strerror(outcome.code));
     if (m_errorBuffer[0] != '\0')
         text += QStringLiteral(" (") + QString::fromUtf8(m_errorBuffer) + QLatin1Char(')');
-    setError(text);
+    setError(text, failureOf(outcome.code));
     return false;
 }
 
@@ -407,8 +435,9 @@ void FtpClient::setQuote(int option, const QByteArray& command)
     curl_easy_setopt(m_easy.get(), static_cast<CURLoption>(option), m_quote.get());
 }
 
-void FtpClient::setError(const QString& text)
+void FtpClient::setError(const QString& text, Failure failure)
 {
+    m_lastFailure = failure;
     m_lastError = text;
     if (!m_endpoint.password.isEmpty())
         m_lastError.replace(m_endpoint.password, QStringLiteral("***"));

@@ -26,6 +26,24 @@ struct curl_slist;
 // Not thread-safe: one client belongs to one thread at a time.
 class FtpClient {
 public:
+    // What made the last operation fail, in the terms a user can act on.
+    enum class Failure {
+        None,
+        HostNotFound,
+        // Nothing accepts connections at the address and port.
+        Refused,
+        // No reply within the reply timeout.
+        TimedOut,
+        LogonRefused,
+        // The server offered TLS and the secure connection failed.
+        TlsRefused,
+        // The server refused a command (MKD, CWD, SIZE, TYPE).
+        CommandRefused,
+        RemoteFileMissing,
+        // The connection broke, or a local file could not be read or written.
+        Broken,
+    };
+
     FtpClient();
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
@@ -68,6 +86,8 @@ public:
 
     // The reason of the last failure; never holds the password.
     QString lastError() const { return m_lastError; }
+    Failure lastFailure() const { return m_lastFailure; }
+    const FtpEndpoint& endpoint() const { return m_endpoint; }
     // The current remote folder, absolute.
     QString currentDirectory() const { return m_directory; }
 
@@ -99,7 +119,7 @@ private:
     Outcome perform();
     bool finish(const Outcome& outcome, const QString& what);
     void setQuote(int option, const QByteArray& command);
-    void setError(const QString& text);
+    void setError(const QString& text, Failure failure = Failure::Broken);
     bool progress(qint64 count);
 
     std::unique_ptr<void, EasyDeleter> m_easy;
@@ -112,6 +132,7 @@ private:
     int m_socket = -1;
     QString m_directory;
     QString m_lastError;
+    Failure m_lastFailure = Failure::None;
     // Progress of the running transfer: offset added to the library's count,
     // and whether it counts sent or received bytes.
     qint64 m_progressBase = 0;

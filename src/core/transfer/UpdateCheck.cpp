@@ -42,24 +42,30 @@ void UpdateCheck::checkForUpdates()
 {
     m_updateMask = 0;
     m_currentRow = -1;
+    m_failures.clear();
     const bool connected = connectTo(PriceListRecord);
     activity();
-    checkItem(connected, SoftwareRemote, m_installer.tempFile(SoftwareName + DigestSuffix),
+    const FtpFailure software = checkItem(connected, SoftwareRemote, m_installer.tempFile(SoftwareName + DigestSuffix),
         m_installer.tempFile(SoftwareName), m_installer.tempFile(SoftwareName), SoftwareBit);
     activity();
-    checkItem(connected, recordPath(PriceListRecord), m_installer.tempFile(QStringLiteral("lumora.zq3.md5")),
-        m_appDir + QStringLiteral("/lumora.zq3"), QString(), PriceListBit);
+    const FtpFailure priceList = checkItem(connected, recordPath(PriceListRecord),
+        m_installer.tempFile(QStringLiteral("lumora.zq3.md5")), m_appDir + QStringLiteral("/lumora.zq3"), QString(),
+        PriceListBit);
     m_client.quit();
+    if (priceList.isFailure())
+        m_failures.push_back(priceList);
+    noteFailure(software);
     activity();
-    checkItem(connectTo(HelpRecord), recordPath(HelpRecord), m_installer.tempFile(QStringLiteral("lumora.chm.md5")),
-        m_appDir + QStringLiteral("/lumora.chm"), QString(), HelpBit);
+    noteFailure(checkItem(connectTo(HelpRecord), recordPath(HelpRecord),
+        m_installer.tempFile(QStringLiteral("lumora.chm.md5")), m_appDir + QStringLiteral("/lumora.chm"), QString(),
+        HelpBit));
     m_client.quit();
     activity();
     checkList(CalendarRecord, CalendarListName, CalendarBit);
     activity();
     checkList(AlbumRecord, AlbumListName, AlbumBit);
     activity();
-    buildRows();
+    buildRows(priceList.isFailure());
 }
 
 void UpdateCheck::downloadUpdates()
@@ -106,11 +112,15 @@ QString UpdateCheck::fileNamePart(const QString& path)
 
 bool UpdateCheck::connectTo(const QString& recordName)
 {
+    m_connectFailure = FtpFailure();
     const Endpoint* record = m_priceList.findUpdate(recordName);
     if (!record)
         return false;
     m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
-    return m_client.connectAndLogon();
+    if (m_client.connectAndLogon())
+        return true;
+    m_connectFailure = FtpFailure::fromClient(m_client);
+    return false;
 }
 
 QString UpdateCheck::recordPath(const QString& recordName) const
@@ -119,34 +129,48 @@ QString UpdateCheck::recordPath(const QString& recordName) const
     return record ? record->remotePath : QString();
 }
 
-void UpdateCheck::checkItem(bool connected, const QString& remote, const QString& digestFile,
+FtpFailure UpdateCheck::checkItem(bool connected, const QString& remote, const QString& digestFile,
     const QString& compared, const QString& copy, int bit)
 {
-    bool ok = connected && m_client.retrieve(remote + DigestSuffix, digestFile);
-    if (ok) {
+    if (!connected)
+        return m_connectFailure;
+    FtpFailure failure;
+    if (m_client.retrieve(remote + DigestSuffix, digestFile)) {
         m_updateMask |= bit;
         const std::optional<bool> matches = UpdateDigest::fileMatchesDigest(compared, digestFile);
+        const FtpEndpoint& server = m_client.endpoint();
         if (!matches)
-            ok = false;
+            failure = FtpFailure(server.host, server.port, FtpFailure::Reason::DamagedDigest);
         else if (*matches)
             m_updateMask &= ~bit;
-        else if (!copy.isEmpty())
-            ok = m_client.retrieve(remote, copy);
+        else if (!copy.isEmpty() && !m_client.retrieve(remote, copy))
+            failure = FtpFailure::fromClient(m_client);
+    } else {
+        failure = FtpFailure::fromClient(m_client);
     }
-    if (!ok) {
+    if (failure.isFailure()) {
         QFile::remove(digestFile);
         m_updateMask &= ~bit;
     }
+    return failure;
+}
+
+void UpdateCheck::noteFailure(const FtpFailure& failure)
+{
+    if (!failure.isFailure() || failure.reason() == FtpFailure::Reason::FileMissing)
+        return;
+    if (std::find(m_failures.begin(), m_failures.end(), failure) == m_failures.end())
+        m_failures.push_back(failure);
 }
 
 void UpdateCheck::checkList(const QString& recordName, const QString& localName, int bit)
 {
     const QString copy = m_installer.tempFile(localName);
-    checkItem(connectTo(recordName), recordPath(recordName), copy + DigestSuffix, copy, copy, bit);
+    noteFailure(checkItem(connectTo(recordName), recordPath(recordName), copy + DigestSuffix, copy, copy, bit));
     m_client.quit();
 }
 
-void UpdateCheck::buildRows()
+void UpdateCheck::buildRows(bool priceListFailed)
 {
     m_rows.clear();
     const QString software = m_installer.tempFile(SoftwareName);
@@ -155,7 +179,7 @@ void UpdateCheck::buildRows()
         row.caption = text(QStringLiteral("108.008"), QStringLiteral("Software is old! Please download from site!"));
         m_rows.push_back(row);
     }
-    appendPriceListRow();
+    appendPriceListRow(priceListFailed);
     if (m_updateMask & HelpBit) {
         UpdateRow row;
         row.checked = true;
@@ -177,10 +201,12 @@ void UpdateCheck::buildRows()
     designs(AlbumListName, UpdateDesignList::Kind::Album, AlbumBit);
 }
 
-void UpdateCheck::appendPriceListRow()
+void UpdateCheck::appendPriceListRow(bool failed)
 {
     UpdateRow row;
-    if (m_updateMask & PriceListBit) {
+    if (failed) {
+        row.caption = text(QStringLiteral("108.016"), QStringLiteral("The price list could not be checked."));
+    } else if (m_updateMask & PriceListBit) {
         row.checked = true;
         row.ftpConn = PriceListRecord;
         row.fileName = fileNamePart(recordPath(PriceListRecord));

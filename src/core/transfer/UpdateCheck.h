@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/FtpClient.h"
+#include "transfer/FtpFailure.h"
 #include "transfer/UpdateInstaller.h"
 #include "transfer/UpdateRow.h"
 
@@ -39,7 +40,9 @@ public:
 
     // Fetches the digests (and the changed lists) into "UpdateTemp", which
     // must exist, and rebuilds the rows. An item whose check fails in any way
-    // counts as nothing new.
+    // offers nothing; a failed price list check is shown as such in its row
+    // (never as "up to date") and the reasons are kept in failures().
+    // Nothing installed is changed.
     void checkForUpdates();
     // Downloads every checked row with a plain file name (rows naming
     // anything else are skipped), installs the designs, then, when the order
@@ -48,6 +51,10 @@ public:
     void downloadUpdates();
 
     int updateMask() const { return m_updateMask; }
+    // Why the last check could not look at an item: the price list's
+    // failure first, then every other reason once. An item missing on a
+    // server that answered is no failure, except the price list.
+    const std::vector<FtpFailure>& failures() const { return m_failures; }
     std::vector<UpdateRow>& rows() { return m_rows; }
     const std::vector<UpdateRow>& rows() const { return m_rows; }
     int currentRow() const { return m_currentRow; }
@@ -75,16 +82,19 @@ public:
     std::function<void()> onReloadCatalogue;
 
 private:
+    // False when the record is missing or the logon failed; the failure is
+    // then in m_connectFailure (none for a missing record).
     bool connectTo(const QString& recordName);
     QString recordPath(const QString& recordName) const;
     // Fetches remote + ".md5" to `digestFile` and sets `bit` unless
     // `compared` matches it; when it does not match and `copy` is given,
-    // fetches `remote` to `copy`. Any failure clears `bit`.
-    void checkItem(bool connected, const QString& remote, const QString& digestFile, const QString& compared,
+    // fetches `remote` to `copy`. Any failure clears `bit` and is returned.
+    FtpFailure checkItem(bool connected, const QString& remote, const QString& digestFile, const QString& compared,
         const QString& copy, int bit);
+    void noteFailure(const FtpFailure& failure);
     void checkList(const QString& recordName, const QString& localName, int bit);
-    void buildRows();
-    void appendPriceListRow();
+    void buildRows(bool priceListFailed);
+    void appendPriceListRow(bool failed);
     void downloadRow(int index);
     void transferProgress(qint64 bytes);
     void activity();
@@ -98,6 +108,8 @@ private:
     FtpClient m_client;
     qint32 m_mediaId = 0;
     int m_updateMask = 0;
+    FtpFailure m_connectFailure;
+    std::vector<FtpFailure> m_failures;
     std::vector<UpdateRow> m_rows;
     int m_currentRow = -1;
     qint64 m_totalBytes = 0;

@@ -21,7 +21,7 @@ QString GridColumn::numberText(double value) const
 {
     if (decimals < 0)
         return amountNumber(value) + textAfter;
-    return QLocale::system().toString(value, 'f', decimals) + textAfter;
+    return QLocale().toString(value, 'f', decimals) + textAfter;
 }
 
 QString GridColumn::displayText(const QVariant& value) const
@@ -49,7 +49,7 @@ QString GridColumn::displayText(const QVariant& value) const
 static bool readNumber(const QString& text, double& number)
 {
     bool ok = false;
-    number = QLocale::system().toDouble(text.trimmed(), &ok);
+    number = QLocale().toDouble(text.trimmed(), &ok);
     if (!ok)
         number = text.trimmed().toDouble(&ok);
     return ok;

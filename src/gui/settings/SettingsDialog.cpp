@@ -291,9 +291,9 @@ QWidget* SettingsDialog::buildOrderPage()
     auto* layout = pageLayout(page);
 
     QGroupBox* zip = groupBox("gbZip", text("106.011", "Pictures compressing"));
-    m_zlibAlwaysRadio = radioButton("rbZlibAlways", text("106.012", "always compress (default) (fast uploading)"), zipGroup, zip);
+    m_zlibAlwaysRadio = radioButton("rbZlibAlways", text("106.012", "always compress (fast uploading)"), zipGroup, zip);
     m_zlibNeverRadio = radioButton("rbZLibNever", text("106.013", "never compress (fast packaging, slower uploading)"), zipGroup, zip);
-    m_zlibAutoRadio = radioButton("rbZlibAuto", text("106.014", "automatic"), zipGroup, zip);
+    m_zlibAutoRadio = radioButton("rbZlibAuto", text("106.014", "automatic (default)"), zipGroup, zip);
     QLabel* zipWarning = label("lZipWarning",
         QStringLiteral("Figyelem! A tömörítés BMP és TIFF fájloknál a leghatékonyabb."), zip);
     zipWarning->setWordWrap(true);
@@ -505,12 +505,13 @@ bool SettingsDialog::writeSettings()
 
 void SettingsDialog::checkConnection()
 {
-    bool ok = false;
+    // Without an upload record there is nothing to reach.
+    FtpFailure failure(QString(), 0, FtpFailure::Reason::HostNotFound);
     if (m_upload) {
         // The settings are read here, on the thread that owns the store; the
         // network wait runs on its own thread so the window stays painted.
         const ConnectionCheck check(*m_upload, m_store);
-        std::unique_ptr<QThread> worker(QThread::create([&check, &ok] { ok = check.run(); }));
+        std::unique_ptr<QThread> worker(QThread::create([&check, &failure] { failure = check.run(); }));
         QEventLoop loop;
         connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
         setEnabled(false);
@@ -521,9 +522,19 @@ void SettingsDialog::checkConnection()
         QApplication::restoreOverrideCursor();
         setEnabled(true);
     }
-    MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
-        ok ? text("106.006", "Connection is OK!") : text("106.007", "Connection is failed!"),
-        ok ? MessageDialog::Icon::Information : MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+    MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), connectionMessage(failure),
+        failure.isFailure() ? MessageDialog::Icon::Error : MessageDialog::Icon::Information,
+        MessageDialog::Buttons::Ok);
+}
+
+QString SettingsDialog::connectionMessage(const FtpFailure& failure) const
+{
+    if (!failure.isFailure())
+        return text("106.006", "Connection is OK!");
+    if (failure.host().isEmpty())
+        return text("106.007", "Connection is failed!");
+    return text("106.007", "Connection is failed!") + QLatin1Char('\n') + failure.describe(m_language)
+        + QLatin1Char('.');
 }
 
 void SettingsDialog::showError(const QString& reason)

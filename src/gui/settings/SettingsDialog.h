@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Endpoint.h"
+#include "transfer/FtpFailure.h"
 
 #include <QDialog>
 #include <QString>
@@ -76,6 +77,9 @@ private:
     // is then kept).
     bool writeSettings();
     void checkConnection();
+    // "Connection is OK!", or "Connection is failed!" with the address and
+    // the reason on a second line.
+    QString connectionMessage(const FtpFailure& failure) const;
     void showError(const QString& reason);
 
     const Language& m_language;

@@ -1,5 +1,7 @@
 #include "shell/AboutDialog.h"
 
+#include "config/Language.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,11 +27,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QColor& colour, bo
 
 }
 
-AboutDialog::AboutDialog(QWidget* owner)
+AboutDialog::AboutDialog(const Language& language, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(language.text(QStringLiteral("frmMain"), QStringLiteral("000.011"), QStringLiteral("About...")));
     setFixedSize(Width, Height);
 
     auto* picture = new QLabel(this);
@@ -42,7 +44,8 @@ AboutDialog::AboutDialog(QWidget* owner)
     m_versionLabel->setGeometry(Width - 168, 6, 160, 16);
 
     auto* lTitle = makeLabel(this, QStringLiteral("lTitle"), Qt::black, true);
-    lTitle->setText(QStringLiteral("Lumora 3 - photo ordering client"));
+    lTitle->setText(language.text(QStringLiteral("frmMain"), QStringLiteral("000.012"),
+        QStringLiteral("Lumora 3 – photo ordering client")));
     lTitle->setGeometry(12, 156, Width - 24, 18);
 
     m_versionLine = makeLabel(this, QStringLiteral("lVer"), Qt::black, false);

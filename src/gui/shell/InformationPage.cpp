@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -64,21 +65,40 @@ void InformationPage::loadPages()
 
 void InformationPage::reloadPages()
 {
-    if (!m_infoBrowser)
+    if (!m_infoBrowser) {
+        if (m_loadAsked && m_informationPanel->isVisible())
+            createBrowsers();
         return;
+    }
     m_infoBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
     m_priceBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void InformationPage::applyTexts(const QDate& expiry)
 {
-    m_infoPage->setCaption(m_language.text(Section, QStringLiteral("100.001"), QStringLiteral("Information")));
-    m_pricePage->setCaption(m_language.text(Section, QStringLiteral("100.002"), QStringLiteral("Our prices")));
-    m_updatePage->setCaption(m_language.text(Section, QStringLiteral("100.003"), QStringLiteral("Update")));
-    m_navigationButton->setText(m_language.text(Section, QStringLiteral("100.004"), QStringLiteral("Back to start")));
-    m_expiryLabel->setText(m_language.text(Section, QStringLiteral("100.007"), QStringLiteral("Price list expire"))
-                     + QLatin1Char(':'));
-    m_expiryDateLabel->setText(expiry.isValid() ? QLocale().toString(expiry, QLocale::ShortFormat) : QString());
+    m_infoPage->setCaption(text("100.001", "Information"));
+    m_pricePage->setCaption(text("100.002", "Our prices"));
+    m_updatePage->setCaption(text("100.003", "Update"));
+    m_navigationButton->setText(text("100.004", "Back to start"));
+    if (m_priceListMissing) {
+        m_expiryLabel->setText(text("100.009", "No price list is installed."));
+        m_expiryDateLabel->clear();
+    } else {
+        m_expiryLabel->setText(text("100.007", "Price list expire") + QLatin1Char(':'));
+        m_expiryDateLabel->setText(expiry.isValid() ? QLocale().toString(expiry, QLocale::ShortFormat) : QString());
+    }
+    // A price list has arrived (an update): the pages replace the notice.
+    if (m_shownMissing && !m_priceListMissing && !m_browserRefused) {
+        removeNotices();
+        m_shownMissing = false;
+        if (m_loadAsked && m_informationPanel->isVisible())
+            createBrowsers();
+    }
+}
+
+void InformationPage::setPriceListInstalled(bool installed)
+{
+    m_priceListMissing = !installed;
 }
 
 QUrl InformationPage::infoUrl() const
@@ -99,7 +119,12 @@ bool InformationPage::isNavigationStripShown() const
 bool InformationPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_informationPanel && event->type() == QEvent::Show && m_loadAsked)
-        createBrowsers();
+        m_createAfterPaint = true;
+    if (watched == m_informationPanel && event->type() == QEvent::Paint && m_createAfterPaint) {
+        m_createAfterPaint = false;
+        // Once this paint has reached the screen.
+        QTimer::singleShot(0, this, &InformationPage::createBrowsers);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -167,7 +192,21 @@ void InformationPage::createBrowsers()
     if (m_infoBrowser || m_browserRefused)
         return;
     if (!GuiEnvironment::browserCanStart()) {
-        showBrowserRefusal();
+        m_browserRefused = true;
+        const QString refusal = text("100.008", "The web pages are not shown while the program runs as root.");
+        showNotice(m_infoPage, refusal);
+        showNotice(m_pricePage, refusal);
+        return;
+    }
+    if (m_priceListMissing) {
+        if (m_shownMissing)
+            return;
+        m_shownMissing = true;
+        showNotice(m_infoPage, text("100.010", "The program folder %s holds no price list (lumora.zq3). Install "
+                                               "the lab's program there, or start orderdesk with --app-dir FOLDER "
+                                               "naming a folder that holds one.")
+                                   .replace(QStringLiteral("%s"), QDir::toNativeSeparators(m_appDir)));
+        showNotice(m_pricePage, text("100.009", "No price list is installed."));
         return;
     }
     m_infoBrowser = createBrowser(m_infoPage);
@@ -188,16 +227,26 @@ void InformationPage::createBrowsers()
     m_priceBrowser->load(priceUrl());
 }
 
-void InformationPage::showBrowserRefusal()
+void InformationPage::showNotice(QWidget* page, const QString& text)
 {
-    m_browserRefused = true;
-    for (Page* page : { m_infoPage, m_pricePage }) {
-        auto* label = new QLabel(QStringLiteral("The web pages are not shown while the program runs as root."), page);
-        label->setObjectName(QStringLiteral("lNoBrowser"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        page->layout()->addWidget(label);
-    }
+    auto* label = new QLabel(text, page);
+    label->setObjectName(QStringLiteral("lNotice"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMargin(24);
+    page->layout()->addWidget(label);
+}
+
+void InformationPage::removeNotices()
+{
+    for (QWidget* page : { static_cast<QWidget*>(m_infoPage), static_cast<QWidget*>(m_pricePage) })
+        qDeleteAll(page->findChildren<QLabel*>(QStringLiteral("lNotice"), Qt::FindDirectChildrenOnly));
+}
+
+QString InformationPage::text(const char* key, const char* defaultText) const
+{
+    return m_language.text(Section, QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
 QWebEngineView* InformationPage::createBrowser(QWidget* page)

@@ -19,8 +19,9 @@ class QWebEngineView;
 // web archives "info.mht" and "pricelist.mht" in the program folder) and
 // the price list's expiry date. Only the root panel is used: the main
 // window re-parents rootPanel() into its client area; this object frees the
-// panel when it is destroyed. The browsers are created when the panel is
-// first shown after loadPages() (each costs a browser process), not before.
+// panel when it is destroyed. The browsers are created after the panel's
+// first paint following loadPages() (each costs a browser process and a
+// few hundred milliseconds): the window appears first, the pages follow.
 class InformationPage : public QWidget {
     Q_OBJECT
 
@@ -35,8 +36,12 @@ public:
     // Shows the current pages again from their files (after an update).
     void reloadPages();
     // Page captions, the strip's button and the expiry date in the short
-    // date format of the locale.
+    // date format of the default locale.
     void applyTexts(const QDate& expiry);
+    // Without a price list the pages say so, and how to get one, in place
+    // of the lab's pages and the expiry date. Installed by default; takes
+    // effect with the next applyTexts().
+    void setPriceListInstalled(bool installed);
 
     QUrl infoUrl() const;
     QUrl priceUrl() const;
@@ -59,7 +64,10 @@ private:
     void createPricePage();
     void createUpdatePage();
     void createBrowsers();
-    void showBrowserRefusal();
+    // A centred text in place of the page's browser.
+    void showNotice(QWidget* page, const QString& text);
+    void removeNotices();
+    QString text(const char* key, const char* defaultText) const;
     QWebEngineView* createBrowser(QWidget* page);
     void infoLoadFinished();
     void backToStart();
@@ -67,7 +75,12 @@ private:
     const Language& m_language;
     QString m_appDir;
     bool m_loadAsked = false;
+    // Shown, waiting for the first paint before the browsers are made.
+    bool m_createAfterPaint = false;
     bool m_browserRefused = false;
+    bool m_priceListMissing = false;
+    // What the pages show now: a price list's pages or the notice.
+    bool m_shownMissing = false;
 
     QPointer<QWidget> m_informationPanel;
     PageControl* m_infoPages = nullptr;

@@ -8,6 +8,7 @@
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
+#include "platform/HelpDocument.h"
 #include "platform/OnlineState.h"
 #include "platform/PartnerFile.h"
 #include "platform/TerminationSignal.h"
@@ -33,6 +34,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -155,6 +157,9 @@ void MainWindow::loadSettings()
 void MainWindow::loadLanguage()
 {
     m_language.load(Language::filePath(m_settings.appDir(), SettingsSchema::readString(m_oxIni, SettingsSchema::MainLanguage)));
+    // Dates and numbers go with the texts, not with the system's settings.
+    const QString locale = m_language.localeName();
+    QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
     splash(text("loading", "001", "Language file is loaded."));
 }
 
@@ -195,8 +200,8 @@ void MainWindow::loadCatalogue()
     names.none = text("effects", "001", "none");
     names.grayscale = text("effects", "002", "grayscale");
     names.sepia = text("effects", "003", "sepia");
-    CatalogueLoader::load(m_order->priceList(), m_settings.appDir() + QStringLiteral("lumora.zq3"),
-                          m_settings.appDir(), names);
+    m_priceListInstalled = CatalogueLoader::load(m_order->priceList(),
+        m_settings.appDir() + QStringLiteral("lumora.zq3"), m_settings.appDir(), names);
     saveWebArchives();
 }
 
@@ -298,7 +303,11 @@ void MainWindow::createInformant()
 
 void MainWindow::applyInformantTexts()
 {
-    m_informant->applyTexts(SerialDate::toDateTime(m_order->priceList().expiryDate).date());
+    // Without a price list there is no expiry date to show (its serial 0
+    // would read as 30 December 1899).
+    m_informant->setPriceListInstalled(m_priceListInstalled);
+    m_informant->applyTexts(m_priceListInstalled ? SerialDate::toDateTime(m_order->priceList().expiryDate).date()
+                                                 : QDate());
 }
 
 void MainWindow::loadInformationPages()
@@ -513,7 +522,7 @@ void MainWindow::showHelp()
 {
     const QString help = m_settings.appDir() + QStringLiteral("lumora.chm");
     if (QFileInfo(help).isFile()) {
-        m_startup.openDocument(QUrl::fromLocalFile(help));
+        m_startup.openDocument(QUrl::fromLocalFile(HelpDocument::openablePath(help, m_settings.dataDir())));
         return;
     }
     MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
@@ -523,8 +532,9 @@ void MainWindow::showHelp()
 
 void MainWindow::showAbout()
 {
-    AboutDialog about(this);
-    about.setVersion(QStringLiteral("Ver: ") + Version, QStringLiteral("Version: ") + Version);
+    AboutDialog about(m_language, this);
+    about.setVersion(QStringLiteral("Ver: ") + Version,
+        text("frmMain", "000.013", "Version:") + QLatin1Char(' ') + Version);
     about.exec();
 }
 

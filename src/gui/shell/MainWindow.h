@@ -175,6 +175,7 @@ private:
     Language m_language;
     std::unique_ptr<Order> m_order;
     qint32 m_mediaId = 0;
+    bool m_priceListInstalled = false;
     bool m_isOnline = false;
     QString m_orderName;
     QStringList m_pendingFiles;

@@ -9,6 +9,7 @@
 #include "shell/SplashScreen.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -58,13 +59,6 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     splash->setLastLine(information + QStringLiteral("......"));
     processEvents();
 
-    if (SettingsSchema::readBool(main.oxIni(), SettingsSchema::UpdateAutoUpdate)) {
-        splash->setLastLine(language.text(QStringLiteral("loading"), QStringLiteral("006"),
-                                          QStringLiteral("Search for updates")) + QStringLiteral("..."));
-        processEvents();
-        main.autoUpdateCheck();
-    }
-
     splash->addLine(language.text(QStringLiteral("loading"), QStringLiteral("005"), QStringLiteral("Run program.")));
     main.refreshOrderViews();
     splash.reset();
@@ -73,6 +67,10 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     main.flushPendingFiles();
     if (termination.requested())
         return 0;
+    // The start-up update check talks to the lab's servers (up to a reply
+    // timeout each): it runs once the window is on the screen, never before.
+    if (SettingsSchema::readBool(main.oxIni(), SettingsSchema::UpdateAutoUpdate))
+        QTimer::singleShot(0, &main, [&main] { main.autoUpdateCheck(); });
     return QApplication::exec();
 }
 

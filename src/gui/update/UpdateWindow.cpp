@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int GaugeMaximum = 30;
+constexpr int GridHeight = 170;
+// The grid's height while the reasons of a failed check are shown below it.
+constexpr int ShortGridHeight = 128;
 const QString CheckColumn = QStringLiteral("check");
 const QString CaptionColumn = QStringLiteral("caption");
 const QString ProgressColumn = QStringLiteral("progress");
@@ -62,6 +65,7 @@ void UpdateWindow::checkForUpdates()
     m_downloadPanel->raise();
     m_check.checkForUpdates();
     showRows();
+    showFailures();
     m_updateButton->setEnabled(true);
     refreshUpdateButton();
     setEnabled(true);
@@ -74,6 +78,8 @@ void UpdateWindow::downloadUpdates()
     setEnabled(false);
     m_check.downloadUpdates();
     showRows();
+    m_problemLabel->hide();
+    m_stateGrid->resize(m_stateGrid->width(), GridHeight);
     setEnabled(true);
     raise();
     activateWindow();
@@ -85,7 +91,15 @@ void UpdateWindow::buildGrid()
 {
     m_stateGrid = new Grid(this);
     m_stateGrid->setObjectName(QStringLiteral("ngState"));
-    m_stateGrid->setGeometry(8, 8, 425, 170);
+    m_stateGrid->setGeometry(8, 8, 425, GridHeight);
+    m_problemLabel = new QLabel(this);
+    m_problemLabel->setObjectName(QStringLiteral("lProblem"));
+    m_problemLabel->setTextFormat(Qt::PlainText);
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_problemLabel->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+    m_problemLabel->setGeometry(8, 140, 425, 46);
+    m_problemLabel->hide();
     m_stateGrid->setRowSelect(true);
     m_stateGrid->addColumn(Grid::Kind::CheckBox, CheckColumn, QString(), 30).editable = true;
     m_stateGrid->addColumn(Grid::Kind::Text, CaptionColumn, QString(), 280);
@@ -177,6 +191,18 @@ void UpdateWindow::showRows()
     }
     m_stateGrid->endUpdate();
     refreshUpdateButton();
+}
+
+void UpdateWindow::showFailures()
+{
+    QStringList reasons;
+    for (const FtpFailure& failure : m_check.failures())
+        reasons << failure.describe(m_language) + QLatin1Char('.');
+    m_problemLabel->setText(reasons.join(QLatin1Char('\n')));
+    m_problemLabel->setVisible(!reasons.isEmpty());
+    m_stateGrid->resize(m_stateGrid->width(), reasons.isEmpty() ? GridHeight : ShortGridHeight);
+    m_searchButton->setText(reasons.isEmpty() ? text(QStringLiteral("108.005"), QStringLiteral("Search updates"))
+                                              : text(QStringLiteral("108.017"), QStringLiteral("Try again")));
 }
 
 void UpdateWindow::showProgress(int row)

@@ -47,6 +47,8 @@ public:
     GradientButton* searchButton() const { return m_searchButton; }
     GradientButton* closeButton() const { return m_closeButton; }
     QFrame* activityPanel() const { return m_downloadPanel; }
+    // Why the last check could not reach a server; hidden when it could.
+    QLabel* problemLabel() const { return m_problemLabel; }
     QProgressBar* activityGauge() const { return m_downloadProgress; }
 
 Q_SIGNALS:
@@ -61,6 +63,7 @@ private:
     void search();
     void activityStep();
     void showRows();
+    void showFailures();
     void showProgress(int row);
     // bUpdate is enabled exactly when at least one row is checked.
     void refreshUpdateButton();
@@ -78,5 +81,6 @@ private:
     GradientButton* m_closeButton = nullptr;
     QFrame* m_downloadPanel = nullptr;
     QLabel* m_downloadLabel = nullptr;
+    QLabel* m_problemLabel = nullptr;
     QProgressBar* m_downloadProgress = nullptr;
 };

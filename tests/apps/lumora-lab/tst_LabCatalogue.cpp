@@ -140,7 +140,7 @@ private Q_SLOTS:
         const QString out = m_dir.filePath(QStringLiteral("out.bin"));
         const QString missing = m_dir.filePath(QStringLiteral("missing.zq3"));
         QTest::newRow("missing price list") << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), missing }
-                                            << QByteArray() << QStringLiteral("missing.zq3: No such file or directory");
+                                            << QByteArray() << QStringLiteral("missing.zq3: no such file");
         QTest::newRow("source as price list") << QStringList { QStringLiteral("pricelist"), QStringLiteral("dump"), src }
                                               << QByteArray("{}") << QStringLiteral("bad.json: not a complete zlib stream");
         // Only regular files are read: a device, a FIFO or a folder is
@@ -168,9 +168,9 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("design"), QStringLiteral("build"), src, QStringLiteral("-o"), out }
             << QByteArray(R"({"kind": "album", "name": "\u2192"})") << QStringLiteral("name: text has characters");
         QTest::newRow("no output") << QStringList { QStringLiteral("pricelist"), QStringLiteral("build"), src }
-                                   << QByteArray("{}") << QStringLiteral("usage:");
+                                   << QByteArray("{}") << QStringLiteral("missing -o FILE");
         QTest::newRow("unknown action") << QStringList { QStringLiteral("design"), QStringLiteral("check"), src }
-                                        << QByteArray("{}") << QStringLiteral("usage:");
+                                        << QByteArray("{}") << QStringLiteral("unknown command \"check\"");
     }
 
     void errors()

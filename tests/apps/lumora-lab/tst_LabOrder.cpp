@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << m_dir.filePath(QStringLiteral("none.zqs"))
-                                 << QStringLiteral("No such file or directory");
+                                 << QStringLiteral("no such file");
         QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
         QTest::newRow("not compressed") << m_customer << QStringLiteral("not a complete zlib stream");
     }

@@ -4,6 +4,7 @@
 #include "catalogue/Endpoint.h"
 #include "config/SettingsSchema.h"
 #include "config/IniFile.h"
+#include "config/Language.h"
 #include "transfer/ConnectionCheck.h"
 
 #include <QDir>
@@ -47,23 +48,38 @@ private Q_SLOTS:
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
         QVERIFY(QDir(server.root()).mkdir(QStringLiteral("orders")));
         const ConnectionCheck check(uploadRecord(server.endpoint(), path), declaredSettings());
-        QVERIFY(check.run());
+        QVERIFY(!check.run().isFailure());
         QVERIFY(server.commands().contains(QStringLiteral("CWD /orders")));
         QCOMPARE(server.countCommand(QStringLiteral("QUIT")), 1);
     }
 
-    void everyFailureIsFailure_data()
+    void failureNamesAddressAndReason_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("wrong password") << QStringLiteral("password");
-        QTest::newRow("missing folder") << QStringLiteral("folder");
-        QTest::newRow("closed port") << QStringLiteral("port");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("message"); // "%s": the address tried
+        using Reason = FtpFailure::Reason;
+        QTest::newRow("closed port") << QStringLiteral("port") << int(Reason::Refused)
+                                     << QStringLiteral("The server %s refused the connection");
+        QTest::newRow("silent server") << QStringLiteral("silent") << int(Reason::TimedOut)
+                                       << QStringLiteral("The server %s did not answer in time");
+        QTest::newRow("wrong password") << QStringLiteral("password") << int(Reason::LogonRefused)
+                                        << QStringLiteral("The server %s refused the user name or password");
+        QTest::newRow("untrusted TLS") << QStringLiteral("tls") << int(Reason::TlsRefused)
+                                       << QStringLiteral("The secure connection (TLS) to %s failed");
+        QTest::newRow("missing folder") << QStringLiteral("folder") << int(Reason::FolderMissing)
+                                        << QStringLiteral("The folder does not exist on the server %s");
     }
 
-    void everyFailureIsFailure()
+    void failureNamesAddressAndReason()
     {
         QFETCH(QString, fault);
-        FtpServer server;
+        QFETCH(int, reason);
+        QFETCH(QString, message);
+        FtpServer::Options options;
+        options.silent = fault == QLatin1String("silent");
+        options.tls = fault == QLatin1String("tls");
+        FtpServer server(options);
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
         QVERIFY(QDir(server.root()).mkdir(QStringLiteral("orders")));
         FtpEndpoint endpoint = server.endpoint();
@@ -72,10 +88,14 @@ private Q_SLOTS:
             endpoint.password += u'x';
         else if (fault == QLatin1String("folder"))
             path = QStringLiteral("missing");
-        else
+        else if (fault == QLatin1String("port"))
             endpoint.port = UploadFixture::closedPort();
-        const ConnectionCheck check(uploadRecord(endpoint, path), declaredSettings());
-        QVERIFY(!check.run());
+        ConnectionCheck check(uploadRecord(endpoint, path), declaredSettings());
+        check.setReplyTimeout(1);
+        const FtpFailure failure = check.run();
+        QCOMPARE(int(failure.reason()), reason);
+        QCOMPARE(failure.describe(Language()),
+            message.replace(QStringLiteral("%s"), QStringLiteral("127.0.0.1:%1").arg(endpoint.port)));
         if (fault == QLatin1String("folder"))
             QCOMPARE(server.countCommand(QStringLiteral("QUIT")), 1);
     }
@@ -96,7 +116,7 @@ private Q_SLOTS:
         SettingsSchema::writeString(settings, SettingsSchema::ConnectionProxyServer, QStringLiteral("127.0.0.1"));
         SettingsSchema::writeText(settings, SettingsSchema::ConnectionProxyPort, QString::number(server.port()));
         const ConnectionCheck check(uploadRecord(real, QStringLiteral("orders")), settings);
-        QVERIFY(check.run());
+        QVERIFY(!check.run().isFailure());
         QVERIFY(server.commands().contains(QStringLiteral("USER lumora@lab.example")));
     }
 };

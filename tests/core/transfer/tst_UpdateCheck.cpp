@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "UpdateLab.h"
+#include "UploadFixture.h"
 #include "catalogue/AlbumDesignFile.h"
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueLoader.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -51,7 +53,8 @@ private Q_SLOTS:
     void initTestCase();
     void priceListUpToDate();
     void upperCaseDigestOffered();
-    void noServerOffersNothing();
+    void failedCheckSaysWhyAndChangesNothing_data();
+    void failedCheckSaysWhyAndChangesNothing();
     void templateLists_data();
     void templateLists();
     void softwareVersion_data();
@@ -107,17 +110,58 @@ void tst_UpdateCheck::upperCaseDigestOffered()
     QCOMPARE(row.progress, 0);
 }
 
-void tst_UpdateCheck::noServerOffersNothing()
+void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("message"); // "%s": the address tried
+    using Reason = FtpFailure::Reason;
+    QTest::newRow("refused") << QStringLiteral("closed port") << int(Reason::Refused)
+                             << QStringLiteral("The server %s refused the connection");
+    QTest::newRow("timed out") << QStringLiteral("silent") << int(Reason::TimedOut)
+                               << QStringLiteral("The server %s did not answer in time");
+    QTest::newRow("damaged digest") << QStringLiteral("damaged") << int(Reason::DamagedDigest)
+                                    << QStringLiteral("The server %s published a damaged digest file");
+}
+
+void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, reason);
+    QFETCH(QString, message);
     UpdateLab lab;
+    FtpServer::Options silentOptions;
+    silentOptions.silent = true;
+    std::optional<FtpServer> silent;
+    int port = lab.server.port();
+    if (fault == QLatin1String("silent")) {
+        silent.emplace(silentOptions);
+        QVERIFY2(silent->isRunning(), qPrintable(silent->errorText()));
+        port = silent->port();
+    } else if (fault == QLatin1String("closed port")) {
+        port = UploadFixture::closedPort();
+    } else {
+        lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"), "<html>not found</html>\r\n");
+    }
     for (const auto& record : lab.priceList.updates)
-        record->port = 1; // nothing listens there
+        record->port = port;
+    const QStringList filesBefore = filesBelow(lab.appDir.path());
+    const QByteArray priceListBefore = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    check.client().setReplyTimeout(1);
 
     check.checkForUpdates();
 
     QCOMPARE(check.updateMask(), 0);
-    QCOMPARE(captions(check), QStringList { PriceListUpToDate });
+    QCOMPARE(captions(check), QStringList { QStringLiteral("The price list could not be checked.") });
+    QCOMPARE(check.rows().front().progress, 0);
+    QVERIFY(!check.rows().front().checked);
+    QCOMPARE(check.failures().size(), size_t(1));
+    QCOMPARE(int(check.failures().front().reason()), int(reason));
+    QCOMPARE(check.failures().front().describe(lab.language),
+        message.replace(QStringLiteral("%s"), QStringLiteral("127.0.0.1:%1").arg(port)));
+    QCOMPARE(filesBelow(lab.appDir.path()), filesBefore);
+    QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), priceListBefore);
 }
 
 void tst_UpdateCheck::templateLists_data()
@@ -142,6 +186,7 @@ void tst_UpdateCheck::templateLists()
         + "\r\nversion=" + design.text1.toLatin1() + "\r\nname=Leaves\r\nfilename=leaves.zqat\r\n";
     lab.publishWithDigest(AlbumListRemote, list);
     lab.publishWithDigest(QStringLiteral("/lumora/calendars/calendar.ini"), "[COMMON]\r\ntemplates=0\r\n");
+    lab.publishInstalledPriceListDigest();
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
     check.checkForUpdates();
@@ -230,6 +275,7 @@ void tst_UpdateCheck::newDesignInstalledAndReloaded()
     lab.publishWithDigest(AlbumListRemote,
         "[COMMON]\ntemplates=1\n[TEMPLATE1]\nalbumid=" + QByteArray::number(type.id)
             + "\nid=99\nversion=7.1\nname=Fresh\nfilename=fresh.zqat\n");
+    lab.publishInstalledPriceListDigest();
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     check.onReloadCatalogue = [&lab] { lab.reload(); };
     QList<int> started;

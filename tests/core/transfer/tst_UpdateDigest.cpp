@@ -35,10 +35,11 @@ void tst_UpdateDigest::compare_data()
     QTest::newRow("exact") << true << true << md5Hex() << 1;
     QTest::newRow("rest of line and more lines ignored") << true << true << md5Hex() + "  lumora.zq3\r\nxyz\n" << 1;
     QTest::newRow("upper-case hex") << true << true << md5Hex().toUpper() + "\n" << 0;
-    QTest::newRow("short first line") << true << true << md5Hex().left(31) + "\n" + md5Hex() << 0;
+    QTest::newRow("short first line is damage") << true << true << md5Hex().left(31) + "\n" + md5Hex() << -1;
+    QTest::newRow("not hexadecimal is damage") << true << true << QByteArray("<html>550 no such file</html>..") << -1;
     QTest::newRow("other digest") << true << true << QByteArray(32, 'a') << 0;
     QTest::newRow("installed file missing") << false << true << md5Hex() << 0;
-    QTest::newRow("empty first line, installed missing") << false << true << QByteArray("\n") << 0;
+    QTest::newRow("empty first line, installed missing") << false << true << QByteArray("\n") << -1;
     QTest::newRow("empty digest file") << true << true << QByteArray() << -1;
     QTest::newRow("digest file missing") << true << false << QByteArray() << -1;
 }

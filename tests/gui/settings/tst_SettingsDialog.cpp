@@ -151,8 +151,11 @@ private Q_SLOTS:
         if (!stored.isNull())
             f.store.writeString(QStringLiteral("ORDER"), QStringLiteral("ziptype"), stored);
         f.open();
-        for (const char* name : { "rbZlibAlways", "rbZLibNever", "rbZlibAuto" })
+        for (const char* name : { "rbZlibAlways", "rbZLibNever", "rbZlibAuto" }) {
             QCOMPARE(f.box(name)->isChecked(), checked == QLatin1String(name));
+            // Only the choice made when nothing is stored calls itself the default.
+            QCOMPARE(f.box(name)->text().contains(QStringLiteral("(default)")), qstrcmp(name, "rbZlibAuto") == 0);
+        }
         QVERIFY(f.dialog->apply());
         const QString expected = stored.isNull() ? QStringLiteral("2") : stored;
         QCOMPARE(f.reload().readString(QStringLiteral("ORDER"), QStringLiteral("ziptype"), QString()), expected);
@@ -379,11 +382,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString ok = QStringLiteral("Connection is OK!");
         const QString failed = QStringLiteral("Connection is failed!");
+        // "%s": the address tried.
+        const QString because = failed + QStringLiteral("\nThe server %s ");
         QTest::newRow("right folder") << QString() << ok;
         QTest::newRow("proxy not applied yet") << QStringLiteral("unapplied proxy") << ok;
-        QTest::newRow("wrong password") << QStringLiteral("password") << failed;
-        QTest::newRow("missing folder") << QStringLiteral("folder") << failed;
-        QTest::newRow("closed port") << QStringLiteral("port") << failed;
+        QTest::newRow("wrong password") << QStringLiteral("password") << because + QStringLiteral("refused the user name or password.");
+        QTest::newRow("missing folder") << QStringLiteral("folder")
+                                        << failed + QStringLiteral("\nThe folder does not exist on the server %s.");
+        QTest::newRow("closed port") << QStringLiteral("port") << because + QStringLiteral("refused the connection.");
         QTest::newRow("no upload record") << QStringLiteral("no record") << failed;
     }
 
@@ -418,6 +424,7 @@ private Q_SLOTS:
             f.control<QLineEdit>("edt_ftpproxy_server")->setText(QStringLiteral("127.0.0.1"));
             f.control<QLineEdit>("edt_ftpproxy_port")->setText(QStringLiteral("1"));
         }
+        message.replace(QStringLiteral("%s"), QStringLiteral("127.0.0.1:%1").arg(record.port));
         ModalAnswer answer(MessageDialog::ResultOk, 60000);
         f.click("bCheckConnection");
         QVERIFY(answer.answered());

@@ -144,9 +144,12 @@ private Q_SLOTS:
         InformationPage informant(m_english, dir.path());
         informant.loadPages();
         informant.show();
+        // The browsers are due after the first paint.
+        const bool noticed = QTest::qWaitFor(
+            [&informant] { return informant.findChildren<QLabel*>(QStringLiteral("lNotice")).size() == 2; }, 10000);
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+        QVERIFY(noticed);
         QVERIFY(!informant.infoView());
-        QCOMPARE(informant.findChildren<QLabel*>(QStringLiteral("lNoBrowser")).size(), 2);
         informant.reloadPages();
     }
 
@@ -161,7 +164,9 @@ private Q_SLOTS:
         QVERIFY(!informant.infoView());
         QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
         informant.show();
-        QVERIFY(informant.infoView());
+        // The window is painted first; the browsers follow.
+        QVERIFY(!informant.infoView());
+        QTRY_VERIFY(informant.infoView());
         QCOMPARE(informant.infoView()->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
         QCOMPARE(informant.infoView()->title(), QStringLiteral("Start"));
@@ -230,12 +235,13 @@ private Q_SLOTS:
         TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), priceList.infoDocument);
         TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), priceList.priceListDocument);
         InformationPage informant(m_english, dir.path());
-        informant.resize(1000, 600);
+        // The pages' share of the main window at its smallest, 1020 x 700.
+        informant.resize(1008, 600);
         QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
         informant.loadPages();
         informant.show();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor - Tájékoztató"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor – Tájékoztató"));
         QVERIFY(!informant.isNavigationStripShown());
         const QString brokenPictures = QStringLiteral(
             "Array.from(document.images).filter(function (image) { return !image.complete || image.naturalWidth === 0; }).length");
@@ -243,9 +249,41 @@ private Q_SLOTS:
         QCOMPARE(ScriptResult::of(informant.infoView()->page(), brokenPictures).toInt(), 0);
 
         QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
-        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor - Árlista"))
+        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor – Árlista"))
             QVERIFY(prices.wait(30000));
-        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor - Árlista"));
+        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor – Árlista"));
+        // At the main window's smallest size the price page fits its pane:
+        // nothing scrolls sideways.
+        const QString overflow = QStringLiteral("document.documentElement.scrollWidth - window.innerWidth");
+        QVERIFY(ScriptResult::of(informant.priceView()->page(), overflow).toInt() <= 0);
+        QVERIFY(ScriptResult::of(informant.infoView()->page(), overflow).toInt() <= 0);
+    }
+
+    void noPriceListSaysHowToGetOne()
+    {
+        QTemporaryDir dir;
+        InformationPage informant(m_english, dir.path());
+        informant.setPriceListInstalled(false);
+        informant.applyTexts(QDate());
+        informant.resize(1000, 600);
+        informant.loadPages();
+        informant.show();
+        QWidget* panel = informant.rootPanel();
+        QTRY_COMPARE(panel->findChildren<QLabel*>(QStringLiteral("lNotice")).size(), 2);
+        QVERIFY(!informant.infoView());
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("No price list is installed."));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("lExpireD"))->text().isEmpty());
+        const QList<QLabel*> notices = panel->findChildren<QLabel*>(QStringLiteral("lNotice"));
+        QCOMPARE(notices.size(), 2);
+        QVERIFY(notices.first()->text().contains(dir.path()));
+        QVERIFY(notices.first()->text().contains(QStringLiteral("--app-dir")));
+
+        // An update installs one: the pages take the notices' place.
+        informant.setPriceListInstalled(true);
+        informant.applyTexts(QDate(2027, 3, 31));
+        QVERIFY(informant.infoView());
+        QVERIFY(panel->findChildren<QLabel*>(QStringLiteral("lNotice")).isEmpty());
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("Price list expire:"));
     }
 
     void reloadShowsTheNewFiles()

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "UploadFixture.h"
 #include "settings/SettingsDialog.h"
+#include "catalogue/AmountText.h"
+#include "catalogue/SerialDate.h"
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
 #include "shell/MainWindow.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -406,6 +409,7 @@ private Q_SLOTS:
     void helpButton()
     {
         QDir(m_app + QStringLiteral("/languages")).removeRecursively();
+        QFile::remove(m_app + QStringLiteral("/lumora.chm"));
         auto main = create();
         {
             ModalAnswer warning(answerWith(MessageDialog::ResultOk));
@@ -417,6 +421,14 @@ private Q_SLOTS:
         write(m_app + QStringLiteral("/lumora.chm"), "help");
         QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
         QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(m_app + QStringLiteral("/lumora.chm")) });
+
+        // An HTML manual under the help file's name opens as HTML.
+        m_opened.clear();
+        write(m_app + QStringLiteral("/lumora.chm"), "<!DOCTYPE html>\n<html><body>Súgó</body></html>\n");
+        QTest::mouseClick(button(*main, "bHelp"), Qt::LeftButton);
+        const QString copy = m_data + QStringLiteral("/help.html");
+        QCOMPARE(m_opened, QList<QUrl> { QUrl::fromLocalFile(copy) });
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(m_app + QStringLiteral("/lumora.chm")));
     }
 
     void versionLabelOpensTheAboutBox()
@@ -426,8 +438,34 @@ private Q_SLOTS:
         QTest::mouseClick(main->findChild<QLabel*>(QStringLiteral("lVersion")), Qt::LeftButton);
         QVERIFY(about.answered());
         QVERIFY(about.texts().contains(QStringLiteral("Ver: 3.1.3")));
-        QVERIFY(about.texts().contains(QStringLiteral("Version: 3.1.3")));
+        // The demo folder's language is Hungarian: so is the whole box.
+        QVERIFY2(about.texts().contains(QStringLiteral("Verzió: 3.1.3")), qPrintable(about.texts().join(u'|')));
+        QVERIFY(about.texts().contains(QStringLiteral("Lumora 3 – fotórendelő program")));
     }
+
+    void datesAndNumbersFollowTheLanguageFile()
+    {
+        auto main = create();
+        QCOMPARE(QLocale().name(), QStringLiteral("hu_HU"));
+        QCOMPARE(amountText(1500, QStringLiteral("Ft")), QStringLiteral("1\u00a0500 Ft"));
+        const QDate expiry = SerialDate::toDateTime(main->order().priceList().expiryDate).date();
+        QCOMPARE(main->informant()->rootPanel()->findChild<QLabel*>(QStringLiteral("lExpireD"))->text(),
+            QStringLiteral("%1. %2. %3.").arg(expiry.year()).arg(expiry.month(), 2, 10, QLatin1Char('0')).arg(expiry.day(), 2, 10, QLatin1Char('0')));
+    }
+
+    void missingPriceListSaysSoWithoutA1899Date()
+    {
+        QFile::remove(m_app + QStringLiteral("/lumora.zq3"));
+        auto main = create();
+        QWidget* panel = main->informant()->rootPanel();
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("Nincs telepített árlista."));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("lExpireD"))->text().isEmpty());
+        for (const QLabel* label : main->findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QStringLiteral("1899")), qPrintable(label->text()));
+    }
+
+    // The main window makes its language's locale the default one.
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     void uploadOrderSendsItAndMarksItUploaded()
     {

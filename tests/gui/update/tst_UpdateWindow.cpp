@@ -2,10 +2,12 @@
 
 #include "GuiTestMain.h"
 #include "UpdateLab.h"
+#include "UploadFixture.h"
 #include "grid/Grid.h"
 #include "uikit/GradientButton.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -15,21 +17,12 @@ class tst_UpdateWindow : public QObject {
 private Q_SLOTS:
     void window();
     void searchWithPriceListCurrent();
+    void unreachableServerOffersRetry();
     void checkBoxEditableOnlyWhereAllowed();
     void automaticNothingNew_data();
     void automaticNothingNew();
     void automaticDownloadClosesWindow();
 };
-
-namespace {
-
-void publishCurrentPriceList(const UpdateLab& lab)
-{
-    lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"),
-        md5Line(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")))));
-}
-
-}
 
 void tst_UpdateWindow::window()
 {
@@ -50,7 +43,7 @@ void tst_UpdateWindow::searchWithPriceListCurrent()
 {
     UpdateLab lab;
     QDir(lab.appFile(QStringLiteral("UpdateTemp"))).removeRecursively();
-    publishCurrentPriceList(lab);
+    lab.publishInstalledPriceListDigest();
     UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     form.show();
 
@@ -66,10 +59,39 @@ void tst_UpdateWindow::searchWithPriceListCurrent()
     QVERIFY(form.activityGauge()->value() > 0);
 }
 
+void tst_UpdateWindow::unreachableServerOffersRetry()
+{
+    UpdateLab lab;
+    const int port = UploadFixture::closedPort();
+    for (const auto& record : lab.priceList.updates)
+        record->port = port;
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    form.show();
+
+    QTest::mouseClick(form.searchButton(), Qt::LeftButton);
+
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("The price list could not be checked."));
+    QCOMPARE(form.grid()->cellNumber(QStringLiteral("progress"), 0), 0.0);
+    QVERIFY(!form.updateButton()->isEnabled());
+    QVERIFY(form.problemLabel()->isVisible());
+    QCOMPARE(form.problemLabel()->text(),
+        QStringLiteral("The server 127.0.0.1:%1 refused the connection.").arg(port));
+    QCOMPARE(form.searchButton()->text(), QStringLiteral("Try again"));
+
+    // The lab answers again: the next search shows the real state.
+    lab.reload();
+    lab.publishInstalledPriceListDigest();
+    QTest::mouseClick(form.searchButton(), Qt::LeftButton);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Pricelist is up to date."));
+    QVERIFY(form.problemLabel()->isHidden());
+    QCOMPARE(form.searchButton()->text(), QStringLiteral("Search updates"));
+}
+
 void tst_UpdateWindow::checkBoxEditableOnlyWhereAllowed()
 {
     UpdateLab lab;
-    publishCurrentPriceList(lab);
+    lab.publishInstalledPriceListDigest();
     lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
     UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     form.show();
@@ -101,7 +123,7 @@ void tst_UpdateWindow::automaticNothingNew()
 
     UpdateLab lab;
     if (tempFolder) {
-        publishCurrentPriceList(lab);
+        lab.publishInstalledPriceListDigest();
     } else {
         // Everything is new, but the start-up check has nowhere to put it.
         QDir(lab.appFile(QStringLiteral("UpdateTemp"))).removeRecursively();
@@ -127,7 +149,7 @@ void tst_UpdateWindow::automaticNothingNew()
 void tst_UpdateWindow::automaticDownloadClosesWindow()
 {
     UpdateLab lab;
-    publishCurrentPriceList(lab);
+    lab.publishInstalledPriceListDigest();
     lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
     UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
     int reloads = 0;

@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("lang"), runLangCommand },
         { QStringLiteral("code"), runCodeCommand },
         { QStringLiteral("order"), runOrderCommand },
+        { QStringLiteral("disc"), runDiscCommand },
     };
     if (args.isEmpty() || groups.find(args.first()) == groups.end())
         return LabOutput::usage(QStringLiteral("pricelist|design|lang|code|order ..."));

@@ -22,9 +22,17 @@ QStringList DiscReadBack::extract(const QString& image, const QString& into, boo
         return {};
     }
     QStringList files;
-    QDirIterator walk(into, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        files.append(QDir(into).relativeFilePath(walk.next()));
+    QFile::setPermissions(into, QFile::permissions(into) | QFile::WriteOwner | QFile::ExeOwner);
+    QDirIterator walk(into, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        // The disc's read-only modes would keep the test's folder from being removed.
+        const QFile::Permissions owner = walk.fileInfo().isDir() ? QFile::WriteOwner | QFile::ExeOwner : QFile::WriteOwner;
+        QFile::setPermissions(path, QFile::permissions(path) | owner);
+        if (walk.fileInfo().isFile())
+            files.append(QDir(into).relativeFilePath(path));
+    }
     files.sort();
     return files;
 }

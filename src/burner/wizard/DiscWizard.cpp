@@ -75,6 +75,12 @@ QIcon driveIcon()
     return QIcon(pixmap);
 }
 
+// A speed factor as "8x"; a drive that reports none (a stdio: file) shows "-".
+QString speedText(int factor)
+{
+    return factor > 0 ? QString::number(factor) + QLatin1Char('x') : QStringLiteral("-");
+}
+
 QString orderIdOf(const QString& folder)
 {
     QString clean = folder;
@@ -746,6 +752,9 @@ void DiscWizard::backFromCheck()
 void DiscWizard::burn()
 {
     showStep(Step::Writing);
+    m_caption->setText(mediumText(QStringLiteral("111.033"), QStringLiteral("Burning data to CD..."),
+                                  QStringLiteral("111.059"), QStringLiteral("Burning data to the disc...")));
+    m_burningInfo->setToolTip(QString());
     m_finish->setEnabled(false);
     m_backFromWriting->hide();
     m_stop->hide();
@@ -759,6 +768,7 @@ void DiscWizard::burn()
             : text(QStringLiteral("111.062"), QStringLiteral("The order id cannot be written to the disc:")) + QLatin1Char(' ') + detail;
         message(failure, MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
         finishWriting(RecorderResult::failed(failure));
+        m_burningInfo->setText(failure);
         return;
     }
     if (m_eraseFirst && !eraseFirst())
@@ -813,9 +823,9 @@ void DiscWizard::showBurnInformation()
         mediumText(QStringLiteral("111.034"), QStringLiteral("Burning CD..."), QStringLiteral("111.060"), QStringLiteral("Burning the disc..."))
         + Cr + text(QStringLiteral("111.035"), QStringLiteral("Device")) + QStringLiteral(" :") + device
         + Cr + text(QStringLiteral("111.036"), QStringLiteral("Write speed")) + QStringLiteral(": ")
-        + QString::number(DriveInfo::speedFactor(drive.writeSpeedKb, dvd, bd)) + QStringLiteral("x")
+        + speedText(DriveInfo::speedFactor(drive.writeSpeedKb, dvd, bd))
         + Cr + text(QStringLiteral("111.037"), QStringLiteral("Max speed")) + QStringLiteral(": ")
-        + QString::number(DriveInfo::speedFactor(drive.maxWriteSpeedKb, dvd, bd)) + QStringLiteral("x")
+        + speedText(DriveInfo::speedFactor(drive.maxWriteSpeedKb, dvd, bd))
         + Cr + text(QStringLiteral("111.038"), QStringLiteral("Data")) + QStringLiteral(": ") + QString::number(m_totalBytes)
         + QStringLiteral(" byte"));
 }
@@ -859,6 +869,7 @@ void DiscWizard::saveImage(const QString& path)
                            + QStringLiteral(": ") + QString::number(m_totalBytes) + QStringLiteral(" byte"));
     setStatus(m_language.text(QStringLiteral("standards"), QStringLiteral("019"), QStringLiteral("Add files...")));
     setGauge(0, 1);
+    m_burningInfo->setToolTip(QString());
     m_writing = true;
     m_stop->show();
     m_stop->setEnabled(true);
@@ -903,7 +914,11 @@ void DiscWizard::finishWriting(const RecorderResult& result)
         setStatus(text(QStringLiteral("111.043"), QStringLiteral("Writing failed.")));
         break;
     }
-    m_burningInfo->setText(result.message);
+    // The detail is the libraries' English; the window keeps to its language.
+    if (!result.message.isEmpty()) {
+        m_burningInfo->setToolTip(result.message);
+        qWarning("vexoburner: %s", qUtf8Printable(result.message));
+    }
     m_backFromWriting->show();
 }
 

@@ -1,3 +1,4 @@
+#include "backend/BurnLibrary.h"
 #include "config/Language.h"
 #include "config/Settings.h"
 #include "wizard/DiscWizard.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 // The wizard's start from the command line: "--app-dir DIR" (read by
@@ -45,5 +47,13 @@ int main(int argc, char* argv[])
     language.load(QDir(appDir).filePath(QStringLiteral("languages/hungarian.lang")));
     DiscWizard wizard(language, startFrom(arguments));
     wizard.show();
+    // libburn turns a termination signal into a cancel of its drive work;
+    // the wizard's recorder then waits for the drive on the way out.
+    QTimer abortCheck;
+    QObject::connect(&abortCheck, &QTimer::timeout, &app, [] {
+        if (BurnLibrary::isAborting())
+            QApplication::exit(1);
+    });
+    abortCheck.start(200);
     return app.exec();
 }

@@ -54,6 +54,11 @@ QString BurnLibrary::takeLastMessage()
     return last;
 }
 
+bool BurnLibrary::isAborting()
+{
+    return burn::burn_is_aborting(0) != 0;
+}
+
 QString BurnLibrary::isoErrorText(int code)
 {
     const char* text = iso_error_to_msg(code);

@@ -13,6 +13,9 @@ public:
     // The newest queued libburn message of severity SORRY or worse; the
     // queue is emptied. Empty when there was none.
     static QString takeLastMessage();
+    // A termination signal arrived: libburn has cancelled its drive work
+    // and ignores further signals; the program must end by itself.
+    static bool isAborting();
     // The text of a libisofs result code.
     static QString isoErrorText(int code);
 };

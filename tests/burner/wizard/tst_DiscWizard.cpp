@@ -294,7 +294,7 @@ private Q_SLOTS:
     void cancelWhileWritingLeavesTheWizardUsable()
     {
         QTemporaryDir dir;
-        const QString order = DiscOrderFixture::make(dir.path(), FirstId, qint64(256) << 20, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, qint64(1) << 30, 100, true);
         const QString image = dir.filePath(QStringLiteral("disc.iso"));
         const Language language = hungarian();
         DiscWizard wizard(language, startWith({ order, FirstId }, QStringLiteral("stdio:") + image));

@@ -8,8 +8,11 @@
 #include "uikit/GradientCheckBox.h"
 #include "uikit/Page.h"
 #include "uikit/PageControl.h"
+#include "grid/GridView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -207,13 +210,17 @@ Grid* DiscWizard::createOrderGrid(const QString& name)
     grid->refreshColumns();
     grid->setColumnVisible(PathColumn, false);
     grid->setColumnVisible(IdColumn, false);
-    grid->setShowHeader(false);
+    // The header sorts by the title on a click.
+    grid->setShowHeader(true);
     grid->setRowSelect(true);
     grid->setMultiSelect(true);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     grid->setFont(font);
+    // The rows are in Courier; the header keeps the window's font so that
+    // the longer captions fit.
+    grid->view()->header()->setFont(QApplication::font());
     return grid;
 }
 
@@ -442,6 +449,8 @@ void DiscWizard::applyLanguage()
 {
     m_ordersTab->setCaption(text(QStringLiteral("111.004"), QStringLiteral("Orders")));
     m_selectedTab->setCaption(text(QStringLiteral("111.005"), QStringLiteral("Selected orders")));
+    m_orders->setColumnCaption(TitleColumn, m_ordersTab->caption());
+    m_toDisc->setColumnCaption(TitleColumn, m_selectedTab->caption());
     const QString burnText = text(QStringLiteral("111.006"), QStringLiteral("Burn"));
     m_startWizard->setText(burnText);
     m_burn->setText(burnText);

@@ -127,6 +127,10 @@ private Q_SLOTS:
         orders->setSelectedRow(0);
         Q_EMIT orders->cellDoubleClicked(0, 0);
         QCOMPARE(toDisc->rowCount(), 1);
+        click(wizard, "bAddAll");
+        toDisc->sortByColumn(0, false);
+        QCOMPARE(toDisc->cellText(2, 0), FirstId);   // "Nyaralás [...]" after "MNP-..."
+        QCOMPARE(toDisc->cellText(2, 1), SecondId);
         shot(&wizard, QStringLiteral("en-2-orders-moved"));
 
         click(wizard, "bStartWizard");

@@ -10,5 +10,6 @@ int runDesignCommand(const QStringList& args);
 int runLangCommand(const QStringList& args);
 int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
+int runDiscCommand(const QStringList& args);
 // "order upload": the words after "upload".
 int runOrderUpload(const QStringList& words);

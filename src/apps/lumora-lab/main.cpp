@@ -36,6 +36,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("lang"), runLangCommand },
         { QStringLiteral("code"), runCodeCommand },
         { QStringLiteral("order"), runOrderCommand },
+        { QStringLiteral("disc"), runDiscCommand },
     };
     const QString first = args.value(0);
     if (args.isEmpty() || (args.size() == 1 && (first == QLatin1String("help") || LabHelp::asksForHelp(args)))) {

@@ -1,0 +1,170 @@
+#include "LabCommands.h"
+#include "LabOutput.h"
+
+#include "backend/DiscImageWriter.h"
+#include "backend/DiscLayout.h"
+#include "backend/Recorder.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <cstdio>
+
+namespace {
+const QString Synopsis = QStringLiteral(
+    "disc status --drive DRIVE | disc write --drive DRIVE [--verify] FOLDER ID [FOLDER ID ...] | "
+    "disc iso -o FILE.iso [--verify] FOLDER ID [FOLDER ID ...]");
+
+QJsonObject statusJson(const Recorder& recorder, const MediumStatus& status)
+{
+    return QJsonObject {
+        { QStringLiteral("drive"), recorder.drive().address },
+        { QStringLiteral("vendor"), recorder.drive().vendor },
+        { QStringLiteral("product"), recorder.drive().product },
+        { QStringLiteral("present"), status.present },
+        { QStringLiteral("blank"), status.blank },
+        { QStringLiteral("rewritable"), status.rewritable },
+        { QStringLiteral("writable"), status.writable },
+        { QStringLiteral("next_writable_address"), status.nextWritableAddress },
+        { QStringLiteral("free_blocks"), status.freeBlocks },
+        { QStringLiteral("free_bytes"), status.freeBytes() },
+        { QStringLiteral("capacity_bytes"), status.capacityBytes() },
+        { QStringLiteral("profile"), status.profile },
+        { QStringLiteral("profile_name"), status.profileName },
+    };
+}
+
+// FOLDER ID pairs; false when the words do not pair up.
+bool takeLayout(const QStringList& words, DiscLayout& layout)
+{
+    if (words.isEmpty() || words.size() % 2 != 0)
+        return false;
+    for (int i = 0; i < words.size(); i += 2) {
+        const QString folder = QFileInfo(words[i]).absoluteFilePath();
+        layout.addOrder(DiscOrder(words[i + 1], folder, words[i + 1]));
+    }
+    return true;
+}
+
+QJsonArray orderIds(const DiscLayout& layout)
+{
+    QJsonArray ids;
+    for (const DiscOrder& order : layout.orders())
+        ids.append(order.id());
+    return ids;
+}
+
+void printProgress(const char* what, qint64 done, qint64 total)
+{
+    std::fprintf(stderr, "%s: %lld/%lld\n", what, static_cast<long long>(done), static_cast<long long>(total));
+    std::fflush(stderr);
+}
+
+int failWith(const RecorderResult& result)
+{
+    return LabOutput::fail(result.message.isEmpty() ? QStringLiteral("failed") : result.message);
+}
+
+int status(QStringList args)
+{
+    const QString drive = LabOutput::takeOption(args, QStringLiteral("--drive"));
+    if (drive.isEmpty() || !args.isEmpty())
+        return LabOutput::usage(Synopsis);
+    Recorder recorder;
+    if (!recorder.open(drive))
+        return LabOutput::fail(recorder.errorText());
+    LabOutput::printJson(statusJson(recorder, recorder.mediumStatus()));
+    return 0;
+}
+
+int write(QStringList args)
+{
+    const QString drive = LabOutput::takeOption(args, QStringLiteral("--drive"));
+    const bool verify = LabOutput::takeFlag(args, QStringLiteral("--verify"));
+    DiscLayout layout;
+    if (drive.isEmpty() || !takeLayout(args, layout))
+        return LabOutput::usage(Synopsis);
+    Recorder recorder;
+    if (!recorder.open(drive))
+        return LabOutput::fail(recorder.errorText());
+    const MediumStatus before = recorder.mediumStatus();
+    const qint64 total = layout.totalBytes();
+    if (before.present && total > before.freeBytes())
+        return LabOutput::fail(QStringLiteral("The orders need %1 bytes, but the medium has only %2 bytes free.")
+                                   .arg(total)
+                                   .arg(before.freeBytes()));
+    QEventLoop loop;
+    RecorderResult result;
+    int shownPercent = -1;
+    QObject::connect(&recorder, &Recorder::blockProgress, [&shownPercent](qint64 done, qint64 all) {
+        const int percent = all > 0 ? int(done * 100 / all) : 0;
+        if (percent / 10 != shownPercent / 10)
+            printProgress("blocks", done, all);
+        shownPercent = percent;
+    });
+    QObject::connect(&recorder, &Recorder::verifying, [] { std::fprintf(stderr, "verifying\n"); });
+    QObject::connect(&recorder, &Recorder::writeFinished, &loop, [&](const RecorderResult& end) {
+        result = end;
+        loop.quit();
+    });
+    const RecorderResult started = recorder.startWrite(layout, { verify, false });
+    if (!started.ok())
+        return failWith(started);
+    loop.exec();
+    if (!result.ok())
+        return failWith(result);
+    LabOutput::printJson(QJsonObject {
+        { QStringLiteral("drive"), drive },
+        { QStringLiteral("orders"), orderIds(layout) },
+        { QStringLiteral("data_bytes"), total },
+        { QStringLiteral("verified"), verify },
+    });
+    return 0;
+}
+
+int iso(QStringList args)
+{
+    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
+    const bool verify = LabOutput::takeFlag(args, QStringLiteral("--verify"));
+    DiscLayout layout;
+    if (output.isEmpty() || !takeLayout(args, layout))
+        return LabOutput::usage(Synopsis);
+    DiscImageWriter writer;
+    QEventLoop loop;
+    RecorderResult result;
+    QObject::connect(&writer, &DiscImageWriter::finished, &loop, [&](const RecorderResult& end) {
+        result = end;
+        loop.quit();
+    });
+    const RecorderResult started = writer.start(layout, output, verify);
+    if (!started.ok())
+        return failWith(started);
+    loop.exec();
+    if (!result.ok())
+        return failWith(result);
+    LabOutput::printJson(QJsonObject {
+        { QStringLiteral("image"), QFileInfo(output).absoluteFilePath() },
+        { QStringLiteral("orders"), orderIds(layout) },
+        { QStringLiteral("image_bytes"), writer.imageBytes() },
+        { QStringLiteral("verified"), verify },
+    });
+    return 0;
+}
+}
+
+// Writes order folders onto a disc or into a disc image with the same
+// backend as vexoburner, and reports a drive's medium.
+int runDiscCommand(const QStringList& args)
+{
+    if (args.isEmpty())
+        return LabOutput::usage(Synopsis);
+    const QString command = args.first();
+    const QStringList rest = args.mid(1);
+    if (command == QLatin1String("status"))
+        return status(rest);
+    if (command == QLatin1String("write"))
+        return write(rest);
+    if (command == QLatin1String("iso"))
+        return iso(rest);
+    return LabOutput::usage(Synopsis);
+}

@@ -1,0 +1,105 @@
+#include "DiscOrderFixture.h"
+#include "DiscReadBack.h"
+#include "TestSupport.h"
+#include "TmpfsMount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestSupport::runLab;
+
+namespace {
+const QString First = QStringLiteral("ABC-DEFG-HJK");
+const QString Second = QStringLiteral("MNP-QRST-VWX");
+}
+
+class tst_LabDisc : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void statusOfAnEmulatedCd()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cd")));
+        TmpfsMount cd(dir.filePath(QStringLiteral("cd")), 737280000);
+        if (!cd.isMounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString drive = QStringLiteral("stdio:") + cd.folder() + QStringLiteral("/disc.iso");
+        const TestSupport::LabResult result = runLab({ QStringLiteral("disc"), QStringLiteral("status"), QStringLiteral("--drive"), drive });
+        QCOMPARE(result.exitCode, 0);
+        const QJsonObject status = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(status.value(QStringLiteral("drive")).toString(), drive);
+        QCOMPARE(status.value(QStringLiteral("present")).toBool(), true);
+        QCOMPARE(status.value(QStringLiteral("blank")).toBool(), true);
+        QCOMPARE(status.value(QStringLiteral("writable")).toBool(), true);
+        QCOMPARE(status.value(QStringLiteral("rewritable")).toBool(), false);
+        QCOMPARE(status.value(QStringLiteral("next_writable_address")).toInteger(), 0);
+        QCOMPARE(status.value(QStringLiteral("free_blocks")).toInteger(), 360000);
+        QCOMPARE(status.value(QStringLiteral("free_bytes")).toInteger(), 737280000);
+        QCOMPARE(status.value(QStringLiteral("capacity_bytes")).toInteger(), 737280000);
+    }
+
+    void writeAndImageHoldTheSameTree()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), First, 100000);
+        const QString second = DiscOrderFixture::make(dir.path(), Second, 30000);
+        const QString disc = dir.filePath(QStringLiteral("disc.iso"));
+        const TestSupport::LabResult written = runLab({ QStringLiteral("disc"), QStringLiteral("write"), QStringLiteral("--drive"),
+                                                        QStringLiteral("stdio:") + disc, QStringLiteral("--verify"), first, First, second, Second });
+        QVERIFY2(written.exitCode == 0, written.err.constData());
+        const QJsonObject report = QJsonDocument::fromJson(written.out).object();
+        QCOMPARE(report.value(QStringLiteral("orders")).toArray(), QJsonArray({ First, Second }));
+        QCOMPARE(report.value(QStringLiteral("verified")).toBool(), true);
+
+        const QString image = dir.filePath(QStringLiteral("orders.iso"));
+        const TestSupport::LabResult saved
+            = runLab({ QStringLiteral("disc"), QStringLiteral("iso"), QStringLiteral("-o"), image, first, First, second, Second });
+        QVERIFY2(saved.exitCode == 0, saved.err.constData());
+        QCOMPARE(QJsonDocument::fromJson(saved.out).object().value(QStringLiteral("image_bytes")).toInteger(), QFileInfo(image).size());
+
+        const QStringList expected = DiscOrderFixture::discFiles({ First, Second });
+        QCOMPARE(DiscReadBack::extract(disc, dir.filePath(QStringLiteral("from-disc")), true), expected);
+        QCOMPARE(DiscReadBack::extract(image, dir.filePath(QStringLiteral("from-image")), true), expected);
+        for (const QString& file : expected)
+            QVERIFY(DiscReadBack::sameBytes(dir.filePath(QStringLiteral("from-disc/") + file), dir.filePath(QStringLiteral("from-image/") + file)));
+    }
+
+    void failuresExitNonZero_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no drive") << QStringList({ QStringLiteral("status") }) << 2 << QStringLiteral("usage");
+        QTest::newRow("folder without id") << QStringList({ QStringLiteral("write"), QStringLiteral("--drive"), QStringLiteral("stdio:/dev/null"), QStringLiteral("x") })
+                                           << 2 << QStringLiteral("usage");
+        QTest::newRow("unknown command") << QStringList({ QStringLiteral("burn") }) << 2 << QStringLiteral("usage");
+        QTest::newRow("drive in a missing folder")
+            << QStringList({ QStringLiteral("status"), QStringLiteral("--drive"), QStringLiteral("stdio:/nonexistent-folder/x.iso") }) << 1 << QString();
+        QTest::newRow("missing order file") << QStringList({ QStringLiteral("iso"), QStringLiteral("-o"), QStringLiteral("@/x.iso"), QStringLiteral("@/nothing"), First })
+                                            << 1 << QStringLiteral("missing");
+    }
+
+    void failuresExitNonZero()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        arguments.replaceInStrings(QStringLiteral("@"), dir.path());
+        const TestSupport::LabResult result = runLab(QStringList { QStringLiteral("disc") } + arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(!result.err.isEmpty());
+        QVERIFY2(QString::fromUtf8(result.err).contains(error), result.err.constData());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.iso"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LabDisc)
+#include "tst_LabDisc.moc"

@@ -16,6 +16,7 @@
 
 #include "settings/SettingsDialog.h"
 #include "shell/AboutDialog.h"
+#include "editors/ProductsPage.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
 #include "upload/UploadWindow.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     m_orderName = text("standards", "003", "noname");
     applyLanguage();
     createInformant();
+    createProductsPage();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     showPage(m_infoPage, m_infoButton);
@@ -118,6 +120,8 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
 MainWindow::~MainWindow()
 {
     saveOnExit();
+    // The editors detach from the order, which goes before the child widgets.
+    delete m_productsPage;
     // The window clears the queue, so it goes first; the queue then stops
     // and waits for its worker.
     delete m_uploadWindow;
@@ -296,6 +300,15 @@ void MainWindow::createInformant()
     applyInformantTexts();
 }
 
+// The photo prints and poster editors, until the orders manager hosts them.
+void MainWindow::createProductsPage()
+{
+    m_productsPage = new ProductsPage(*m_order, m_language, m_ordersPage);
+    auto* layout = new QVBoxLayout(m_ordersPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_productsPage);
+}
+
 void MainWindow::applyInformantTexts()
 {
     m_informant->applyTexts(SerialDate::toDateTime(m_order->priceList().expiryDate).date());
@@ -392,6 +405,7 @@ bool MainWindow::reloadCatalogue()
         return false;
     loadCatalogue();
     LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
+    m_productsPage->initCatalogue();
     m_informant->reloadPages();
     applyInformantTexts();
     refreshOrderViews();

@@ -155,9 +155,12 @@ void PhotoPrintsEditor::createToolbar()
     connect(m_incButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::decrementCount);
     connect(m_countBox, &QLineEdit::textEdited, this, &PhotoPrintsEditor::typeCount);
-    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); });
+    // A check box announces its click before it toggles: the value is read
+    // once the click has ended.
+    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); },
+            Qt::QueuedConnection);
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
-            [this] { applyCorrection(m_correctionCheck->isChecked()); });
+            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
 }
 
 void PhotoPrintsEditor::createGrid()

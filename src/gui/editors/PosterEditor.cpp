@@ -205,8 +205,9 @@ void PosterEditor::createToolbox(QWidget* box)
     m_effectText->installEventFilter(this);
     connect(m_newCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseNew);
     connect(m_selectCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseSelected);
+    // A check box announces its click before it toggles.
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
-            [this] { applyCorrection(m_correctionCheck->isChecked()); });
+            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
     connect(m_widthBox, &QLineEdit::textEdited, this, &PosterEditor::typeWidth);
     connect(m_heightBox, &QLineEdit::textEdited, this, &PosterEditor::typeHeight);
     connect(m_countBox, &QLineEdit::textEdited, this, &PosterEditor::typeCount);

@@ -210,6 +210,8 @@ void PosterEditor::createToolbox(QWidget* box)
             [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
     connect(m_widthBox, &QLineEdit::textEdited, this, &PosterEditor::typeWidth);
     connect(m_heightBox, &QLineEdit::textEdited, this, &PosterEditor::typeHeight);
+    connect(m_widthBox, &QLineEdit::editingFinished, this, &PosterEditor::showSelectedSides);
+    connect(m_heightBox, &QLineEdit::editingFinished, this, &PosterEditor::showSelectedSides);
     connect(m_countBox, &QLineEdit::textEdited, this, &PosterEditor::typeCount);
     connect(m_incButton, &QAbstractButton::clicked, this, &PosterEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, this, &PosterEditor::decrementCount);
@@ -677,6 +679,17 @@ void PosterEditor::applySide(bool width, const QString& typed)
         (width ? m_heightBox : m_widthBox)->setText(sideText(width ? poster->height() : poster->width()));
         showArea();
     }
+}
+
+// The box being typed in keeps the typed text until the typing ends, then
+// shows the side the poster took (the medium may have cut it).
+void PosterEditor::showSelectedSides()
+{
+    const Poster* poster = rowPoster(m_grid->selectedRow());
+    if (!m_selectCheck->isChecked() || !poster || m_grid->selectedCount() != 1)
+        return;
+    m_widthBox->setText(sideText(poster->width()));
+    m_heightBox->setText(sideText(poster->height()));
 }
 
 void PosterEditor::typeWidth(const QString& typed)

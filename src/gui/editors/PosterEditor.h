@@ -90,6 +90,7 @@ private:
     void applyChange(const std::function<void(PosterSettings&)>& store,
                      const std::function<void(Poster*, const PosterSettings&)>& set);
     void applySide(bool width, const QString& typed);
+    void showSelectedSides();
     int appendRow(Poster* poster);
     void refreshRow(int row);
     void selectLastRow();

@@ -94,9 +94,17 @@ void ImagePanel::setBorder(const QPen& pen)
     update();
 }
 
+// A hidden control gets its resize event only when shown: the renderer
+// takes the current size before each render.
 void ImagePanel::setImage(const QImage& image)
 {
+    const bool bracket = !updating();
+    if (bracket)
+        m_renderer.beginUpdate();
+    m_renderer.setSize(size());
     m_renderer.setImage(image);
+    if (bracket)
+        m_renderer.endUpdate();
     invalidate();
     Q_EMIT changed();
 }
@@ -117,6 +125,7 @@ void ImagePanel::setMark(const QImage& mark)
 
 void ImagePanel::endUpdate()
 {
+    m_renderer.setSize(size());
     m_renderer.endUpdate();
     update();
     Q_EMIT changed();

@@ -307,6 +307,7 @@ void PhotoPrintsEditor::applyLanguage()
         const QByteArray key = QByteArray::number(i + 1).rightJustified(3, '0');
         m_grid->setColumnCaption(*headers[i].first, text("grids", key.constData(), headers[i].second));
     }
+    m_grid->widenToCaptions();
 }
 
 // --- catalogue and rows -------------------------------------------------
@@ -461,7 +462,7 @@ void PhotoPrintsEditor::clearEditor()
 void PhotoPrintsEditor::showTotals()
 {
     const PhotoPrints& photos = m_order.photos();
-    m_countTotal->setText(QString::number(photos.totalQuantity()) + QStringLiteral(" db"));
+    m_countTotal->setText(QString::number(photos.totalQuantity()) + u' ' + text("standards", "002", "pcs"));
     m_priceTotal->setText(amountNumber(photos.totalPrice()) + u' ' + m_order.priceList().currency);
 }
 

@@ -331,6 +331,7 @@ void PosterEditor::applyLanguage()
     m_grid->setColumnCaption(Height, text("grids", "012", "Height"));
     m_grid->setColumnCaption(Count, text("grids", "008", "Pcs"));
     m_grid->setColumnCaption(Price, text("grids", "009", "Price"));
+    m_grid->widenToCaptions();
 }
 
 // --- catalogue and rows -------------------------------------------------

@@ -68,7 +68,8 @@ PreviewWindow::PreviewWindow(PhotoPrintsEditor& editor)
     createButtonBar(m_buttonBar);
     layout->addWidget(m_buttonBar);
     applyLanguage();
-    resize(ClientSize);
+    // A single border: the window keeps its size.
+    setFixedSize(ClientSize);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     connect(&m_editor.loader(), &PictureLoader::displayImageReady, this, &PreviewWindow::displayImageReady);
@@ -76,8 +77,10 @@ PreviewWindow::PreviewWindow(PhotoPrintsEditor& editor)
 
 void PreviewWindow::createToolbar(QWidget* bar)
 {
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
     m_sizeLabel = new QLabel(bar);
     m_sizeText = new FramedText(bar);
     m_sizeText->setObjectName(QStringLiteral("stSize"));
@@ -100,9 +103,15 @@ void PreviewWindow::createToolbar(QWidget* bar)
     m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
     for (QWidget* control : std::initializer_list<QWidget*> {
              m_sizeLabel, m_sizeText, m_sizeButton, m_countLabel, m_countBox, m_incButton, m_decButton,
-             m_effectLabel, m_effectText, m_effectButton, m_fitCheck, m_correctionCheck})
+             m_effectLabel, m_effectText, m_effectButton})
         row->addWidget(control);
     row->addStretch(1);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_fitCheck);
+    checks->addSpacing(12);
+    checks->addWidget(m_correctionCheck);
+    checks->addStretch(1);
+    rows->addLayout(checks);
 
     const auto openSize = [this] { m_editor.sizeMenu()->popup(m_sizeText->mapToGlobal(QPoint(0, 0))); };
     const auto openEffect = [this] { m_editor.effectMenu()->popup(m_effectText->mapToGlobal(QPoint(0, 0))); };

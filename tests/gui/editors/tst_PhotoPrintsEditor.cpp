@@ -258,7 +258,7 @@ void tst_PhotoPrintsEditor::supportedAndUnsupportedFiles()
     QCOMPARE(m_editor->grid()->cellText(QStringLiteral("res"), 1), QStringLiteral("300x200"));
     QCOMPARE(m_editor->grid()->selectedRow(), 1);
     QCOMPARE(m_order->photos().count(), 2);
-    QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 db"));
+    QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
     QCOMPARE(m_editor->totalPriceText(), QStringLiteral("100 Ft"));
 }
 
@@ -421,7 +421,7 @@ void tst_PhotoPrintsEditor::deleteMovesTheFocus()
     click("bDel");
     QCOMPARE(m_editor->grid()->selectedRow(), 0);
     QCOMPARE(m_order->pictures().count(), 1);
-    QCOMPARE(m_editor->totalCountText(), QStringLiteral("1 db"));
+    QCOMPARE(m_editor->totalCountText(), QStringLiteral("1 pcs"));
 }
 
 void tst_PhotoPrintsEditor::copyRowSharesThePicture()
@@ -489,7 +489,7 @@ void tst_PhotoPrintsEditor::catalogueRebuildAndClear()
     QCOMPARE(m_editor->grid()->selectedRow(), 1);
     QCOMPARE(m_editor->grid()->cellText(QStringLiteral("size"), 0), QStringLiteral("13x18"));
     QCOMPARE(m_editor->grid()->cellText(QStringLiteral("count"), 0), QStringLiteral("3"));
-    QCOMPARE(m_editor->totalCountText(), QStringLiteral("4 db"));
+    QCOMPARE(m_editor->totalCountText(), QStringLiteral("4 pcs"));
     m_editor->clearEditor();
     m_order->clearOrder();
     QCOMPARE(m_editor->grid()->rowCount(), 0);

@@ -30,6 +30,33 @@ QImage oriented(const QImage& image, QImageIOHandler::Transformations transforma
     return result;
 }
 
+// Qt's JPEG reader takes a quality below 50 as leave to use libjpeg's fast
+// integer IDCT without fancy upsampling: a third less time, and no visible
+// difference once the picture is a thumbnail.
+constexpr int FastDecodeQuality = 49;
+
+// Decodes the file at exactly `target` (display orientation), letting the
+// decoder scale down while it reads (libjpeg's DCT scaling) where it can.
+QImage decodeScaled(const QString& path, QSize target, Qt::TransformationMode mode, bool fast)
+{
+    if (target.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize stored = target;
+    if (turnsQuarter(reader.transformation()))
+        stored.transpose();
+    const QSize full = reader.size();
+    if (full.isValid() && full != stored)
+        reader.setScaledSize(stored);
+    if (fast)
+        reader.setQuality(FastDecodeQuality);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, mode);
+    return image;
+}
+
 }
 
 QByteArray PictureDecoder::embeddedThumbnail(const QString& path)
@@ -50,7 +77,7 @@ QImage PictureDecoder::thumbnail(const QString& path, QSize target)
         return {};
     const QImage embedded = QImage::fromData(embeddedThumbnail(path));
     if (embedded.isNull())
-        return scaled(path, target, Qt::SmoothTransformation);
+        return decodeScaled(path, target, Qt::SmoothTransformation, true);
     QImageReader reader(path);
     return oriented(embedded, reader.transformation())
         .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -58,18 +85,5 @@ QImage PictureDecoder::thumbnail(const QString& path, QSize target)
 
 QImage PictureDecoder::scaled(const QString& path, QSize target, Qt::TransformationMode mode)
 {
-    if (target.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize stored = target;
-    if (turnsQuarter(reader.transformation()))
-        stored.transpose();
-    const QSize full = reader.size();
-    if (full.isValid() && full != stored)
-        reader.setScaledSize(stored);
-    QImage image = reader.read();
-    if (!image.isNull() && image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, mode);
-    return image;
+    return decodeScaled(path, target, mode, false);
 }

@@ -50,10 +50,21 @@ compressed_tools() {
     cat $pictures | pigz -9 -z -p 2 > "$work/compressed" && md5sum "$work/compressed"
 }
 
-ours1=$(seconds package 1)
-tools1=$(seconds stored_tools)
-ours0=$(seconds package 0)
-tools0=$(seconds compressed_tools)
+# The best of three runs each, ours and the tools' taking turns, so that
+# neither side alone pays for page-cache writeback.
+best() {  # COMMAND ARG...
+    low=
+    for run in 1 2 3; do
+        t=$(seconds "$@")
+        rm -rf "$work"/out* "$work/stored" "$work/compressed"
+        if [ -z "$low" ] || [ "$(echo "$t < $low" | bc)" -eq 1 ]; then low=$t; fi
+    done
+    echo "$low"
+}
+ours1=$(best package 1)
+tools1=$(best stored_tools)
+ours0=$(best package 0)
+tools0=$(best compressed_tools)
 echo "ziptype 1: ours ${ours1}s, cat + md5sum ${tools1}s"
 echo "ziptype 0: ours ${ours0}s, pigz -9 -z -p 2 + md5sum ${tools0}s"
 echo "ratio_stored=$(echo "scale=3; $ours1 / $tools1" | bc) ratio_compressed=$(echo "scale=3; $ours0 / $tools0" | bc)"

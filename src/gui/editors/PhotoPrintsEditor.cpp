@@ -652,7 +652,7 @@ void PhotoPrintsEditor::cellSelected(int row)
     m_selectedProps = PrintSettings {photo->size(), photo->effect(), photo->quantity(), photo->correction(),
                                      photo->fit()};
     m_selectedCheck->setChecked(true);
-    if (m_grid->selectedCount() <= 1) {
+    if (m_grid->selectedCount() == 1) {
         showProps(m_selectedProps);
         refreshPreview();
     }

@@ -10,6 +10,7 @@
 #include "grid/Grid.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
+#include "shell/ProgressDialog.h"
 #include "uikit/GradientCheckBox.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void selectedWithoutOneRowChangesNothing_data();
     void selectedWithoutOneRowChangesNothing();
     void supportedAndUnsupportedFiles();
+    void cancelKeepsThePhotosAdded();
     void droppedFilesAreAdded();
     void thumbnailsArriveFromThePool();
     void damagedJpegShowsAStandIn();
@@ -260,6 +263,27 @@ void tst_PhotoPrintsEditor::supportedAndUnsupportedFiles()
     QCOMPARE(m_order->photos().count(), 2);
     QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
     QCOMPARE(m_editor->totalPriceText(), QStringLiteral("100 Ft"));
+}
+
+// "Cancel" in the progress window stops before the next file; what was
+// added stays, with its rows.
+void tst_PhotoPrintsEditor::cancelKeepsThePhotosAdded()
+{
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, this, [this] {
+        auto* progress = m_editor->findChild<ProgressDialog*>();
+        if (progress && progress->isVisible() && progress->progress() >= 2)
+            if (auto* cancel = progress->findChild<QAbstractButton*>(QStringLiteral("bCancel")))
+                cancel->click();
+    });
+    watcher.start();
+    m_editor->addFiles({m_landscape, m_portrait, m_square, m_landscape, m_portrait});
+    watcher.stop();
+    QCOMPARE(m_editor->grid()->rowCount(), 2);
+    QCOMPARE(m_order->photos().count(), 2);
+    QCOMPARE(m_editor->grid()->selectedRow(), 1);
+    QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
 }
 
 void tst_PhotoPrintsEditor::droppedFilesAreAdded()

@@ -82,7 +82,7 @@ void PhotoPrint::setEffect(Effect* effect)
     if (effect == m_effect)
         return;
     m_effect = effect;
-    renderThumbnail();
+    m_thumbnailSource = 0;
     m_owner->changed();
 }
 
@@ -94,7 +94,7 @@ void PhotoPrint::setFit(bool fit)
     m_fit = fit;
     checkAspect();
     if (changed) {
-        renderThumbnail();
+        m_thumbnailSource = 0;
         m_owner->changed();
     }
 }
@@ -105,7 +105,7 @@ void PhotoPrint::setSize(PhotoSize* size)
     m_size = size;
     checkAspect();
     if (changed) {
-        renderThumbnail();
+        m_thumbnailSource = 0;
         m_owner->changed();
     }
 }
@@ -140,14 +140,26 @@ void PhotoPrint::checkAspect()
     m_aspectWarning = std::abs(pictureRatio - sizeRatio) > AspectToleranceHundredths;
 }
 
-void PhotoPrint::renderThumbnail()
+const QImage& PhotoPrint::thumbnail()
 {
-    m_thumbnail = m_picture ? render(m_picture->thumbnail(), ThumbnailSize) : QImage();
+    if (!m_picture)
+        return m_thumbnail;
+    const QImage source = m_picture->thumbnail();
+    if (m_thumbnailSource == 0 || source.cacheKey() != m_thumbnailSource) {
+        m_thumbnail = render(source, ThumbnailSize);
+        m_thumbnailSource = source.cacheKey();
+    }
+    return m_thumbnail;
 }
 
 const QImage& PhotoPrint::renderPreview()
 {
-    m_preview = m_picture ? render(m_picture->displayImage(), PreviewSize) : QImage();
+    return renderPreview(m_picture ? m_picture->displayImage() : QImage());
+}
+
+const QImage& PhotoPrint::renderPreview(const QImage& source)
+{
+    m_preview = m_picture ? render(source, PreviewSize) : QImage();
     return m_preview;
 }
 

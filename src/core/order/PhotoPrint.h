@@ -30,8 +30,12 @@ public:
     bool correction() const { return m_correction; }
     // True: the whole picture on the paper; false: the paper filled, cropped.
     bool fit() const { return m_fit; }
-    // The renderer's bitmap: the paper's frame within 58 x 42 pixels.
-    const QImage& thumbnail() const { return m_thumbnail; }
+    // The renderer's bitmap of the picture's thumbnail: the paper's frame
+    // within 58 x 42 pixels. Rendered when first asked for after a change of
+    // the picture's thumbnail, size, fit or effect, so that products that
+    // nobody shows (pricing, packaging) never decode their pictures; asks
+    // the picture for its thumbnail, which decodes when none was made yet.
+    const QImage& thumbnail();
     const QImage& preview() const { return m_preview; }
     // In fill mode: the picture's aspect differs from the paper's.
     bool aspectWarning() const { return m_aspectWarning; }
@@ -50,10 +54,13 @@ public:
     int dpi() const;
     // 0 poor, 1 acceptable, 2 good.
     int quality() const;
-    // Renders the 650 x 487 preview from the picture's display image.
+    // Renders the 650 x 487 preview from the picture's display image
+    // (decoded on the calling thread when not cached).
     const QImage& renderPreview();
+    // The same from a given image of the picture (its display image or, while
+    // that loads, its thumbnail).
+    const QImage& renderPreview(const QImage& source);
 
-    void renderThumbnail();
     void checkAspect();
 
 private:
@@ -68,6 +75,8 @@ private:
     bool m_fit;
     bool m_aspectWarning = false;
     QImage m_thumbnail;
+    // What m_thumbnail was rendered from; 0 when it must be rendered again.
+    qint64 m_thumbnailSource = 0;
     QImage m_preview;
 };
 

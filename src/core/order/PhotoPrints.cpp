@@ -13,7 +13,6 @@ PhotoPrint* PhotoPrints::add(Picture* picture, PhotoSize* size, bool fit, bool c
 {
     m_current = nullptr;
     auto photo = std::make_unique<PhotoPrint>(this, picture, size, fit, correction, quantity, effect);
-    photo->renderThumbnail();
     photo->checkAspect();
     m_items.push_back(std::move(photo));
     m_current = m_items.back().get();

@@ -1,64 +1,14 @@
 #include "order/Picture.h"
 
+#include "imaging/PictureDecoder.h"
 #include "io/Rounding.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageIOHandler>
-#include <QImageReader>
-#include <QTransform>
-
-#include <libexif/exif-data.h>
 
 namespace {
-
-bool turnsQuarter(QImageIOHandler::Transformations transformation)
-{
-    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
-}
-
-// The stored image put into display orientation, the way the image reader's
-// automatic transformation does it: mirror or flip first, then a quarter
-// turn clockwise.
-QImage oriented(const QImage& image, QImageIOHandler::Transformations transformation)
-{
-    QImage result = image.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
-                                   transformation.testFlag(QImageIOHandler::TransformationFlip));
-    if (turnsQuarter(transformation))
-        result = result.transformed(QTransform().rotate(90));
-    return result;
-}
-
-// The JPEG thumbnail of the file's EXIF block, empty when there is none.
-QByteArray embeddedThumbnail(const QString& path)
-{
-    ExifData* exif = exif_data_new_from_file(QFile::encodeName(path).constData());
-    if (!exif)
-        return {};
-    QByteArray bytes;
-    if (exif->data && exif->size > 0 && exif->size < 0x10000)
-        bytes = QByteArray(reinterpret_cast<const char*>(exif->data), static_cast<qsizetype>(exif->size));
-    exif_data_unref(exif);
-    return bytes;
-}
-
-// Decodes the file at exactly `target` (display orientation), letting the
-// decoder scale down while it reads where it can.
-QImage decodeAt(const QString& path, QSize target, Qt::TransformationMode mode)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize stored = target;
-    if (turnsQuarter(reader.transformation()))
-        stored.transpose();
-    reader.setScaledSize(stored);
-    QImage image = reader.read();
-    if (!image.isNull() && image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, mode);
-    return image;
-}
 
 int rounded(double value)
 {
@@ -98,24 +48,21 @@ void Picture::release()
 
 bool Picture::onOriginalMedium() const
 {
-    return QFileInfo::exists(m_fileName) && volumeSerialOf(m_fileName) == m_volumeSerial;
+    return isOnMedium(thumbnailRequest());
 }
 
 QImage Picture::thumbnail()
 {
-    if (!m_thumbnail.isNull() || !onOriginalMedium())
+    if (m_thumbnailMade || !onOriginalMedium())
         return m_thumbnail;
-    const QSize target = thumbnailSizeFor(QSize(m_width, m_height));
-    QImage image = QImage::fromData(embeddedThumbnail(m_fileName));
-    if (!image.isNull()) {
-        QImageReader reader(m_fileName);
-        image = oriented(image, reader.transformation())
-                    .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-        image = decodeAt(m_fileName, target, Qt::SmoothTransformation);
-    }
-    m_thumbnail = image;
+    setThumbnail(readThumbnail(thumbnailRequest()));
     return m_thumbnail;
+}
+
+void Picture::setThumbnail(const QImage& thumbnail)
+{
+    m_thumbnail = thumbnail;
+    m_thumbnailMade = true;
 }
 
 QImage Picture::displayImage()
@@ -124,20 +71,38 @@ QImage Picture::displayImage()
         return m_displayImage;
     if ((m_owner && m_owner->thumbnailsOnly()) || !onOriginalMedium())
         return thumbnail();
-    m_displayImage = decodePreview();
+    setDisplayImage(readDisplayImage(displayRequest()));
     return m_displayImage.isNull() ? m_thumbnail : m_displayImage;
 }
 
-QImage Picture::decodePreview() const
+void Picture::setDisplayImage(const QImage& image)
 {
-    const QSize size(m_width, m_height);
-    const QSize target = previewSizeFor(size);
-    if (target == size) {
-        QImageReader reader(m_fileName);
-        reader.setAutoTransform(true);
-        return reader.read();
-    }
-    return decodeAt(m_fileName, target, Qt::FastTransformation);
+    m_displayImage = image;
+}
+
+Picture::Request Picture::thumbnailRequest() const
+{
+    return {m_fileName, m_volumeSerial, thumbnailSizeFor(QSize(m_width, m_height))};
+}
+
+Picture::Request Picture::displayRequest() const
+{
+    return {m_fileName, m_volumeSerial, previewSizeFor(QSize(m_width, m_height))};
+}
+
+bool Picture::isOnMedium(const Request& request)
+{
+    return QFileInfo::exists(request.fileName) && volumeSerialOf(request.fileName) == request.volumeSerial;
+}
+
+QImage Picture::readThumbnail(const Request& request)
+{
+    return PictureDecoder::thumbnail(request.fileName, request.target);
+}
+
+QImage Picture::readDisplayImage(const Request& request)
+{
+    return PictureDecoder::scaled(request.fileName, request.target, Qt::FastTransformation);
 }
 
 QString Picture::packagedName() const

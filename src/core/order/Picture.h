@@ -34,13 +34,39 @@ public:
     // pointer is invalid afterwards.
     void release();
 
+    // What a decoder needs to make one of the picture's images on another
+    // thread: a copy, so that the picture may go away meanwhile.
+    struct Request {
+        QString fileName;
+        QString volumeSerial;
+        QSize target;
+    };
+
     // The cached preview (at most 750 x 700); the thumbnail when the owner is
     // set to thumbnails only, or when the file is missing or the medium in the
-    // drive is another one; null when neither can be had.
+    // drive is another one; null when neither can be had. Decodes on the
+    // calling thread when nothing is cached.
     QImage displayImage();
-    // The cached thumbnail: 60 pixels on the long side; null when the file
-    // cannot be decoded and no thumbnail was made before.
+    // The cached thumbnail: 60 pixels on the long side. Made once, on the
+    // calling thread when no loader delivered it; null when the file could
+    // not be decoded.
     QImage thumbnail();
+    // The thumbnail as cached, never decoding; null until one was made.
+    const QImage& cachedThumbnail() const { return m_thumbnail; }
+    // Whether a thumbnail was made (even a null one for a damaged file).
+    bool thumbnailMade() const { return m_thumbnailMade; }
+    const QImage& cachedDisplayImage() const { return m_displayImage; }
+    // Results of a decoder run elsewhere (PictureLoader).
+    void setThumbnail(const QImage& thumbnail);
+    void setDisplayImage(const QImage& image);
+
+    Request thumbnailRequest() const;
+    Request displayRequest() const;
+    // The decoders behind thumbnail() and displayImage(); any thread.
+    static QImage readThumbnail(const Request& request);
+    static QImage readDisplayImage(const Request& request);
+    // The file exists and the medium holding it is the one it was found on.
+    static bool isOnMedium(const Request& request);
 
     // Index in the owner's list and the path's extension, e.g. "3.jpg".
     QString packagedName() const;
@@ -57,7 +83,6 @@ private:
     Picture(Pictures* owner, const QString& fileName);
     bool readFile();
     bool onOriginalMedium() const;
-    QImage decodePreview() const;
 
     Pictures* m_owner = nullptr;
     QString m_fileName;
@@ -70,4 +95,5 @@ private:
     int m_driveType = 0;
     QImage m_displayImage;
     QImage m_thumbnail;
+    bool m_thumbnailMade = false;
 };

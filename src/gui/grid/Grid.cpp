@@ -6,6 +6,7 @@
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -157,6 +158,20 @@ void Grid::setColumnCaption(const GridColumnKey& key, const QString& caption)
     if (GridColumn* column = findColumn(key)) {
         column->caption = caption;
         applyColumn(columnIndex(key));
+    }
+}
+
+void Grid::widenToCaptions()
+{
+    constexpr int HeaderPadding = 12;
+    const QFontMetrics metrics(m_view->header()->font());
+    for (int index = 0; index < columnCount(); ++index) {
+        GridColumn& column = m_model->column(index);
+        const int needed = metrics.horizontalAdvance(column.caption) + HeaderPadding;
+        if (!column.autoWidth && column.width < needed) {
+            column.width = needed;
+            applyColumn(index);
+        }
     }
 }
 

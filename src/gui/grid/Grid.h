@@ -48,6 +48,9 @@ public:
     void setColumnWidth(const GridColumnKey& column, int width);
     int columnWidth(const GridColumnKey& column) const;
     void setColumnCaption(const GridColumnKey& column, const QString& caption);
+    // Widens every column whose header caption would be cut to the
+    // caption's width (captions change with the language).
+    void widenToCaptions();
     void setFooterCaption(const GridColumnKey& column, const QString& caption);
     void setFooterImage(const GridColumnKey& column, int image);
     // What the footer of a column shows: its caption, or its sum as the

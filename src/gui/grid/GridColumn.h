@@ -54,7 +54,8 @@ public:
     int decimals = -1;
     QString textAfter;
 
-    // Image: the pictures a cell's index selects.
+    // Image: the pictures a cell's index selects. Combo box: when there are
+    // as many as items, each marks its item in the drop-down list.
     QList<QIcon> images;
 
     // Combo box: the choices.

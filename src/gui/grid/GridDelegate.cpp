@@ -228,7 +228,11 @@ QWidget* GridDelegate::newEditor(QWidget* parent, const QModelIndex& index) cons
     }
     case GridColumn::Kind::ComboBox: {
         auto* combo = new QComboBox(parent);
-        combo->addItems(column.items);
+        // Images that match the items one to one mark them (the editors'
+        // quality marks per print size).
+        const bool marked = column.images.size() == column.items.size();
+        for (int i = 0; i < column.items.size(); ++i)
+            combo->addItem(marked ? column.images.at(i) : QIcon(), column.items.at(i));
         combo->setEditable(column.acceptsInput);
         return combo;
     }

@@ -17,6 +17,7 @@
 
 #include "settings/SettingsDialog.h"
 #include "shell/AboutDialog.h"
+#include "editors/ProductsPage.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
 #include "upload/UploadWindow.h"
@@ -110,6 +111,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     m_orderName = text("standards", "003", "noname");
     applyLanguage();
     createInformant();
+    createProductsPage();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     showPage(m_infoPage, m_infoButton);
@@ -120,6 +122,8 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
 MainWindow::~MainWindow()
 {
     saveOnExit();
+    // The editors detach from the order, which goes before the child widgets.
+    delete m_productsPage;
     // The window clears the queue, so it goes first; the queue then stops
     // and waits for its worker.
     delete m_uploadWindow;
@@ -301,6 +305,15 @@ void MainWindow::createInformant()
     applyInformantTexts();
 }
 
+// The photo prints and poster editors, until the orders manager hosts them.
+void MainWindow::createProductsPage()
+{
+    m_productsPage = new ProductsPage(*m_order, m_language, m_ordersPage);
+    auto* layout = new QVBoxLayout(m_ordersPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_productsPage);
+}
+
 void MainWindow::applyInformantTexts()
 {
     // Without a price list there is no expiry date to show (its serial 0
@@ -401,6 +414,7 @@ bool MainWindow::reloadCatalogue()
         return false;
     loadCatalogue();
     LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
+    m_productsPage->initCatalogue();
     m_informant->reloadPages();
     applyInformantTexts();
     refreshOrderViews();

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class InformationPage;
+class ProductsPage;
 class UpdateWindow;
 class UploadWindow;
 class UploadQueue;
@@ -77,6 +78,7 @@ public:
     QWidget* infoPage() const { return m_infoPage; }
     InformationPage* informant() const { return m_informant; }
     QWidget* ordersPage() const { return m_ordersPage; }
+    ProductsPage* productsPage() const { return m_productsPage; }
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
     QFrame* hider() const { return m_hiderFrame; }
@@ -153,6 +155,7 @@ private:
     QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);
     void createPages(QWidget* client);
     void createInformant();
+    void createProductsPage();
     void applyInformantTexts();
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();
@@ -201,6 +204,7 @@ private:
     QWidget* m_infoPage = nullptr;
     InformationPage* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;
+    ProductsPage* m_productsPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
     QPointer<QWidget> m_activePage;
     QPointer<QWidget> m_activeTab;

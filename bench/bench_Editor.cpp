@@ -1,0 +1,162 @@
+// Adding pictures to the photo prints editor, offscreen: the time until
+// every row shows its thumbnail, the longest time the event loop was kept
+// from running (a 5 ms timer measures its gaps), and the peak memory.
+// Driven by bench/editor.sh. The same program takes the screenshots of the
+// editors on the main window.
+//
+// Usage: bench_Editor add PICTURES COUNT APPDIR
+//        bench_Editor screenshots PICTURES APPDIR OUT
+
+#include "catalogue/CatalogueLoader.h"
+#include "config/Language.h"
+#include "editors/PhotoPrintsEditor.h"
+#include "editors/PosterEditor.h"
+#include "editors/PreviewWindow.h"
+#include "editors/ProductsPage.h"
+#include "grid/Grid.h"
+#include "order/Order.h"
+#include "order/PictureLoader.h"
+#include "shell/MainWindow.h"
+#include "uikit/Page.h"
+#include "uikit/PageControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+QStringList picturesOf(const QString& dir, int count)
+{
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        paths << QDir(dir).filePath(name);
+    return paths.mid(0, count);
+}
+
+void waitForLoader(PictureLoader& loader)
+{
+    if (loader.pending() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&loader, &PictureLoader::idle, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int add(const QString& dir, int count, const QString& appDir)
+{
+    const QStringList paths = picturesOf(dir, count);
+    if (paths.size() != count) {
+        std::fprintf(stderr, "%s holds %lld pictures, not %d\n", qPrintable(dir), qlonglong(paths.size()), count);
+        return 1;
+    }
+    Order order;
+    CatalogueLoader::load(order.priceList(), appDir + QStringLiteral("/lumora.zq3"), appDir + u'/', {});
+    Language language;
+    PhotoPrintsEditor editor(order, language);
+    editor.resize(1020, 600);
+    editor.show();
+    QCoreApplication::processEvents();
+
+    constexpr qint64 TickMs = 5;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 blockedMax = 0;
+    QTimer ticker;
+    ticker.setInterval(static_cast<int>(TickMs));
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        blockedMax = std::max(blockedMax, now - lastTick - TickMs);
+        lastTick = now;
+    });
+    clock.start();
+    ticker.start();
+    editor.addFiles(paths);
+    waitForLoader(editor.loader());
+    QCoreApplication::processEvents();
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    ticker.stop();
+    if (editor.grid()->rowCount() != count) {
+        std::fprintf(stderr, "%d rows instead of %d\n", editor.grid()->rowCount(), count);
+        return 1;
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("rows=%d seconds=%.2f blocked_ms_max=%lld rss_mb=%ld\n", count, seconds,
+                static_cast<long long>(blockedMax), usage.ru_maxrss / 1024);
+    return 0;
+}
+
+void save(QWidget& widget, const QString& path)
+{
+    QCoreApplication::processEvents();
+    widget.grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// The main window on the products page, both editors with pictures, the
+// preview window, each also at the window's smallest size.
+int screenshots(const QString& dir, const QString& appDir, const QString& out)
+{
+    MainWindow::Startup startup;
+    startup.appDir = appDir;
+    startup.onlineProbe = [] { return false; };
+    MainWindow window(startup);
+    window.show();
+    QAbstractButton* products = window.findChild<QAbstractButton*>(QStringLiteral("bProducts"));
+    products->click();
+    ProductsPage* page = window.productsPage();
+    PhotoPrintsEditor* photos = page->photoEditor();
+    photos->addFiles(picturesOf(dir, 6));
+    waitForLoader(photos->loader());
+    photos->grid()->setSelectedRow(1);
+    QDir().mkpath(out);
+    window.resize(1280, 800);
+    save(window, out + QStringLiteral("/photo-prints.png"));
+    window.resize(window.minimumSize());
+    save(window, out + QStringLiteral("/photo-prints-small.png"));
+
+    PreviewWindow* preview = photos->previewWindow();
+    photos->chooseSelected();
+    preview->loadPreview();
+    preview->refreshPreview();
+    preview->show();
+    waitForLoader(photos->loader());
+    save(*preview, out + QStringLiteral("/preview.png"));
+    preview->resize(preview->minimumSizeHint());
+    save(*preview, out + QStringLiteral("/preview-small.png"));
+    preview->hide();
+
+    PageControl* pages = page->pages();
+    pages->setActivePage(pages->findChild<Page*>(QStringLiteral("oxpPoster")));
+    PosterEditor* posters = page->posterEditor();
+    posters->addFiles(picturesOf(dir, 3));
+    waitForLoader(posters->loader());
+    QCoreApplication::processEvents();
+    window.resize(1280, 800);
+    save(window, out + QStringLiteral("/posters.png"));
+    window.resize(window.minimumSize());
+    save(window, out + QStringLiteral("/posters-small.png"));
+    return 0;
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == u"add")
+        return add(args[2], args[3].toInt(), args[4]);
+    if (args.size() == 5 && args[1] == u"screenshots")
+        return screenshots(args[2], args[3], args[4]);
+    std::fprintf(stderr, "usage: bench_Editor add PICTURES COUNT APPDIR | screenshots PICTURES APPDIR OUT\n");
+    return 2;
+}

@@ -1,0 +1,89 @@
+#include "imaging/PictureDecoder.h"
+
+#include <QFile>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QTransform>
+
+#include <libexif/exif-data.h>
+
+namespace {
+
+// The EXIF block of a JPEG lies in its first 64 KiB segment; a thumbnail
+// larger than that cannot be a valid one.
+constexpr unsigned int MaxEmbeddedBytes = 0x10000;
+
+bool turnsQuarter(QImageIOHandler::Transformations transformation)
+{
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The stored image put into display orientation, the way the image reader's
+// automatic transformation does it: mirror or flip first, then a quarter
+// turn clockwise.
+QImage oriented(const QImage& image, QImageIOHandler::Transformations transformation)
+{
+    QImage result = image.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
+                                   transformation.testFlag(QImageIOHandler::TransformationFlip));
+    if (turnsQuarter(transformation))
+        result = result.transformed(QTransform().rotate(90));
+    return result;
+}
+
+// Qt's JPEG reader takes a quality below 50 as leave to use libjpeg's fast
+// integer IDCT without fancy upsampling: a third less time, and no visible
+// difference once the picture is a thumbnail.
+constexpr int FastDecodeQuality = 49;
+
+// Decodes the file at exactly `target` (display orientation), letting the
+// decoder scale down while it reads (libjpeg's DCT scaling) where it can.
+QImage decodeScaled(const QString& path, QSize target, Qt::TransformationMode mode, bool fast)
+{
+    if (target.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize stored = target;
+    if (turnsQuarter(reader.transformation()))
+        stored.transpose();
+    const QSize full = reader.size();
+    if (full.isValid() && full != stored)
+        reader.setScaledSize(stored);
+    if (fast)
+        reader.setQuality(FastDecodeQuality);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != target)
+        image = image.scaled(target, Qt::IgnoreAspectRatio, mode);
+    return image;
+}
+
+}
+
+QByteArray PictureDecoder::embeddedThumbnail(const QString& path)
+{
+    ExifData* exif = exif_data_new_from_file(QFile::encodeName(path).constData());
+    if (!exif)
+        return {};
+    QByteArray bytes;
+    if (exif->data && exif->size > 0 && exif->size < MaxEmbeddedBytes)
+        bytes = QByteArray(reinterpret_cast<const char*>(exif->data), static_cast<qsizetype>(exif->size));
+    exif_data_unref(exif);
+    return bytes;
+}
+
+QImage PictureDecoder::thumbnail(const QString& path, QSize target)
+{
+    if (target.isEmpty())
+        return {};
+    const QImage embedded = QImage::fromData(embeddedThumbnail(path));
+    if (embedded.isNull())
+        return decodeScaled(path, target, Qt::SmoothTransformation, true);
+    QImageReader reader(path);
+    return oriented(embedded, reader.transformation())
+        .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage PictureDecoder::scaled(const QString& path, QSize target, Qt::TransformationMode mode)
+{
+    return decodeScaled(path, target, mode, false);
+}

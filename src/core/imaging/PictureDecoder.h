@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Decoding of picture files at a small size, in display orientation (the
+// file's EXIF orientation applied). Pure functions of the file: safe on any
+// thread, so thumbnails and previews are made on a thread pool while the
+// interface thread only receives the results.
+class PictureDecoder {
+public:
+    // The thumbnail at exactly `target`: scaled from the JPEG thumbnail of
+    // the file's EXIF block when it has one, else decoded at reduced scale
+    // (libjpeg's DCT scaling) and finished with a smooth scale. Null when the
+    // file cannot be decoded or `target` is empty.
+    static QImage thumbnail(const QString& path, QSize target);
+    // The picture at exactly `target`, decoded at reduced scale where the
+    // decoder can, finished with `mode`. `target` equal to the display size
+    // decodes the whole picture. Null when it cannot be decoded.
+    static QImage scaled(const QString& path, QSize target, Qt::TransformationMode mode);
+    // The JPEG thumbnail of the file's EXIF block; empty without one.
+    static QByteArray embeddedThumbnail(const QString& path);
+};

@@ -1,0 +1,818 @@
+#include "editors/PosterEditor.h"
+
+#include "catalogue/AmountText.h"
+#include "catalogue/Effect.h"
+#include "catalogue/PosterMedium.h"
+#include "config/Language.h"
+#include "editors/PhotoPrintsEditor.h"
+#include "editors/QualityIcons.h"
+#include "grid/Grid.h"
+#include "grid/GridRowColours.h"
+#include "imaging/ImagePanel.h"
+#include "order/Order.h"
+#include "order/PictureLoader.h"
+#include "uikit/FramedText.h"
+#include "uikit/GradientButton.h"
+#include "uikit/GradientCheckBox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString Qual = QStringLiteral("qual");
+const QString FileName = QStringLiteral("filename");
+const QString Res = QStringLiteral("res");
+const QString Surface = QStringLiteral("surface");
+const QString Extra = QStringLiteral("extra");
+const QString Korr = QStringLiteral("korr");
+const QString Width = QStringLiteral("width");
+const QString Height = QStringLiteral("height");
+const QString Area = QStringLiteral("size");
+const QString Count = QStringLiteral("count");
+const QString Price = QStringLiteral("price");
+
+constexpr int ChoiceGroup = 2;
+constexpr QSize PreviewSize {547, 349};
+
+GradientButton* newButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new GradientButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QString sideText(double side)
+{
+    return QString::number(side, 'f', 2);
+}
+
+QString areaNumber(double area)
+{
+    return QString::number(area, 'f', 4);
+}
+
+// A decimal number as typed, with a point or a comma.
+bool readDecimal(const QString& typed, double& value)
+{
+    bool ok = false;
+    value = QString(typed).trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok;
+}
+
+}
+
+PosterEditor::PosterEditor(Order& order, const Language& language, QWidget* parent)
+    : QWidget(parent)
+    , m_order(order)
+    , m_language(language)
+    , m_loader(new PictureLoader(order.pictures(), this))
+{
+    setObjectName(QStringLiteral("pPosters"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* top = new QHBoxLayout;
+    m_preview = new ImagePanel(this);
+    m_preview->setObjectName(QStringLiteral("iPreview"));
+    m_preview->setMinimumSize(200, 150);
+    m_preview->setProportional(1);
+    m_preview->setStretch(false);
+    m_preview->setPosition(5);
+    m_preview->setBackground(Qt::black);
+    m_preview->setFitBackground(QColor(0xff, 0x00, 0xff));
+    m_preview->setFitTransparent(true);
+    m_preview->resize(PreviewSize);
+    top->addWidget(m_preview, 1);
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("pToolBox"));
+    createToolbox(box);
+    top->addWidget(box);
+    layout->addLayout(top, 3);
+    createGrid();
+    createButtons();
+    connect(m_loader, &PictureLoader::displayImageReady, this, &PosterEditor::displayImageReady);
+    connect(m_loader, &PictureLoader::thumbnailReady, this, &PosterEditor::displayImageReady);
+    m_order.posters().onChange = [this] { showTotals(); };
+    initCatalogue();
+}
+
+PosterEditor::~PosterEditor()
+{
+    m_order.posters().onChange = nullptr;
+}
+
+QString PosterEditor::text(const char* section, const char* key, const char* defaultText) const
+{
+    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
+void PosterEditor::createToolbox(QWidget* box)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 0, 0, 0);
+    m_newCheck = new GradientCheckBox(box);
+    m_newCheck->setObjectName(QStringLiteral("cbNew"));
+    m_selectCheck = new GradientCheckBox(box);
+    m_selectCheck->setObjectName(QStringLiteral("cbSelect"));
+    for (GradientCheckBox* choice : {m_newCheck, m_selectCheck}) {
+        choice->setControlType(GradientCheckBox::RadioButton);
+        choice->setTag(ChoiceGroup);
+    }
+    m_mediumLabel = new QLabel(box);
+    m_mediumText = new FramedText(box);
+    m_mediumText->setObjectName(QStringLiteral("stMedia"));
+    m_mediumText->setMinimumWidth(170);
+    m_mediumButton = newButton("cbMedia", QStringLiteral("▼"), box);
+    m_effectLabel = new QLabel(box);
+    m_effectText = new FramedText(box);
+    m_effectText->setObjectName(QStringLiteral("stEffect"));
+    m_effectButton = newButton("cbEffect", QStringLiteral("▼"), box);
+    m_correctionCheck = new GradientCheckBox(box);
+    m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
+    m_widthLabel = new QLabel(box);
+    m_widthBox = new QLineEdit(box);
+    m_widthBox->setObjectName(QStringLiteral("eWidth"));
+    m_heightLabel = new QLabel(box);
+    m_heightBox = new QLineEdit(box);
+    m_heightBox->setObjectName(QStringLiteral("eHeight"));
+    m_areaLabel = new QLabel(box);
+    m_area = new QLabel(box);
+    m_area->setObjectName(QStringLiteral("lSurface"));
+    m_countLabel = new QLabel(box);
+    m_countBox = new QLineEdit(box);
+    m_countBox->setObjectName(QStringLiteral("eCount"));
+    m_incButton = newButton("bInc", QStringLiteral("+"), box);
+    m_decButton = newButton("bDec", QStringLiteral("-"), box);
+    m_countCaption = new QLabel(box);
+    for (GradientButton* button : {m_mediumButton, m_effectButton, m_incButton, m_decButton})
+        button->setFixedSize(22, 22);
+    for (QLineEdit* edit : {m_widthBox, m_heightBox, m_countBox})
+        edit->setFixedWidth(70);
+
+    const auto withUnit = [box](QWidget* control, const QString& unit) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(control);
+        auto* label = new QLabel(unit, box);
+        row->addWidget(label);
+        row->addStretch(1);
+        return row;
+    };
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(m_newCheck);
+    choices->addWidget(m_selectCheck);
+    choices->addStretch(1);
+    grid->addLayout(choices, 0, 0, 1, 3);
+    grid->addWidget(m_mediumLabel, 1, 0);
+    grid->addWidget(m_mediumText, 1, 1);
+    grid->addWidget(m_mediumButton, 1, 2);
+    grid->addWidget(m_effectLabel, 2, 0);
+    grid->addWidget(m_effectText, 2, 1);
+    grid->addWidget(m_effectButton, 2, 2);
+    grid->addWidget(m_correctionCheck, 3, 1, 1, 2);
+    grid->addWidget(m_widthLabel, 4, 0);
+    grid->addLayout(withUnit(m_widthBox, QStringLiteral("cm")), 4, 1, 1, 2);
+    grid->addWidget(m_heightLabel, 5, 0);
+    grid->addLayout(withUnit(m_heightBox, QStringLiteral("cm")), 5, 1, 1, 2);
+    grid->addWidget(m_areaLabel, 6, 0);
+    grid->addLayout(withUnit(m_area, QStringLiteral("m2")), 6, 1, 1, 2);
+    auto* countRow = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*> {m_countBox, m_incButton, m_decButton, m_countCaption})
+        countRow->addWidget(control);
+    countRow->addStretch(1);
+    grid->addWidget(m_countLabel, 7, 0);
+    grid->addLayout(countRow, 7, 1, 1, 2);
+    grid->setRowStretch(8, 1);
+
+    m_mediumMenu = new QMenu(this);
+    m_mediumMenu->setObjectName(QStringLiteral("pmMedia"));
+    m_mediumMenu->setMinimumWidth(170);
+    m_effectMenu = new QMenu(this);
+    m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
+    m_effectMenu->setMinimumWidth(100);
+    const auto popup = [](QMenu* menu, QWidget* field) { menu->popup(field->mapToGlobal(QPoint(0, 0))); };
+    connect(m_mediumButton, &QAbstractButton::clicked, this, [this, popup] { popup(m_mediumMenu, m_mediumText); });
+    connect(m_effectButton, &QAbstractButton::clicked, this, [this, popup] { popup(m_effectMenu, m_effectText); });
+    m_mediumText->installEventFilter(this);
+    m_effectText->installEventFilter(this);
+    connect(m_newCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseNew);
+    connect(m_selectCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseSelected);
+    // A check box announces its click before it toggles.
+    connect(m_correctionCheck, &GradientCheckBox::clicked, this,
+            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
+    connect(m_widthBox, &QLineEdit::textEdited, this, &PosterEditor::typeWidth);
+    connect(m_heightBox, &QLineEdit::textEdited, this, &PosterEditor::typeHeight);
+    connect(m_widthBox, &QLineEdit::editingFinished, this, &PosterEditor::showSelectedSides);
+    connect(m_heightBox, &QLineEdit::editingFinished, this, &PosterEditor::showSelectedSides);
+    connect(m_countBox, &QLineEdit::textEdited, this, &PosterEditor::typeCount);
+    connect(m_incButton, &QAbstractButton::clicked, this, &PosterEditor::incrementCount);
+    connect(m_decButton, &QAbstractButton::clicked, this, &PosterEditor::decrementCount);
+}
+
+void PosterEditor::createGrid()
+{
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("ngPosters"));
+    m_grid->setRowSelect(true);
+    m_grid->setMultiSelect(false);
+    m_grid->setColumnMoving(false);
+    GridColumn& qual = m_grid->addColumn(Grid::Kind::Image, Qual, QString(), 20);
+    qual.images = QualityIcons::faces();
+    qual.alignment = Qt::AlignCenter;
+    m_grid->addColumn(Grid::Kind::Text, FileName, QString(), 132).autoWidth = true;
+    m_grid->addColumn(Grid::Kind::Text, Res, QString(), 80);
+    m_grid->addColumn(Grid::Kind::ComboBox, Surface, QString(), 120).editable = true;
+    m_grid->addColumn(Grid::Kind::ComboBox, Extra, QString(), 68).editable = true;
+    m_grid->addColumn(Grid::Kind::CheckBox, Korr, QString(), 55).editable = true;
+    for (const QString& name : {Width, Height}) {
+        GridColumn& side = m_grid->addColumn(Grid::Kind::Number, name, QString(), 60);
+        side.editable = true;
+        side.decimals = 2;
+        side.minimum = 1;
+        side.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    m_grid->addColumn(Grid::Kind::Text, Area, QString(), 80).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    GridColumn& count = m_grid->addColumn(Grid::Kind::Number, Count, QString(), 60);
+    count.editable = true;
+    count.decimals = 0;
+    count.minimum = 1;
+    count.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->addColumn(Grid::Kind::Text, Price, QString(), 75).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->refreshColumns();
+    GridRowColours::attachRowColouring(*m_grid);
+    GridRowColours::attachSelectedFont(*m_grid);
+    m_grid->onEditAccept = [this](int column, int, QString& value) { return acceptCell(column, value); };
+    m_grid->onDragOver = [](const QMimeData* mime, QObject*, int, int) {
+        return !PhotoPrintsEditor::droppedPaths(mime).isEmpty();
+    };
+    connect(m_grid, &Grid::dropped, this,
+            [this](const QMimeData* mime) { addFiles(PhotoPrintsEditor::droppedPaths(mime)); });
+    connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { cellSelected(row); });
+    connect(m_grid, &Grid::cellEdited, this, &PosterEditor::cellEdited);
+    connect(m_grid, &Grid::afterEdit, this, [this](int, int row) {
+        refreshRow(row);
+        if (m_grid->selectedCount() == 1 && m_selectCheck->isChecked())
+            showProps(m_selectedProps);
+    });
+    connect(m_grid, &Grid::postDraw, this, &PosterEditor::afterRowsChange);
+    layout()->addWidget(m_grid);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(m_grid, 2);
+}
+
+void PosterEditor::createButtons()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_addButton = newButton("bAdd", QString(), bar);
+    m_deleteButton = newButton("bDel", QString(), bar);
+    m_copyButton = newButton("bCopyRow", QString(), bar);
+    for (GradientButton* button : {m_addButton, m_deleteButton, m_copyButton}) {
+        button->setMinimumSize(90, 26);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    m_sumLabel = new QLabel(bar);
+    m_countTotal = new QLabel(bar);
+    m_countTotal->setObjectName(QStringLiteral("lCount"));
+    m_valueLabel = new QLabel(bar);
+    m_priceTotal = new QLabel(bar);
+    m_priceTotal->setObjectName(QStringLiteral("lPrice"));
+    for (QLabel* label : {m_countTotal, m_priceTotal}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    row->addWidget(m_sumLabel);
+    row->addWidget(m_countTotal);
+    row->addSpacing(16);
+    row->addWidget(m_valueLabel);
+    row->addWidget(m_priceTotal);
+    layout()->addWidget(bar);
+    connect(m_addButton, &QAbstractButton::clicked, this, &PosterEditor::addFromDialog);
+    connect(m_deleteButton, &QAbstractButton::clicked, this, &PosterEditor::deleteSelected);
+    connect(m_copyButton, &QAbstractButton::clicked, this, &PosterEditor::copyRow);
+}
+
+void PosterEditor::applyLanguage()
+{
+    m_newCheck->setText(text("standards", "008", "new"));
+    m_selectCheck->setText(text("standards", "009", "selected"));
+    m_correctionCheck->setText(text("standards", "012", "autocorrection"));
+    m_sumLabel->setText(text("standards", "001", "Sum") + u':');
+    m_valueLabel->setText(text("standards", "013", "Price") + u':');
+    m_countLabel->setText(text("standards", "015", "count") + u':');
+    m_effectLabel->setText(text("standards", "016", "effect") + u':');
+    m_mediumLabel->setText(text("grids", "010", "Media") + u':');
+    m_areaLabel->setText(text("grids", "013", "Surface") + u':');
+    m_widthLabel->setText(text("frmPoster", "104.001", "Width") + u':');
+    m_heightLabel->setText(text("frmPoster", "104.002", "Height") + u':');
+    const QString pieces = text("standards", "002", "pcs");
+    m_countCaption->setText(pieces);
+    m_grid->findColumn(Count)->textAfter = u' ' + pieces;
+    m_addButton->setText(text("buttons", "001", "Add"));
+    m_deleteButton->setText(text("buttons", "002", "Delete"));
+    m_copyButton->setText(text("buttons", "004", "Copy row"));
+    m_grid->setColumnCaption(Surface, text("grids", "010", "Media"));
+    m_grid->setColumnCaption(Area, text("grids", "013", "Surface"));
+    m_grid->setColumnCaption(FileName, text("grids", "002", "File"));
+    m_grid->setColumnCaption(Res, text("grids", "003", "Resolution"));
+    m_grid->setColumnCaption(Extra, text("grids", "005", "Effect"));
+    m_grid->setColumnCaption(Korr, text("grids", "007", "Corr."));
+    m_grid->setColumnCaption(Width, text("grids", "011", "Width"));
+    m_grid->setColumnCaption(Height, text("grids", "012", "Height"));
+    m_grid->setColumnCaption(Count, text("grids", "008", "Pcs"));
+    m_grid->setColumnCaption(Price, text("grids", "009", "Price"));
+    m_grid->widenToCaptions();
+}
+
+// --- catalogue and rows -------------------------------------------------
+
+void PosterEditor::initCatalogue()
+{
+    const PriceList& list = m_order.priceList();
+    m_mediumMenu->clear();
+    m_effectMenu->clear();
+    QStringList mediumNames;
+    QStringList effectNames;
+    for (const auto& medium : list.posterMedia) {
+        PosterMedium* entry = medium.get();
+        m_mediumMenu->addAction(entry->name, this, [this, entry] { applyMedium(entry); });
+        mediumNames << entry->name;
+    }
+    for (const auto& effect : list.effects) {
+        Effect* entry = effect.get();
+        m_effectMenu->addAction(entry->name, this, [this, entry] { applyEffect(entry); });
+        effectNames << entry->name;
+    }
+    m_grid->findColumn(Surface)->items = mediumNames;
+    m_grid->findColumn(Extra)->items = effectNames;
+    m_newProps = PosterSettings {list.posterMedia.empty() ? nullptr : list.posterMedia.front().get(),
+                                 list.effects.empty() ? nullptr : list.effects.front().get()};
+    m_currentProps = &m_newProps;
+    m_newCheck->setChecked(true);
+    showProps(m_newProps);
+    applyLanguage();
+    showTotals();
+    afterRowsChange();
+}
+
+Poster* PosterEditor::rowPoster(int row) const
+{
+    return m_grid->rowObjectAs<Poster>(row);
+}
+
+int PosterEditor::appendRow(Poster* poster)
+{
+    const int row = m_grid->addRow();
+    m_grid->setRowObject(row, poster);
+    refreshRow(row);
+    return row;
+}
+
+void PosterEditor::refreshRow(int row)
+{
+    Poster* poster = rowPoster(row);
+    if (!poster)
+        return;
+    m_grid->setCellImage(Qual, row, poster->quality());
+    m_grid->setCellText(FileName, row, poster->picture()->name());
+    m_grid->setCellText(Res, row, poster->picture()->sizeText());
+    m_grid->setCellText(Surface, row, poster->medium() ? poster->medium()->name : QString());
+    m_grid->setCellText(Extra, row, poster->effect() ? poster->effect()->name : QString());
+    m_grid->setCellBool(Korr, row, poster->correction());
+    m_grid->setCellNumber(Width, row, poster->width());
+    m_grid->setCellNumber(Height, row, poster->height());
+    m_grid->setCellText(Area, row, areaNumber(poster->area()) + QStringLiteral(" m2"));
+    m_grid->setCellNumber(Count, row, poster->quantity());
+    m_grid->setCellText(Price, row, amountNumber(poster->price()) + u' ' + m_order.priceList().currency);
+    const int effect = poster->effect() ? poster->effect()->id : 0;
+    if (row == m_grid->selectedRow() && m_preview->effect() != effect) {
+        m_preview->beginUpdate();
+        m_preview->setEffect(effect);
+        m_preview->endUpdate();
+    }
+}
+
+void PosterEditor::selectLastRow()
+{
+    if (m_grid->rowCount() > 0)
+        m_grid->setSelectedRow(m_grid->rowCount() - 1);
+}
+
+void PosterEditor::afterRowsChange()
+{
+    const bool rows = m_grid->rowCount() > 0;
+    for (QWidget* control : std::initializer_list<QWidget*> {m_deleteButton, m_copyButton, m_selectCheck})
+        control->setEnabled(rows);
+    if (!rows) {
+        if (m_preview->hasImage())
+            m_preview->clear();
+        m_shownPoster = nullptr;
+        if (!m_newCheck->isChecked()) {
+            m_newCheck->setChecked(true);
+            chooseNew();
+        }
+    }
+}
+
+void PosterEditor::rebuildFromOrder()
+{
+    Posters& posters = m_order.posters();
+    m_grid->beginUpdate();
+    for (int i = 0; i < posters.count(); ++i)
+        appendRow(posters.items(i));
+    m_grid->endUpdate();
+    selectLastRow();
+    afterRowsChange();
+}
+
+void PosterEditor::clearEditor()
+{
+    m_grid->clearRows();
+    afterRowsChange();
+    m_newCheck->setChecked(true);
+    showProps(m_newProps);
+}
+
+void PosterEditor::showTotals()
+{
+    const Posters& posters = m_order.posters();
+    m_countTotal->setText(QString::number(posters.totalQuantity()) + u' ' + text("standards", "002", "pcs"));
+    m_priceTotal->setText(amountNumber(posters.totalPrice()) + u' ' + m_order.priceList().currency);
+}
+
+QString PosterEditor::totalCountText() const
+{
+    return m_countTotal->text();
+}
+
+QString PosterEditor::totalPriceText() const
+{
+    return m_priceTotal->text();
+}
+
+// --- adding, copying, deleting ----------------------------------------------
+
+void PosterEditor::addFromDialog()
+{
+    const QStringList chosen = openDialog
+        ? openDialog()
+        : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
+    QStringList supported;
+    for (const QString& path : chosen)
+        if (Pictures::isSupportedPicture(path))
+            supported << path;
+    addFiles(supported);
+}
+
+void PosterEditor::addFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Posters& posters = m_order.posters();
+    posters.beginBatch();
+    for (const QString& path : paths)
+        if (Poster* poster = m_order.addPoster(path, m_newProps.medium, m_newProps.effect, m_newProps.width,
+                                               m_newProps.count))
+            appendRow(poster);
+    posters.endBatch();
+    selectLastRow();
+    afterRowsChange();
+    QApplication::restoreOverrideCursor();
+}
+
+void PosterEditor::copyRow()
+{
+    Poster* source = rowPoster(m_grid->selectedRow());
+    if (!source)
+        return;
+    if (Poster* poster = m_order.addPoster(source->picture()->fileName(), source->medium(), source->effect(),
+                                           source->width(), source->quantity()))
+        appendRow(poster);
+    selectLastRow();
+    afterRowsChange();
+}
+
+void PosterEditor::deleteSelected()
+{
+    const int focused = m_grid->selectedRow();
+    Poster* poster = rowPoster(focused);
+    if (!poster)
+        return;
+    m_grid->deleteRow(focused);
+    m_shownPoster = nullptr;
+    m_order.posters().remove(poster);
+    if (focused < m_grid->rowCount())
+        m_grid->setSelectedRow(focused);
+    else
+        selectLastRow();
+    afterRowsChange();
+}
+
+// --- preview -----------------------------------------------------------------
+
+// The picture's display image when cached, else its thumbnail while the
+// loader makes the display image.
+void PosterEditor::showInPreview(Poster* poster)
+{
+    if (poster == m_shownPoster)
+        return;
+    m_shownPoster = poster;
+    Picture* picture = poster->picture();
+    QImage source = picture->cachedDisplayImage();
+    if (source.isNull()) {
+        source = picture->cachedThumbnail();
+        m_loader->requestThumbnail(picture);
+        m_loader->requestDisplayImage(picture);
+    }
+    m_preview->clear();
+    m_preview->beginUpdate();
+    m_preview->setImage(source);
+    m_preview->setEffect(poster->effect() ? poster->effect()->id : 0);
+    m_preview->endUpdate();
+}
+
+void PosterEditor::displayImageReady(Picture* picture)
+{
+    Poster* poster = rowPoster(m_grid->selectedRow());
+    if (!poster || poster->picture() != picture)
+        return;
+    m_shownPoster = nullptr;
+    showInPreview(poster);
+}
+
+// --- choices and the toolbox ----------------------------------------------------
+
+PosterEditor::Choice PosterEditor::choice() const
+{
+    return m_selectCheck->isChecked() ? Choice::Selected : Choice::New;
+}
+
+void PosterEditor::chooseNew()
+{
+    m_currentProps = &m_newProps;
+    showProps(m_newProps);
+}
+
+void PosterEditor::chooseSelected()
+{
+    m_currentProps = &m_selectedProps;
+    if (m_grid->selectedCount() == 1) {
+        showProps(m_selectedProps);
+        return;
+    }
+    m_mediumText->setText(QString());
+    m_effectText->setText(QString());
+    m_correctionCheck->setChecked(false);
+    for (QLineEdit* box : {m_widthBox, m_heightBox, m_countBox})
+        box->setText(QStringLiteral("1"));
+}
+
+// Programmatic text does not fire textEdited, so showing applies nothing.
+void PosterEditor::showProps(const PosterSettings& props)
+{
+    m_mediumText->setText(props.medium ? props.medium->name : QString());
+    m_effectText->setText(props.effect ? props.effect->name : QString());
+    m_correctionCheck->setChecked(props.correction);
+    m_widthBox->setText(sideText(props.width));
+    m_heightBox->setText(sideText(props.height));
+    m_countBox->setText(QString::number(props.count));
+    showArea();
+}
+
+void PosterEditor::showArea()
+{
+    const Poster* poster = rowPoster(m_grid->selectedRow());
+    if (m_newCheck->isChecked() || !poster)
+        m_area->setText(QStringLiteral("-"));
+    else
+        m_area->setText(areaNumber(poster->area()));
+}
+
+void PosterEditor::cellSelected(int row)
+{
+    Poster* poster = rowPoster(row);
+    if (!poster)
+        return;
+    showInPreview(poster);
+    m_selectedProps = PosterSettings {poster->medium(), poster->effect(), poster->correction(), poster->width(),
+                                      poster->height(), poster->quantity()};
+    m_selectCheck->setChecked(true);
+    if (m_grid->selectedCount() == 1)
+        showProps(m_selectedProps);
+}
+
+void PosterEditor::applyChange(const std::function<void(PosterSettings&)>& store,
+                               const std::function<void(Poster*, const PosterSettings&)>& set)
+{
+    store(*m_currentProps);
+    if (!m_selectCheck->isChecked())
+        return;
+    const int row = m_grid->selectedRow();
+    if (Poster* poster = rowPoster(row)) {
+        set(poster, *m_currentProps);
+        refreshRow(row);
+    }
+}
+
+void PosterEditor::applyMedium(PosterMedium* medium)
+{
+    m_mediumText->setText(medium ? medium->name : QString());
+    applyChange([medium](PosterSettings& props) { props.medium = medium; },
+                [](Poster* poster, const PosterSettings& props) { poster->setMedium(props.medium); });
+    showArea();
+}
+
+void PosterEditor::applyEffect(Effect* effect)
+{
+    m_effectText->setText(effect ? effect->name : QString());
+    if (m_selectCheck->isChecked()) {
+        m_preview->beginUpdate();
+        m_preview->setEffect(effect ? effect->id : 0);
+        m_preview->endUpdate();
+    }
+    applyChange([effect](PosterSettings& props) { props.effect = effect; },
+                [](Poster* poster, const PosterSettings& props) { poster->setEffect(props.effect); });
+}
+
+void PosterEditor::applyCorrection(bool correction)
+{
+    m_correctionCheck->setChecked(correction);
+    applyChange([correction](PosterSettings& props) { props.correction = correction; },
+                [](Poster* poster, const PosterSettings& props) { poster->setCorrection(props.correction); });
+    refreshRow(m_grid->selectedRow());
+}
+
+void PosterEditor::applySide(bool width, const QString& typed)
+{
+    QLineEdit* box = width ? m_widthBox : m_heightBox;
+    double value = 0;
+    if (!readDecimal(typed, value)) {
+        box->setText(sideText(width ? m_currentProps->width : m_currentProps->height));
+        return;
+    }
+    if (value < 1) {
+        value = 1;
+        box->setText(sideText(value));
+    }
+    applyChange(
+        [width, value](PosterSettings& props) { (width ? props.width : props.height) = value; },
+        [width](Poster* poster, const PosterSettings& props) {
+            if (width)
+                poster->setWidth(props.width);
+            else
+                poster->setHeight(props.height);
+        });
+    const Poster* poster = rowPoster(m_grid->selectedRow());
+    if (m_selectCheck->isChecked() && poster && m_grid->selectedCount() == 1) {
+        m_currentProps->width = poster->width();
+        m_currentProps->height = poster->height();
+        (width ? m_heightBox : m_widthBox)->setText(sideText(width ? poster->height() : poster->width()));
+        showArea();
+    }
+}
+
+// The box being typed in keeps the typed text until the typing ends, then
+// shows the side the poster took (the medium may have cut it).
+void PosterEditor::showSelectedSides()
+{
+    const Poster* poster = rowPoster(m_grid->selectedRow());
+    if (!m_selectCheck->isChecked() || !poster || m_grid->selectedCount() != 1)
+        return;
+    m_widthBox->setText(sideText(poster->width()));
+    m_heightBox->setText(sideText(poster->height()));
+}
+
+void PosterEditor::typeWidth(const QString& typed)
+{
+    applySide(true, typed);
+}
+
+void PosterEditor::typeHeight(const QString& typed)
+{
+    applySide(false, typed);
+}
+
+void PosterEditor::typeCount(const QString& typed)
+{
+    bool whole = false;
+    const int count = typed.trimmed().toInt(&whole);
+    if (!whole) {
+        m_countBox->setText(QString::number(m_currentProps->count));
+        return;
+    }
+    if (count < 1)
+        m_countBox->setText(QStringLiteral("1"));
+    const qint32 taken = std::max(1, count);
+    applyChange([taken](PosterSettings& props) { props.count = taken; },
+                [](Poster* poster, const PosterSettings& props) { poster->setQuantity(props.count); });
+}
+
+void PosterEditor::incrementCount()
+{
+    const QString next = QString::number(m_currentProps->count + 1);
+    m_countBox->setText(next);
+    typeCount(next);
+}
+
+void PosterEditor::decrementCount()
+{
+    const QString next = QString::number(std::max(1, m_currentProps->count - 1));
+    m_countBox->setText(next);
+    typeCount(next);
+}
+
+QString PosterEditor::widthText() const
+{
+    return m_widthBox->text();
+}
+
+QString PosterEditor::heightText() const
+{
+    return m_heightBox->text();
+}
+
+QString PosterEditor::countText() const
+{
+    return m_countBox->text();
+}
+
+QString PosterEditor::areaText() const
+{
+    return m_area->text();
+}
+
+QString PosterEditor::mediumText() const
+{
+    return m_mediumText->text();
+}
+
+bool PosterEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_mediumText)
+            m_mediumMenu->popup(m_mediumText->mapToGlobal(QPoint(0, 0)));
+        else if (watched == m_effectText)
+            m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- editing in the grid ---------------------------------------------------------
+
+bool PosterEditor::acceptCell(int column, QString& value)
+{
+    const QString name = m_grid->findColumn(column)->name();
+    double number = 0;
+    if (name == Count)
+        return readDecimal(value, number) && number == static_cast<qint64>(number);
+    if (name == Width || name == Height)
+        return readDecimal(value, number);
+    if (name == Surface || name == Extra)
+        return m_grid->findColumn(column)->items.contains(value);
+    return true;
+}
+
+void PosterEditor::cellEdited(int column, int row, const QString& value)
+{
+    Poster* poster = rowPoster(row);
+    if (!poster)
+        return;
+    const QString name = m_grid->findColumn(column)->name();
+    const PriceList& list = m_order.priceList();
+    double number = 0;
+    readDecimal(value, number);
+    if (name == Count) {
+        m_selectedProps.count = std::max<qint32>(1, static_cast<qint32>(number));
+        poster->setQuantity(m_selectedProps.count);
+    } else if (name == Width || name == Height) {
+        if (name == Width)
+            poster->setWidth(std::max(1.0, number));
+        else
+            poster->setHeight(std::max(1.0, number));
+        m_selectedProps.width = poster->width();
+        m_selectedProps.height = poster->height();
+    } else if (name == Surface) {
+        const auto index = m_grid->findColumn(Surface)->items.indexOf(value);
+        m_selectedProps.medium = list.posterMedia[static_cast<size_t>(index)].get();
+        poster->setMedium(m_selectedProps.medium);
+    } else if (name == Extra) {
+        const auto index = m_grid->findColumn(Extra)->items.indexOf(value);
+        m_selectedProps.effect = list.effects[static_cast<size_t>(index)].get();
+        poster->setEffect(m_selectedProps.effect);
+    } else if (name == Korr) {
+        m_selectedProps.correction = m_grid->cellBool(Korr, row);
+        poster->setCorrection(m_selectedProps.correction);
+    }
+    refreshRow(row);
+}

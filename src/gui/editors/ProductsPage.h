@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class Language;
+class Order;
+class PageControl;
+class PhotoPrintsEditor;
+class PosterEditor;
+
+// The products page of the main window: the photo prints and poster editors
+// on two page tabs ("Photo", "Poster").
+class ProductsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    ProductsPage(Order& order, const Language& language, QWidget* parent = nullptr);
+
+    // Both editors take the reloaded price list.
+    void initCatalogue();
+    PhotoPrintsEditor* photoEditor() const { return m_photoEditor; }
+    PosterEditor* posterEditor() const { return m_posterEditor; }
+    PageControl* pages() const { return m_pages; }
+
+private:
+    PageControl* m_pages;
+    PhotoPrintsEditor* m_photoEditor;
+    PosterEditor* m_posterEditor;
+};

@@ -1,0 +1,101 @@
+#include "editors/QualityIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+namespace {
+
+QColor qualityColour(int quality)
+{
+    switch (quality) {
+    case 2: return QColor(0x2e, 0xa0, 0x3c);
+    case 1: return QColor(0xf0, 0xc0, 0x20);
+    default: return QColor(0xd8, 0x30, 0x30);
+    }
+}
+
+QPixmap transparentPixmap(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+}
+
+namespace QualityIcons {
+
+// A 16 x 16 face: sad for 0, straight for 1, smiling for 2.
+QIcon face(int quality)
+{
+    QPixmap pixmap = transparentPixmap(QSize(16, 16));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(qualityColour(quality).darker(150), 1));
+    painter.setBrush(qualityColour(quality));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.drawPoint(QPointF(5.5, 6));
+    painter.drawPoint(QPointF(10.5, 6));
+    QPainterPath mouth;
+    const double corners = quality == 2 ? 9.5 : quality == 1 ? 10.5 : 11.5;
+    const double middle = quality == 2 ? 12.5 : quality == 1 ? 10.5 : 9;
+    mouth.moveTo(5, corners);
+    mouth.quadTo(8, middle, 11, corners);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(mouth);
+    return QIcon(pixmap);
+}
+
+QList<QIcon> faces()
+{
+    return {face(0), face(1), face(2)};
+}
+
+QIcon square(int quality)
+{
+    QPixmap pixmap = transparentPixmap(QSize(12, 12));
+    QPainter painter(&pixmap);
+    painter.setPen(qualityColour(quality).darker(150));
+    painter.setBrush(qualityColour(quality));
+    painter.drawRect(QRect(1, 1, 10, 10));
+    return QIcon(pixmap);
+}
+
+// A 16 x 16 yellow triangle with an exclamation mark.
+QPixmap warning()
+{
+    QPixmap pixmap = transparentPixmap(QSize(16, 16));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+    painter.setBrush(QColor(0xff, 0xd0, 0x20));
+    painter.drawPolygon(QPolygonF({QPointF(8, 1), QPointF(15, 14.5), QPointF(1, 14.5)}));
+    painter.setPen(QPen(Qt::black, 1.6));
+    painter.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+    painter.drawPoint(QPointF(8, 12.5));
+    return pixmap;
+}
+
+QPixmap standIn(Stand stand, QSize size)
+{
+    QPixmap pixmap = transparentPixmap(size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(pixmap.rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, stand == Stand::Loading ? Qt::DotLine : Qt::SolidLine));
+    painter.setBrush(QColor(0xee, 0xee, 0xee));
+    painter.drawRect(frame);
+    if (stand == Stand::Loading)
+        return pixmap;
+    // A damaged file gets a grey cross, a missing one a red one.
+    painter.setPen(QPen(stand == Stand::Missing ? QColor(0xd0, 0x20, 0x20) : QColor(0x70, 0x70, 0x70), 3));
+    const QPointF centre = frame.center();
+    const double half = std::min(frame.width(), frame.height()) / 3;
+    painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
+    painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
+    return pixmap;
+}
+
+}

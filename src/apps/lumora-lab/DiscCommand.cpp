@@ -1,4 +1,6 @@
+#include "LabArguments.h"
 #include "LabCommands.h"
+#include "LabHelp.h"
 #include "LabOutput.h"
 
 #include "backend/DiscImageWriter.h"
@@ -11,9 +13,6 @@
 #include <cstdio>
 
 namespace {
-const QString Synopsis = QStringLiteral(
-    "disc status --drive DRIVE | disc write --drive DRIVE [--verify] FOLDER ID [FOLDER ID ...] | "
-    "disc iso -o FILE.iso [--verify] FOLDER ID [FOLDER ID ...]");
 
 QJsonObject statusJson(const Recorder& recorder, const MediumStatus& status)
 {
@@ -34,16 +33,15 @@ QJsonObject statusJson(const Recorder& recorder, const MediumStatus& status)
     };
 }
 
-// FOLDER ID pairs; false when the words do not pair up.
-bool takeLayout(const QStringList& words, DiscLayout& layout)
+// The orders of FOLDER ID pairs.
+DiscLayout layoutOf(const QStringList& pairs)
 {
-    if (words.isEmpty() || words.size() % 2 != 0)
-        return false;
-    for (int i = 0; i < words.size(); i += 2) {
-        const QString folder = QFileInfo(words[i]).absoluteFilePath();
-        layout.addOrder(DiscOrder(words[i + 1], folder, words[i + 1]));
+    DiscLayout layout;
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        const QString folder = QFileInfo(pairs[i]).absoluteFilePath();
+        layout.addOrder(DiscOrder(pairs[i + 1], folder, pairs[i + 1]));
     }
-    return true;
+    return layout;
 }
 
 QJsonArray orderIds(const DiscLayout& layout)
@@ -65,11 +63,13 @@ int failWith(const RecorderResult& result)
     return LabOutput::fail(result.message.isEmpty() ? QStringLiteral("failed") : result.message);
 }
 
-int status(QStringList args)
+int status(const QStringList& words)
 {
-    const QString drive = LabOutput::takeOption(args, QStringLiteral("--drive"));
-    if (drive.isEmpty() || !args.isEmpty())
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("disc status"), words);
+    const QString drive = args.requiredOption(QStringLiteral("--drive"), QStringLiteral("DRIVE"));
+    args.operands({});
+    if (!args.ok())
+        return args.usageError();
     Recorder recorder;
     if (!recorder.open(drive))
         return LabOutput::fail(recorder.errorText());
@@ -77,13 +77,14 @@ int status(QStringList args)
     return 0;
 }
 
-int write(QStringList args)
+int write(const QStringList& words)
 {
-    const QString drive = LabOutput::takeOption(args, QStringLiteral("--drive"));
-    const bool verify = LabOutput::takeFlag(args, QStringLiteral("--verify"));
-    DiscLayout layout;
-    if (drive.isEmpty() || !takeLayout(args, layout))
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("disc write"), words);
+    const QString drive = args.requiredOption(QStringLiteral("--drive"), QStringLiteral("DRIVE"));
+    const bool verify = args.flag(QStringLiteral("--verify"));
+    const DiscLayout layout = layoutOf(args.operandPairs(QStringLiteral("FOLDER"), QStringLiteral("ID")));
+    if (!args.ok())
+        return args.usageError();
     Recorder recorder;
     if (!recorder.open(drive))
         return LabOutput::fail(recorder.errorText());
@@ -122,13 +123,14 @@ int write(QStringList args)
     return 0;
 }
 
-int iso(QStringList args)
+int iso(const QStringList& words)
 {
-    const QString output = LabOutput::takeOption(args, QStringLiteral("-o"));
-    const bool verify = LabOutput::takeFlag(args, QStringLiteral("--verify"));
-    DiscLayout layout;
-    if (output.isEmpty() || !takeLayout(args, layout))
-        return LabOutput::usage(Synopsis);
+    LabArguments args(QStringLiteral("disc iso"), words);
+    const QString output = args.requiredOption(QStringLiteral("-o"), QStringLiteral("FILE.iso"));
+    const bool verify = args.flag(QStringLiteral("--verify"));
+    const DiscLayout layout = layoutOf(args.operandPairs(QStringLiteral("FOLDER"), QStringLiteral("ID")));
+    if (!args.ok())
+        return args.usageError();
     DiscImageWriter writer;
     QEventLoop loop;
     RecorderResult result;
@@ -156,9 +158,7 @@ int iso(QStringList args)
 // backend as vexoburner, and reports a drive's medium.
 int runDiscCommand(const QStringList& args)
 {
-    if (args.isEmpty())
-        return LabOutput::usage(Synopsis);
-    const QString command = args.first();
+    const QString command = args.value(0);
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("status"))
         return status(rest);
@@ -166,5 +166,5 @@ int runDiscCommand(const QStringList& args)
         return write(rest);
     if (command == QLatin1String("iso"))
         return iso(rest);
-    return LabOutput::usage(Synopsis);
+    return LabHelp::unknownCommand(QStringLiteral("disc"), command);
 }

@@ -37,14 +37,36 @@ bool LabArguments::flag(const QString& name)
     return m_words.removeAll(name) > 0;
 }
 
-QStringList LabArguments::operands(const QStringList& names)
+bool LabArguments::noOptionLeft()
 {
     for (const QString& word : std::as_const(m_words)) {
         if (word.size() > 1 && word.startsWith(QLatin1Char('-'))) {
             note(QStringLiteral("unknown option ") + word);
-            return {};
+            return false;
         }
     }
+    return true;
+}
+
+QStringList LabArguments::operandPairs(const QString& first, const QString& second)
+{
+    if (!noOptionLeft())
+        return {};
+    if (m_words.isEmpty()) {
+        note(QStringLiteral("missing ") + first + QLatin1Char(' ') + second);
+        return {};
+    }
+    if (m_words.size() % 2 != 0) {
+        note(QStringLiteral("missing ") + second + QStringLiteral(" after ") + m_words.last());
+        return {};
+    }
+    return m_words;
+}
+
+QStringList LabArguments::operands(const QStringList& names)
+{
+    if (!noOptionLeft())
+        return {};
     if (m_words.size() < names.size()) {
         note(QStringLiteral("missing ") + names.mid(m_words.size()).join(QLatin1Char(' ')));
         return {};

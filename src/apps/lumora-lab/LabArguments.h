@@ -21,6 +21,9 @@ public:
     // The remaining words when they are exactly the named operands (e.g.
     // {"FILE"}) and no unknown option is left; else empty and a problem.
     QStringList operands(const QStringList& names);
+    // The remaining words as one or more pairs of the named operands (e.g.
+    // "FOLDER", "ID"); else empty and a problem.
+    QStringList operandPairs(const QString& first, const QString& second);
 
     bool ok() const { return m_problem.isEmpty(); }
     // "lumora-lab COMMAND: PROBLEM (lumora-lab COMMAND --help tells more)"
@@ -29,6 +32,8 @@ public:
 
 private:
     void note(const QString& problem);
+    // False, with a problem, when a word left is an option.
+    bool noOptionLeft();
 
     QString m_command;
     QStringList m_words;

@@ -75,10 +75,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no drive") << QStringList({ QStringLiteral("status") }) << 2 << QStringLiteral("usage");
+        QTest::newRow("no drive") << QStringList({ QStringLiteral("status") }) << 2 << QStringLiteral("missing --drive DRIVE");
         QTest::newRow("folder without id") << QStringList({ QStringLiteral("write"), QStringLiteral("--drive"), QStringLiteral("stdio:/dev/null"), QStringLiteral("x") })
-                                           << 2 << QStringLiteral("usage");
-        QTest::newRow("unknown command") << QStringList({ QStringLiteral("burn") }) << 2 << QStringLiteral("usage");
+                                           << 2 << QStringLiteral("missing ID after x");
+        QTest::newRow("unknown command") << QStringList({ QStringLiteral("burn") }) << 2 << QStringLiteral("unknown command \"burn\"");
         QTest::newRow("drive in a missing folder")
             << QStringList({ QStringLiteral("status"), QStringLiteral("--drive"), QStringLiteral("stdio:/nonexistent-folder/x.iso") }) << 1 << QString();
         QTest::newRow("missing order file") << QStringList({ QStringLiteral("iso"), QStringLiteral("-o"), QStringLiteral("@/x.iso"), QStringLiteral("@/nothing"), First })

@@ -109,6 +109,8 @@ private:
     qint32 m_mediaId = 0;
     int m_updateMask = 0;
     FtpFailure m_connectFailure;
+    // The design lists (their bits) whose check failed this time.
+    int m_uncheckedLists = 0;
     std::vector<FtpFailure> m_failures;
     std::vector<UpdateRow> m_rows;
     int m_currentRow = -1;

@@ -145,6 +145,10 @@ void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing()
     }
     for (const auto& record : lab.priceList.updates)
         record->port = port;
+    // A design list of an earlier check offers nothing while the server
+    // cannot be asked.
+    TestSupport::writeFile(lab.appFile(QStringLiteral("UpdateTemp/album.ini")),
+        "[COMMON]\r\ntemplates=1\r\n[TEMPLATE1]\r\nalbumid=9999\r\nid=1\r\nname=Old\r\nfilename=old.zqat\r\n");
     const QStringList filesBefore = filesBelow(lab.appDir.path());
     const QByteArray priceListBefore = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);

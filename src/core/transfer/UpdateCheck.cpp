@@ -115,8 +115,10 @@ bool UpdateCheck::connectTo(const QString& recordName)
 {
     m_connectFailure = FtpFailure();
     const Endpoint* record = m_priceList.findUpdate(recordName);
-    if (!record)
+    if (!record) {
+        m_connectFailure = FtpFailure(QString(), 0, FtpFailure::Reason::NoServer);
         return false;
+    }
     m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
     if (m_client.connectAndLogon())
         return true;

@@ -83,7 +83,7 @@ public:
 
 private:
     // False when the record is missing or the logon failed; the failure is
-    // then in m_connectFailure (none for a missing record).
+    // then in m_connectFailure.
     bool connectTo(const QString& recordName);
     QString recordPath(const QString& recordName) const;
     // Fetches remote + ".md5" to `digestFile` and sets `bit` unless

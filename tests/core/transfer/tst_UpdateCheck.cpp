@@ -120,6 +120,8 @@ void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing_data()
                              << QStringLiteral("The server %s refused the connection");
     QTest::newRow("timed out") << QStringLiteral("silent") << int(Reason::TimedOut)
                                << QStringLiteral("The server %s did not answer in time");
+    QTest::newRow("no server record") << QStringLiteral("no record") << int(Reason::NoServer)
+                                      << QStringLiteral("No update server is known: the price list is missing or names none");
     QTest::newRow("damaged digest") << QStringLiteral("damaged") << int(Reason::DamagedDigest)
                                     << QStringLiteral("The server %s published a damaged digest file");
 }
@@ -140,6 +142,8 @@ void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing()
         port = silent->port();
     } else if (fault == QLatin1String("closed port")) {
         port = UploadFixture::closedPort();
+    } else if (fault == QLatin1String("no record")) {
+        lab.priceList.updates.clear();
     } else {
         lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"), "<html>not found</html>\r\n");
     }

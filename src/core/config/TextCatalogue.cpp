@@ -65,6 +65,7 @@ const Entry catalogue[] = {
     { "errors", "020", { "The file does not exist on the server %s" } },
     { "errors", "021", { "The connection to %s broke" } },
     { "errors", "022", { "The server %s published a damaged digest file" } },
+    { "errors", "023", { "No update server is known: the price list is missing or names none" } },
     { "status", "001", { "Order is OK" } },
     { "status", "002", { "Order is not OK" } },
     { "status", "003", { "Empty order!" } },

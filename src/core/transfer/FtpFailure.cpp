@@ -34,6 +34,8 @@ ReasonText reasonText(FtpFailure::Reason reason)
         return { "021", "The connection to %s broke" };
     case Reason::DamagedDigest:
         return { "022", "The server %s published a damaged digest file" };
+    case Reason::NoServer:
+        return { "023", "No update server is known: the price list is missing or names none" };
     }
     return { "", "" };
 }

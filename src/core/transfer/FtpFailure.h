@@ -23,6 +23,8 @@ public:
         Broken,
         // The published digest file is not a 32-character hexadecimal digest.
         DamagedDigest,
+        // No server to ask: the price list is missing or names none.
+        NoServer,
     };
 
     FtpFailure() = default;

@@ -43,6 +43,7 @@ void UpdateCheck::checkForUpdates()
     m_updateMask = 0;
     m_currentRow = -1;
     m_failures.clear();
+    m_uncheckedLists = 0;
     const bool connected = connectTo(PriceListRecord);
     activity();
     const FtpFailure software = checkItem(connected, SoftwareRemote, m_installer.tempFile(SoftwareName + DigestSuffix),
@@ -114,8 +115,10 @@ bool UpdateCheck::connectTo(const QString& recordName)
 {
     m_connectFailure = FtpFailure();
     const Endpoint* record = m_priceList.findUpdate(recordName);
-    if (!record)
+    if (!record) {
+        m_connectFailure = FtpFailure(QString(), 0, FtpFailure::Reason::NoServer);
         return false;
+    }
     m_client.setEndpoint(FtpLogon::endpoint(*record, m_settings));
     if (m_client.connectAndLogon())
         return true;
@@ -166,7 +169,11 @@ void UpdateCheck::noteFailure(const FtpFailure& failure)
 void UpdateCheck::checkList(const QString& recordName, const QString& localName, int bit)
 {
     const QString copy = m_installer.tempFile(localName);
-    noteFailure(checkItem(connectTo(recordName), recordPath(recordName), copy + DigestSuffix, copy, copy, bit));
+    const FtpFailure failure
+        = checkItem(connectTo(recordName), recordPath(recordName), copy + DigestSuffix, copy, copy, bit);
+    if (failure.isFailure())
+        m_uncheckedLists |= bit;
+    noteFailure(failure);
     m_client.quit();
 }
 
@@ -191,7 +198,9 @@ void UpdateCheck::buildRows(bool priceListFailed)
     }
     const auto designs = [this](const QString& listName, UpdateDesignList::Kind kind, int bit) {
         const QString list = m_installer.tempFile(listName);
-        if (!QFileInfo::exists(list))
+        // A list from an earlier check offers nothing the server cannot be
+        // asked for now.
+        if (!QFileInfo::exists(list) || (m_uncheckedLists & bit))
             return;
         m_updateMask &= ~bit;
         if (UpdateDesignList::appendNewDesigns(list, kind, m_priceList, m_language, m_rows))

@@ -83,7 +83,7 @@ public:
 
 private:
     // False when the record is missing or the logon failed; the failure is
-    // then in m_connectFailure (none for a missing record).
+    // then in m_connectFailure.
     bool connectTo(const QString& recordName);
     QString recordPath(const QString& recordName) const;
     // Fetches remote + ".md5" to `digestFile` and sets `bit` unless
@@ -109,6 +109,8 @@ private:
     qint32 m_mediaId = 0;
     int m_updateMask = 0;
     FtpFailure m_connectFailure;
+    // The design lists (their bits) whose check failed this time.
+    int m_uncheckedLists = 0;
     std::vector<FtpFailure> m_failures;
     std::vector<UpdateRow> m_rows;
     int m_currentRow = -1;

@@ -120,6 +120,8 @@ void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing_data()
                              << QStringLiteral("The server %s refused the connection");
     QTest::newRow("timed out") << QStringLiteral("silent") << int(Reason::TimedOut)
                                << QStringLiteral("The server %s did not answer in time");
+    QTest::newRow("no server record") << QStringLiteral("no record") << int(Reason::NoServer)
+                                      << QStringLiteral("No update server is known: the price list is missing or names none");
     QTest::newRow("damaged digest") << QStringLiteral("damaged") << int(Reason::DamagedDigest)
                                     << QStringLiteral("The server %s published a damaged digest file");
 }
@@ -140,11 +142,17 @@ void tst_UpdateCheck::failedCheckSaysWhyAndChangesNothing()
         port = silent->port();
     } else if (fault == QLatin1String("closed port")) {
         port = UploadFixture::closedPort();
+    } else if (fault == QLatin1String("no record")) {
+        lab.priceList.updates.clear();
     } else {
         lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"), "<html>not found</html>\r\n");
     }
     for (const auto& record : lab.priceList.updates)
         record->port = port;
+    // A design list of an earlier check offers nothing while the server
+    // cannot be asked.
+    TestSupport::writeFile(lab.appFile(QStringLiteral("UpdateTemp/album.ini")),
+        "[COMMON]\r\ntemplates=1\r\n[TEMPLATE1]\r\nalbumid=9999\r\nid=1\r\nname=Old\r\nfilename=old.zqat\r\n");
     const QStringList filesBefore = filesBelow(lab.appDir.path());
     const QByteArray priceListBefore = TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3")));
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);

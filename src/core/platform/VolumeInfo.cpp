@@ -2,9 +2,12 @@
 
 #include "io/LocalFileName.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -109,10 +112,34 @@ int driveTypeOf(const QStorageInfo& storage)
 
 VolumeInfo VolumeInfo::of(const QString& path)
 {
-    VolumeInfo info;
     const QString folder = existingAncestor(path);
     if (folder.isEmpty())
-        return info;
+        return {};
+    // Reading the mount table costs far more than the picture it is asked
+    // for, and an order's pictures sit on a few volumes: answers are kept
+    // per device for a moment, short enough that a swapped disc is seen.
+    struct stat folderInfo {};
+    if (::stat(LocalFileName::encode(folder).constData(), &folderInfo) != 0)
+        return ofFolder(folder);
+    static QMutex mutex;
+    static QHash<dev_t, std::pair<qint64, VolumeInfo>> recent;
+    constexpr qint64 KeptMs = 2000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = recent.constFind(folderInfo.st_dev);
+        if (found != recent.constEnd() && now - found->first >= 0 && now - found->first < KeptMs)
+            return found->second;
+    }
+    const VolumeInfo info = ofFolder(folder);
+    const QMutexLocker lock(&mutex);
+    recent.insert(folderInfo.st_dev, { now, info });
+    return info;
+}
+
+VolumeInfo VolumeInfo::ofFolder(const QString& folder)
+{
+    VolumeInfo info;
     const QStorageInfo storage(folder);
     if (!storage.isValid())
         return info;

@@ -17,7 +17,12 @@ public:
     // The volume of the nearest existing folder of `path` (so that a missing
     // file on a present medium still names that medium). Empty label and
     // serial and type Unknown when nothing can be found.
+    // Any thread.
     static VolumeInfo of(const QString& path);
+
+private:
+    // The volume of an existing folder, read afresh.
+    static VolumeInfo ofFolder(const QString& folder);
 };
 
 // The serial text of the volume that holds `path` (see VolumeInfo::of).

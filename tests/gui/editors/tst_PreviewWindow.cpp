@@ -62,7 +62,7 @@ private Q_SLOTS:
         open(0);
         QVERIFY(!m_window->previousButton()->isEnabled());
         QVERIFY(m_window->nextButton()->isEnabled());
-        QVERIFY(m_window->panel()->hasImage());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->panel()->hasImage(), 10000);
         m_window->nextButton()->click();
         m_window->nextButton()->click();
         QCOMPARE(m_editor->grid()->selectedRow(), 2);

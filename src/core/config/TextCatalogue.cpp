@@ -55,6 +55,7 @@ const Entry catalogue[] = {
     { "errors", "011", { "File not found" } },
     { "errors", "012", { "Packaging failed!" } },
     { "errors", "013", { "Undefined error" } },
+    { "errors", "014", { "Too long! At most %d characters." } },
     { "status", "001", { "Order is OK" } },
     { "status", "002", { "Order is not OK" } },
     { "status", "003", { "Empty order!" } },

@@ -54,7 +54,7 @@ bool couponAccepted(const QString& value, const QDateTime& now)
 
 CustomerFieldCheck::Result CustomerFieldCheck::check(Field field, const QString& value, const QDateTime& now)
 {
-    if (Cp1250::encode(value).size() > capacity(field))
+    if (!fits(field, value))
         return refused({ tooLong });
     switch (field) {
     case Field::Email:
@@ -84,6 +84,11 @@ int CustomerFieldCheck::capacity(Field field)
     default:
         return static_cast<int>(CustomerDataFile::MaxRawText);
     }
+}
+
+bool CustomerFieldCheck::fits(Field field, const QString& value)
+{
+    return Cp1250::encode(value).size() <= capacity(field);
 }
 
 QString CustomerFieldCheck::text(const Message& message, Field field, const Language& language)

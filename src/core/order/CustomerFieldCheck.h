@@ -32,6 +32,7 @@ public:
     static Result check(Field field, const QString& value, const QDateTime& now);
     // The most windows-1250 bytes the field's record holds.
     static int capacity(Field field);
+    static bool fits(Field field, const QString& value);
     // The message's text; a too-long warning names the field's capacity.
     static QString text(const Message& message, Field field, const Language& language);
 

@@ -18,6 +18,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
+#include "order/OrderForm.h"
 #include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"
 #include "update/UpdateWindow.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     m_orderName = text("standards", "003", "noname");
     applyLanguage();
     createInformant();
+    createOrderForm();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     showPage(m_infoPage, m_infoButton);
@@ -117,6 +119,8 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The order form writes the customer data into the settings store.
+    delete m_orderForm;
     saveOnExit();
     // The window clears the queue, so it goes first; the queue then stops
     // and waits for its worker.
@@ -296,6 +300,14 @@ void MainWindow::createInformant()
     applyInformantTexts();
 }
 
+void MainWindow::createOrderForm()
+{
+    m_orderForm = new OrderForm(*this, m_orderFormPage);
+    auto* layout = new QVBoxLayout(m_orderFormPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_orderForm);
+}
+
 void MainWindow::applyInformantTexts()
 {
     m_informant->applyTexts(SerialDate::toDateTime(m_order->priceList().expiryDate).date());
@@ -438,6 +450,14 @@ void MainWindow::prepareUpdateWindow(UpdateWindow& form)
     form.check().setMediaId(m_mediaId);
     form.onNewOrder = [this] { return newOrderForUpdate(); };
     connect(&form, &UpdateWindow::catalogueReloadRequested, this, &MainWindow::reloadCatalogue);
+}
+
+bool MainWindow::startNewOrder()
+{
+    if (m_newOrder)
+        return m_newOrder();
+    m_order->clearOrder();
+    return true;
 }
 
 bool MainWindow::newOrderForUpdate()

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class InformationPage;
+class OrderForm;
 class UpdateWindow;
 class UploadWindow;
 class UploadQueue;
@@ -127,6 +128,10 @@ public:
     // the order); true when the order is empty afterwards. The update
     // window runs it before it replaces the price list.
     void setNewOrderStep(std::function<bool()> newOrder);
+    // Runs the installed "new order" step, or empties the order without one;
+    // true when the order is empty afterwards.
+    bool startNewOrder();
+    OrderForm* orderForm() const { return m_orderForm; }
 
     void updateOnlineState();
 
@@ -153,6 +158,7 @@ private:
     QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);
     void createPages(QWidget* client);
     void createInformant();
+    void createOrderForm();
     void applyInformantTexts();
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();
@@ -201,6 +207,7 @@ private:
     InformationPage* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
+    OrderForm* m_orderForm = nullptr;
     QPointer<QWidget> m_activePage;
     QPointer<QWidget> m_activeTab;
 };

@@ -19,11 +19,12 @@ int main(int argc, char* argv[])
         { QStringLiteral("pricelist"), runPricelistCommand },
         { QStringLiteral("design"), runDesignCommand },
         { QStringLiteral("lang"), runLangCommand },
+        { QStringLiteral("map"), runMapCommand },
         { QStringLiteral("code"), runCodeCommand },
         { QStringLiteral("order"), runOrderCommand },
     };
     if (args.isEmpty() || groups.find(args.first()) == groups.end())
-        return LabOutput::usage(QStringLiteral("pricelist|design|lang|code|order ..."));
+        return LabOutput::usage(QStringLiteral("pricelist|design|lang|map|code|order ..."));
     const QString group = args.takeFirst();
     return groups.at(group)(args);
 }

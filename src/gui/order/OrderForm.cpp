@@ -5,6 +5,7 @@
 #include "catalogue/Transport.h"
 #include "config/Language.h"
 #include "imaging/WinColor.h"
+#include "io/Rounding.h"
 #include "order/CustomerSettings.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
@@ -15,6 +16,7 @@
 
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
+#include "order/MapPanel.h"
 #include "order/StatusImages.h"
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
@@ -27,6 +29,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -42,6 +45,9 @@ constexpr quint32 mapColour = 12773117;
 constexpr quint32 regionColour = 4568313;
 constexpr quint32 overColour = 12694411;
 constexpr quint32 evenPanelColour = 16777215;
+constexpr quint32 markedRegionColour = 13561855;
+constexpr quint32 whiteColour = 16777215;
+constexpr double mapShareOfPage = 0.6;
 constexpr int keyColumnWidth = 100;
 constexpr int mapHeight = 104;
 constexpr int statusImageWidth = 30;
@@ -136,6 +142,7 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
     layout->setRowStretch(1, 1);
 
     applyLanguage();
+    colourMap();
     fillTransports(TransportList::AllRegions);
     loadCustomer();
     connect(&m_main, &MainWindow::orderViewsChanged, this, &OrderForm::refreshBasket);
@@ -278,10 +285,15 @@ QWidget* OrderForm::createTransportPage()
     QVBoxLayout* layout = pageLayout(page);
     layout->setSpacing(0);
 
-    m_mapArea = filled(new QWidget, mapColour);
-    m_mapArea->setObjectName(QStringLiteral("MapPanel"));
-    m_mapArea->setFixedHeight(mapHeight);
-    auto* mapLayout = new QVBoxLayout(m_mapArea);
+    m_transportPage = page;
+    page->installEventFilter(this);
+    m_mapPanel = new MapPanel;
+    filled(m_mapPanel, mapColour);
+    m_mapPanel->setFixedHeight(mapHeight);
+    m_mapPanel->setProportional(true);
+    m_mapPanel->load(m_main.settings().appDir() + QStringLiteral("hungary.map"), true);
+    m_mapPanel->setDefaultMouseOverColor(overColour);
+    auto* mapLayout = new QVBoxLayout(m_mapPanel);
     mapLayout->setContentsMargins(2, 2, 2, 2);
     mapLayout->addStretch(1);
     m_fullListButton = new GradientButton;
@@ -289,7 +301,8 @@ QWidget* OrderForm::createTransportPage()
     m_fullListButton->setFixedHeight(22);
     mapLayout->addWidget(m_fullListButton, 0, Qt::AlignRight | Qt::AlignBottom);
     connect(m_fullListButton, &QAbstractButton::clicked, this, [this] { fillTransports(TransportList::AllRegions); });
-    layout->addWidget(m_mapArea);
+    connect(m_mapPanel, &MapPanel::mapClicked, this, [this](MapRegion* region) { fillTransports(region->regionId()); });
+    layout->addWidget(m_mapPanel);
 
     m_regionName = new QLabel;
     m_regionName->setObjectName(QStringLiteral("pRegionName"));
@@ -526,7 +539,46 @@ void OrderForm::fillTransports(qint32 region)
         layout->insertWidget(static_cast<int>(m_panels.size()), panel);
         m_panels << panel;
     }
-    m_regionName->setText(m_fullListButton->text());
+    const MapRegion* shown = region == TransportList::AllRegions ? nullptr : m_mapPanel->regionById(region);
+    m_regionName->setText(region == TransportList::AllRegions ? m_fullListButton->text()
+                                                              : shown ? shown->name() : QString());
+}
+
+void OrderForm::colourMap()
+{
+    for (int i = 0; i < m_mapPanel->regionCount(); ++i) {
+        if (m_mapPanel->region(i)->regionColor() == markedRegionColour)
+            m_mapPanel->region(i)->setRegionColor(whiteColour);
+    }
+    const auto mark = [this](qint32 id) {
+        if (MapRegion* region = m_mapPanel->regionById(id))
+            region->setRegionColor(markedRegionColour);
+    };
+    if (m_main.mediaId() > 0) {
+        mark(2);
+    } else {
+        for (const auto& transport : m_main.order().priceList().transports) {
+            if (transport->mapRegion > 0)
+                mark(transport->mapRegion);
+        }
+    }
+    m_mapPanel->update();
+}
+
+void OrderForm::fitMap()
+{
+    const QSize original = m_mapPanel->originalSize();
+    if (original.width() <= 0)
+        return;
+    const int byWidth = static_cast<int>(roundHalfEven(double(original.height()) / original.width() * (m_transportPage->width() - 8)));
+    m_mapPanel->setFixedHeight(std::min(byWidth, static_cast<int>(mapShareOfPage * m_transportPage->height())));
+}
+
+bool OrderForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_transportPage && event->type() == QEvent::Resize)
+        fitMap();
+    return QWidget::eventFilter(watched, event);
 }
 
 TransportPanel* OrderForm::addTransportPanel(const Transport& transport, const QString& title, const QString& price)

@@ -11,6 +11,7 @@ class Address;
 class Grid;
 class GradientButton;
 class GradientCheckBox;
+class MapPanel;
 class MainWindow;
 class PageControl;
 class QLabel;
@@ -67,6 +68,10 @@ public:
     GradientButton* orderButton() const { return m_orderButton; }
     const QList<TransportPanel*>& transportPanels() const { return m_panels; }
     QLabel* regionName() const { return m_regionName; }
+    MapPanel* mapPanel() const { return m_mapPanel; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString text(const char* section, const char* key, const char* defaultText) const;
@@ -84,6 +89,8 @@ private:
     void copyAddress(Grid* from, const QList<int>& rows, Grid* to, Address& target);
     void setBill(bool on);
     TransportPanel* addTransportPanel(const class Transport& transport, const QString& title, const QString& price);
+    void colourMap();
+    void fitMap();
     void refreshBasket();
     void refreshStatus();
     bool prepareFolder(QString& folder);
@@ -110,7 +117,8 @@ private:
     QWidget* m_billPanel = nullptr;
     GradientButton* m_orderButton = nullptr;
     GradientButton* m_fullListButton = nullptr;
-    QWidget* m_mapArea = nullptr;
+    MapPanel* m_mapPanel = nullptr;
+    QWidget* m_transportPage = nullptr;
     QLabel* m_regionName = nullptr;
     QScrollArea* m_transportScroll = nullptr;
     QWidget* m_transportList = nullptr;

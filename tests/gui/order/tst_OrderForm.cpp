@@ -5,6 +5,7 @@
 #include "config/IniFile.h"
 #include "grid/Grid.h"
 #include "order/Order.h"
+#include "order/MapPanel.h"
 #include "order/OrderForm.h"
 #include "order/OrderList.h"
 #include "order/TransportPanel.h"
@@ -66,7 +67,13 @@ private Q_SLOTS:
         QCOMPARE(panels.size(), 8);
         QCOMPARE(panels.front()->transportId(), 1);
         QCOMPARE(form.regionName()->text(), QStringLiteral("Teljes lista"));
-        form.fillTransports(4);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        MapPanel* map = form.mapPanel();
+        QCOMPARE(map->regionCount(), 20);
+        QVERIFY(map->height() > 50);
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->toPanel(map->regionById(4)->data().namePosition));
+        QCOMPARE(form.regionName()->text(), QStringLiteral("Hajdú-Bihar"));
         QList<qint32> ids;
         for (const TransportPanel* panel : form.transportPanels())
             ids << panel->transportId();

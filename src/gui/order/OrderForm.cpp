@@ -17,6 +17,8 @@
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
 #include "order/MapPanel.h"
+#include "order/OrderDoneDialog.h"
+#include "order/OrderSummaryDialog.h"
 #include "order/StatusImages.h"
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
@@ -124,8 +126,14 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
     chooseFolder = [this](const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(this, title, start);
     };
-    confirmOrder = [] { return true; };
-    orderDone = [](const QString&, const QString&) { return false; };
+    confirmOrder = [this] {
+        OrderSummaryDialog summary(m_main.order(), m_main.language(), m_main.oxIni(), window());
+        return summary.exec() == QDialog::Accepted;
+    };
+    orderDone = [this](const QString& orderId, const QString& folder) {
+        OrderDoneDialog done(orderId, folder, m_main.language(), m_main.oxIni(), window());
+        return done.exec() == QDialog::Accepted;
+    };
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -181,6 +181,7 @@ private Q_SLOTS:
         QFile::remove(m_picture);
         const QString parent = m_root->filePath(QStringLiteral("orders"));
         form.chooseFolder = [&parent](const QString&, const QString&) { return parent; };
+        form.confirmOrder = [] { return true; };
         bool done = false;
         form.orderDone = [&done](const QString&, const QString&) { return done = true; };
         ModalAnswer failure(answerWith(MessageDialog::ResultOk));

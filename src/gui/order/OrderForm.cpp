@@ -51,6 +51,7 @@ constexpr quint32 markedRegionColour = 13561855;
 constexpr quint32 whiteColour = 16777215;
 constexpr double mapShareOfPage = 0.6;
 constexpr int keyColumnWidth = 100;
+constexpr int keyValueRowHeight = 20;
 constexpr int mapHeight = 104;
 constexpr int statusImageWidth = 30;
 constexpr int packagingSteps = 4;
@@ -185,7 +186,8 @@ Grid* OrderForm::createKeyValueGrid(const char* name, int rows)
     value.autoWidth = true;
     grid->refreshColumns();
     grid->setRowCount(rows);
-    grid->setFixedHeight(rows * grid->rowHeight() + 4);
+    grid->setRowHeight(keyValueRowHeight);
+    grid->setFixedHeight(rows * keyValueRowHeight + 4);
     return grid;
 }
 
@@ -199,10 +201,11 @@ QWidget* OrderForm::createBasketPage()
     GridColumn& product = m_basketGrid->addColumn(GridColumn::Kind::Tree, QStringLiteral("product"), QString(), 150);
     product.autoWidth = true;
     product.footerKind = GridColumn::FooterKind::Caption;
-    m_basketGrid->addColumn(GridColumn::Kind::Text, QStringLiteral("count"), QString(), 50);
-    GridColumn& price = m_basketGrid->addColumn(GridColumn::Kind::Text, QStringLiteral("price"), QString(), 90);
+    m_basketGrid->addColumn(GridColumn::Kind::Text, QStringLiteral("count"), QString(), 40);
+    GridColumn& price = m_basketGrid->addColumn(GridColumn::Kind::Text, QStringLiteral("price"), QString(), 75);
     price.alignment = Qt::AlignRight | Qt::AlignVCenter;
     price.footerKind = GridColumn::FooterKind::Caption;
+    m_basketGrid->setShowHeader(false);
     m_basketGrid->setShowFooter(true);
     m_basketGrid->refreshColumns();
     pageLayout(page)->addWidget(m_basketGrid);
@@ -432,7 +435,7 @@ void OrderForm::applyLanguage()
     m_orderButton->setText(text("frmOrderMain", "101.011", "Order"));
     m_fullListButton->setText(text("frmOrder", "103.025", "Full list"));
     m_fullListButton->setFixedWidth(m_fullListButton->fontMetrics().horizontalAdvance(m_fullListButton->text()) + 24);
-    m_basketGrid->setFooterCaption(QStringLiteral("product"), text("standards", "001", "Összesen") + QLatin1Char(':'));
+    m_basketGrid->setFooterCaption(QStringLiteral("product"), text("standards", "001", "Sum") + QLatin1Char(':'));
 }
 
 void OrderForm::loadCustomer()

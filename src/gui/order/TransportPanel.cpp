@@ -117,6 +117,7 @@ void TransportPanel::setWebText(const QString& text)
 {
     m_webText = text;
     m_webValue->setText(literal(text));
+    placeWebEntry();
     refreshColours();
 }
 
@@ -141,6 +142,21 @@ void TransportPanel::setCaptions(const QString& address, const QString& phone, c
     m_phoneCaption->setText(literal(phone));
     m_emailCaption->setText(literal(email));
     m_webCaption->setText(literal(web));
+    layoutRows();
+}
+
+void TransportPanel::layoutRows()
+{
+    // The caption column is 40 pixels unless a caption needs more.
+    int captions = captionWidth;
+    for (QLabel* caption : { m_addressCaption, m_phoneCaption, m_emailCaption, m_webCaption })
+        captions = std::max(captions, caption->fontMetrics().horizontalAdvance(caption->text()) + 2);
+    m_captionExtra = captions - captionWidth;
+    for (QLabel* caption : { m_addressCaption, m_phoneCaption, m_emailCaption })
+        caption->setGeometry(captionLeft, caption->y(), captions, rowHeight);
+    for (QLabel* value : { m_addressValue, m_phoneValue, m_emailValue })
+        value->move(valueLeft + m_captionExtra, value->y());
+    resizeEvent(nullptr);
 }
 
 void TransportPanel::setLinkHints(const QString& email, const QString& web)
@@ -216,8 +232,26 @@ void TransportPanel::resizeEvent(QResizeEvent*)
     const int priceWidth = m_price->fontMetrics().horizontalAdvance(m_price->text()) + 8;
     m_price->setGeometry(width() - priceWidth - 4, m_price->y(), priceWidth, rowHeight);
     m_title->setGeometry(20, m_title->y(), std::max(0, m_price->x() - 24), rowHeight);
-    for (QLabel* value : { m_addressValue, m_phoneValue, m_webValue })
+    for (QLabel* value : { m_addressValue, m_phoneValue })
         value->resize(std::max(0, width() - value->x() - 4), rowHeight);
+    placeWebEntry();
+}
+
+void TransportPanel::placeWebEntry()
+{
+    // On a narrow panel the web entry moves left, over the end of the
+    // e-mail column, so that the link shows whole.
+    int captionX = webCaptionLeft + m_captionExtra;
+    int valueX = webValueLeft + 2 * m_captionExtra;
+    const int needed = m_webValue->fontMetrics().horizontalAdvance(m_webValue->text()) + 4;
+    const int overflow = valueX + needed - (width() - 4);
+    if (overflow > 0) {
+        captionX -= overflow;
+        valueX -= overflow;
+    }
+    m_webCaption->setGeometry(captionX, m_webCaption->y(), captionWidth + m_captionExtra, rowHeight);
+    m_webValue->setGeometry(valueX, m_webValue->y(), std::max(0, width() - valueX - 4), rowHeight);
+    m_emailValue->resize(std::max(0, captionX - m_emailValue->x() - 4), rowHeight);
 }
 
 void TransportPanel::enterEvent(QEnterEvent*)

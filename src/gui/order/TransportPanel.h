@@ -64,6 +64,8 @@ protected:
 
 private:
     QLabel* addLabel(int x, int y, int width, Qt::Alignment alignment);
+    void layoutRows();
+    void placeWebEntry();
     void refreshColours();
     void styleLink(QLabel* label, bool isLink);
 
@@ -87,6 +89,8 @@ private:
     QColor m_tagColor = QColor(0x80, 0, 0);
     QColor m_textColor;
     QColor m_linkColor = Qt::blue;
+    // Pixels the caption column grew beyond 40 for the longest caption.
+    int m_captionExtra = 0;
     bool m_coloring = false;
     bool m_hovered = false;
     qint32 m_transportId = -1;

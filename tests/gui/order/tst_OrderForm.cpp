@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using Field = OrderForm::Field;
@@ -190,6 +191,37 @@ private Q_SLOTS:
         QVERIFY(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("A csomagolás nem sikerült!")));
         QVERIFY(!done);
         QVERIFY(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(OrderList(main->ordersListPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+    void packagingOntoAFullFileSystem()
+    {
+        const QString mountPoint = m_root->filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                               QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint });
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here");
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        // More than the volume holds, less than it holds with the form's allowance.
+        QVERIFY(TestSupport::padWithNoise(m_picture, 300000));
+        fillPersonal(form);
+        form.chooseTransport(1);
+        form.chooseFolder = [&mountPoint](const QString&, const QString&) { return mountPoint; };
+        form.confirmOrder = [] { return true; };
+        bool done = false;
+        form.orderDone = [&done](const QString&, const QString&) { return done = true; };
+        ModalAnswer failure(answerWith(MessageDialog::ResultOk));
+        form.orderButton()->click();
+        const QStringList left = QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QProcess::execute(QStringLiteral("umount"), { mountPoint });
+        QVERIFY(failure.answered());
+        QVERIFY(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Nincs elég szabad hely!")));
+        QVERIFY(!done);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
         QVERIFY(OrderList(main->ordersListPath()).entries(OrderList::Packed).isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include "imaging/WinColor.h"
 #include "order/Order.h"
 #include "order/OrderBasketView.h"
+#include "order/OrderPreflight.h"
 #include "order/OrderStatusList.h"
 
 #include "grid/Grid.h"
@@ -134,6 +135,11 @@ void OrderSummaryDialog::fillBasket(const Order& order)
 void OrderSummaryDialog::fillStatus(const Order& order)
 {
     m_statusGrid->beginUpdate();
+    for (const OrderPreflight::Finding& finding : OrderPreflight::check(order)) {
+        const int row = m_statusGrid->addRow();
+        m_statusGrid->setCellImage(QStringLiteral("nxcStatus"), row, OrderPreflight::icon(finding));
+        m_statusGrid->setCellText(QStringLiteral("nxcStatusText"), row, OrderPreflight::text(finding, m_language));
+    }
     for (const OrderStatusList::Line& line : OrderStatusList::summary(order, m_language)) {
         const int row = m_statusGrid->addRow();
         m_statusGrid->setCellImage(QStringLiteral("nxcStatus"), row, line.icon);

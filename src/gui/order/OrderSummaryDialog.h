@@ -9,7 +9,7 @@ class Language;
 class Order;
 
 // The order summary shown before packaging: the basket with its totals and
-// the hints of the order. Accepted ("Continue ordering") goes on with the
+// the hints of the order, led by what its preflight found. Accepted ("Continue ordering") goes on with the
 // packaging run; rejected ("Back to products") ends it. Closing writes
 // "ORDER" / "askbefore" from its "do not show again" box.
 class OrderSummaryDialog : public QDialog {

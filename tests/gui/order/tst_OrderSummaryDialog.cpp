@@ -37,7 +37,11 @@ private Q_SLOTS:
         OrderSummaryDialog dialog(order, language, settings);
         QCOMPARE(dialog.basketGrid()->rowCount(), 2);
         QCOMPARE(dialog.basketGrid()->cellText(QStringLiteral("product"), 0), QStringLiteral("Poster"));
-        QCOMPARE(dialog.statusGrid()->cellText(QStringLiteral("nxcStatusText"), 0), QStringLiteral("Buy photos!"));
+        // A 300 x 200 picture on a 30 cm poster leads the hints.
+        QCOMPARE(dialog.statusGrid()->cellText(QStringLiteral("nxcStatusText"), 0),
+                 QStringLiteral("Resolution too low for a sharp print! medium 1: ") + pictures.picture);
+        QCOMPARE(dialog.statusGrid()->cellImage(QStringLiteral("nxcStatus"), 0), 2);
+        QCOMPARE(dialog.statusGrid()->cellText(QStringLiteral("nxcStatusText"), 1), QStringLiteral("Buy photos!"));
         dialog.askBeforeBox()->setChecked(tick);
         dialog.open();
         dialog.findChild<QAbstractButton*>(button)->click();

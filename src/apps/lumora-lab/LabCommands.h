@@ -8,6 +8,7 @@
 int runPricelistCommand(const QStringList& args);
 int runDesignCommand(const QStringList& args);
 int runLangCommand(const QStringList& args);
+int runMapCommand(const QStringList& args);
 int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
 int runDiscCommand(const QStringList& args);

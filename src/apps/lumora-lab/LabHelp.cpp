@@ -30,6 +30,12 @@ const Entry entries[] = {
     { "design build", "SRC.json -o FILE", "write a design file from its JSON form (the inverse of dump)",
         "  SRC.json  a design as \"design dump\" prints it\n"
         "  -o FILE   the design file to write\n" },
+    { "map dump", "FILE", "print the map of delivery regions (hungary.map) as its INI text",
+        "  FILE  the map file of a program folder (a zlib stream of windows-1250 text)\n"
+        "The text goes to standard output as UTF-8.\n" },
+    { "map build", "INI -o FILE", "write a map file from its INI text (the inverse of dump)",
+        "  INI      the map's INI text in UTF-8, as \"map dump\" prints it\n"
+        "  -o FILE  the map file to write\n" },
     { "lang check", "FILE", "list the keys a language file lacks and the keys no program looks up",
         "  FILE  a language file such as languages/hungarian.lang (windows-1250 INI text)\n"
         "Exit 0 when no key is missing.\n" },

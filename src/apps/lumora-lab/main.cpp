@@ -34,6 +34,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("pricelist"), runPricelistCommand },
         { QStringLiteral("design"), runDesignCommand },
         { QStringLiteral("lang"), runLangCommand },
+        { QStringLiteral("map"), runMapCommand },
         { QStringLiteral("code"), runCodeCommand },
         { QStringLiteral("order"), runOrderCommand },
         { QStringLiteral("disc"), runDiscCommand },

@@ -93,3 +93,26 @@ bool OrderStatusList::couponUsable(const CouponCode& coupon, const QDateTime& no
         return coupon.useNumber == 1;
     return SerialDate::fromDateTime(now) <= coupon.expiry;
 }
+
+QList<OrderStatusList::Line> OrderStatusList::summary(const Order& order, const Language& language)
+{
+    QList<Line> lines;
+    if (order.itemsTotal() < order.priceList().minimumOrderPrice)
+        lines.append({ Missing, statusText(language, "013", "Minimum order price!") });
+    if (order.calendars().finishedCount() < order.calendars().count())
+        lines.append({ Warning, statusText(language, "009", "You have not finished calendars!") });
+    if (order.albums().finishedCount() < order.albums().count())
+        lines.append({ Warning, statusText(language, "010", "You have not finished albums!") });
+    if (order.photos().count() == 0)
+        lines.append({ Notice, statusText(language, "015", "Buy photos!") });
+    if (order.posters().count() == 0)
+        lines.append({ Notice, statusText(language, "016", "Buy posters!") });
+    if (order.calendars().finishedCount() == 0)
+        lines.append({ Notice, statusText(language, "017", "Buy calendars!") });
+    if (order.albums().finishedCount() == 0)
+        lines.append({ Notice, statusText(language, "018", "Buy albums!") });
+    lines.append({ -1, QString() });
+    lines.append({ Warning, language.text(QStringLiteral("standards"), QStringLiteral("020"), QStringLiteral("ATTENTION!")) });
+    lines.append({ Warning, statusText(language, "021", "You can order several product in one package!") });
+    return lines;
+}

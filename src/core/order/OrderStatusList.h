@@ -27,6 +27,10 @@ public:
     // `now`: the local date and time the expiry dates are compared with.
     static OrderStatusList build(const Order& order, const Language& language, bool isOnline,
                                  const QDateTime& now);
+    // The hints of the order summary shown before packaging: minimum price,
+    // unfinished calendars and albums, product kinds not yet ordered, then
+    // an empty line (icon -1) and two fixed reminders.
+    static QList<Line> summary(const Order& order, const Language& language);
     // A valid coupon that is still usable: a use-limited coupon only with
     // use number 1, another one until its expiry.
     static bool couponUsable(const CouponCode& coupon, const QDateTime& now);

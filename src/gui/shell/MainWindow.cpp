@@ -20,6 +20,7 @@
 #include "editors/ProductsPage.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
+#include "order/OrderForm.h"
 #include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"
 #include "update/UpdateWindow.h"
@@ -112,6 +113,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     applyLanguage();
     createInformant();
     createProductsPage();
+    createOrderForm();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     showPage(m_infoPage, m_infoButton);
@@ -121,6 +123,8 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The order form writes the customer data into the settings store.
+    delete m_orderForm;
     saveOnExit();
     // The editors detach from the order, which goes before the child widgets.
     delete m_productsPage;
@@ -314,6 +318,14 @@ void MainWindow::createProductsPage()
     layout->addWidget(m_productsPage);
 }
 
+void MainWindow::createOrderForm()
+{
+    m_orderForm = new OrderForm(*this, m_orderFormPage);
+    auto* layout = new QVBoxLayout(m_orderFormPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_orderForm);
+}
+
 void MainWindow::applyInformantTexts()
 {
     // Without a price list there is no expiry date to show (its serial 0
@@ -461,6 +473,14 @@ void MainWindow::prepareUpdateWindow(UpdateWindow& form)
     form.check().setMediaId(m_mediaId);
     form.onNewOrder = [this] { return newOrderForUpdate(); };
     connect(&form, &UpdateWindow::catalogueReloadRequested, this, &MainWindow::reloadCatalogue);
+}
+
+bool MainWindow::startNewOrder()
+{
+    if (m_newOrder)
+        return m_newOrder();
+    m_order->clearOrder();
+    return true;
 }
 
 bool MainWindow::newOrderForUpdate()

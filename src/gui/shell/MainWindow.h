@@ -21,6 +21,7 @@ class QLabel;
 class QTimer;
 class InformationPage;
 class ProductsPage;
+class OrderForm;
 class UpdateWindow;
 class UploadWindow;
 class UploadQueue;
@@ -129,6 +130,10 @@ public:
     // the order); true when the order is empty afterwards. The update
     // window runs it before it replaces the price list.
     void setNewOrderStep(std::function<bool()> newOrder);
+    // Runs the installed "new order" step, or empties the order without one;
+    // true when the order is empty afterwards.
+    bool startNewOrder();
+    OrderForm* orderForm() const { return m_orderForm; }
 
     void updateOnlineState();
 
@@ -156,6 +161,7 @@ private:
     void createPages(QWidget* client);
     void createInformant();
     void createProductsPage();
+    void createOrderForm();
     void applyInformantTexts();
     QWidget* addPage(const char* name, QWidget* client);
     void createStatusBar();
@@ -206,6 +212,7 @@ private:
     QWidget* m_ordersPage = nullptr;
     ProductsPage* m_productsPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
+    OrderForm* m_orderForm = nullptr;
     QPointer<QWidget> m_activePage;
     QPointer<QWidget> m_activeTab;
 };

@@ -155,6 +155,18 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("2 You have not finished albums!")));
     }
 
+    void summaryOfPostersOnly()
+    {
+        Order order;
+        PosterMedium* medium = addPosterMedia(order.priceList(), 1, 1000);
+        QVERIFY(order.addPoster(m_folder.picture, medium, nullptr, 30, 1));
+        QStringList lines;
+        for (const OrderStatusList::Line& line : OrderStatusList::summary(order, Language()))
+            lines << QString::number(line.icon) + QLatin1Char(' ') + line.text;
+        QCOMPARE(lines, (QStringList { u"3 Buy photos!"_s, u"3 Buy calendars!"_s, u"3 Buy albums!"_s, u"-1 "_s,
+                                       u"2 ATTENTION!"_s, u"2 You can order several product in one package!"_s }));
+    }
+
     void textsComeFromTheLanguageFile()
     {
         const QString file = m_folder.dir.filePath(QStringLiteral("test.lang"));

@@ -396,14 +396,16 @@ private Q_SLOTS:
     {
         {
             auto main = create();
-            SettingsSchema::writeString(main->oxIni(), SettingsSchema::SavePath, QStringLiteral("/home/anna/Rendelések"));
+            SettingsSchema::writeString(main->oxIni(), SettingsSchema::ConnectionProxyServer, QStringLiteral("proxy.példa"));
             QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
         }
         QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
         QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/pricelist.mht")));
         IniFile saved;
         QVERIFY(saved.loadXmlFile(m_data + QStringLiteral("/lumora.settings")));
-        QCOMPARE(SettingsSchema::readString(saved, SettingsSchema::SavePath), QStringLiteral("/home/anna/Rendelések"));
+        QCOMPARE(SettingsSchema::readString(saved, SettingsSchema::ConnectionProxyServer), QStringLiteral("proxy.példa"));
+        // The order form wrote its folder before the store was saved.
+        QVERIFY(QFileInfo(SettingsSchema::readString(saved, SettingsSchema::SavePath)).isDir());
     }
 
     void helpButton()

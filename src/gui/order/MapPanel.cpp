@@ -1,0 +1,190 @@
+#include "order/MapPanel.h"
+
+#include "imaging/WinColor.h"
+#include "io/Rounding.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+int rounded(double value)
+{
+    return static_cast<int>(roundHalfEven(value));
+}
+
+}
+
+MapPanel::MapPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MapPanel"));
+    setMouseTracking(true);
+}
+
+MapPanel::~MapPanel() = default;
+
+bool MapPanel::load(const QString& path, bool compressed)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    hideHint();
+    m_hovered = nullptr;
+    m_regions.clear();
+    const auto map = MapFile::load(path, compressed);
+    if (!map) {
+        m_name.clear();
+        m_originalSize = QSize();
+        update();
+        return false;
+    }
+    m_name = map->name;
+    m_originalSize = map->originalSize;
+    m_defaultRegionColor = map->defaultRegionColor;
+    m_defaultMouseOverColor = map->defaultMouseOverColor;
+    m_defaultFrameColor = map->defaultFrameColor;
+    for (const MapFile::Region& read : map->regions)
+        m_regions.push_back(std::make_unique<MapRegion>(read));
+    for (const auto& child : m_regions) {
+        if (child->data().parent < 0)
+            continue;
+        for (const auto& parent : m_regions) {
+            if (parent->regionId() == child->data().parent)
+                parent->children().append(child.get());
+        }
+    }
+    rebuild();
+    update();
+    return true;
+}
+
+MapRegion* MapPanel::region(int index) const
+{
+    return index >= 0 && index < regionCount() ? m_regions[static_cast<size_t>(index)].get() : nullptr;
+}
+
+MapRegion* MapPanel::regionById(int id) const
+{
+    for (const auto& region : m_regions) {
+        if (region->regionId() == id)
+            return region.get();
+    }
+    return nullptr;
+}
+
+MapRegion* MapPanel::regionAt(const QPoint& point) const
+{
+    MapRegion* found = nullptr;
+    for (const auto& region : m_regions) {
+        if ((!found || region->data().zOrder > found->data().zOrder) && region->outline().contains(point))
+            found = region.get();
+    }
+    return found;
+}
+
+QPoint MapPanel::toPanel(const QPoint& mapPoint) const
+{
+    const double w = width();
+    const double h = height();
+    const double mapWidth = m_originalSize.width();
+    const double mapHeight = m_originalSize.height();
+    if (mapWidth <= 0 || mapHeight <= 0)
+        return {};
+    if (m_proportional) {
+        const double s = h >= mapHeight * (w / mapWidth) ? w / mapWidth : h / mapHeight;
+        return { rounded(mapPoint.x() * s), rounded(mapPoint.y() * s) };
+    }
+    return { rounded(w * mapPoint.x() / mapWidth), rounded(h * mapPoint.y() / mapHeight) };
+}
+
+void MapPanel::setProportional(bool on)
+{
+    m_proportional = on;
+    rebuild();
+    update();
+}
+
+void MapPanel::hideHint()
+{
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+void MapPanel::rebuild()
+{
+    for (const auto& region : m_regions)
+        region->build([this](const QPoint& point) { return toPanel(point); });
+}
+
+void MapPanel::resizeEvent(QResizeEvent*)
+{
+    hideHint();
+    rebuild();
+}
+
+void MapPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    std::vector<const MapRegion*> order;
+    for (const auto& region : m_regions)
+        order.push_back(region.get());
+    std::stable_sort(order.begin(), order.end(), [](const MapRegion* a, const MapRegion* b) {
+        return a->data().zOrder < b->data().zOrder;
+    });
+    for (const MapRegion* region : order)
+        drawRegion(painter, *region);
+}
+
+void MapPanel::drawRegion(QPainter& painter, const MapRegion& region) const
+{
+    const MapFile::Region& settings = region.data();
+    if (!settings.visible)
+        return;
+    painter.setPen(QPen(WinColor::toColor(settings.frameColor), 1));
+    painter.setBrush(WinColor::toColor(region.isHighlighted() ? settings.mouseOverColor : settings.regionColor));
+    painter.drawPath(region.outline());
+    if (!settings.nameVisible)
+        return;
+    QFont font(settings.fontFace);
+    font.setPointSize(std::max(1, settings.fontSize));
+    painter.setFont(font);
+    painter.setPen(WinColor::toColor(settings.fontColor));
+    painter.drawText(region.namePosition(), settings.displayName);
+}
+
+void MapPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    hover(regionAt(event->position().toPoint()), event->globalPosition().toPoint());
+}
+
+void MapPanel::leaveEvent(QEvent*)
+{
+    hover(nullptr, {});
+}
+
+void MapPanel::hover(MapRegion* region, const QPoint& globalPosition)
+{
+    if (region == m_hovered)
+        return;
+    hideHint();
+    if (m_hovered)
+        m_hovered->setHighlighted(false);
+    m_hovered = region;
+    if (region && region->data().mouseEvents)
+        region->setHighlighted(true);
+    if (region && region->data().showHint)
+        QToolTip::showText(globalPosition, region->data().hint, this, {}, -1);
+    update();
+}
+
+void MapPanel::mousePressEvent(QMouseEvent* event)
+{
+    MapRegion* region = regionAt(event->position().toPoint());
+    if (!region || !region->data().mouseEvents)
+        return;
+    hideHint();
+    Q_EMIT mapClicked(region, event->modifiers(), event->button());
+}

@@ -1,0 +1,263 @@
+#include "GuiTestMain.h"
+#include "ModalAnswer.h"
+#include "ModelFixture.h"
+#include "TestSupport.h"
+#include "config/IniFile.h"
+#include "grid/Grid.h"
+#include "order/Order.h"
+#include "order/MapPanel.h"
+#include "order/OrderForm.h"
+#include "order/OrderList.h"
+#include "order/TransportPanel.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageDialog.h"
+#include "uikit/GradientButton.h"
+#include "uikit/GradientCheckBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using Field = OrderForm::Field;
+
+namespace {
+
+std::function<void(QWidget*)> answerWith(int result)
+{
+    return [result](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->done(result); };
+}
+
+const QString statusText = QStringLiteral("nxcStatusText");
+
+QStringList statusLines(const OrderForm& form)
+{
+    QStringList lines;
+    for (int row = 0; row < form.statusGrid()->rowCount(); ++row)
+        lines << form.statusGrid()->cellText(statusText, row);
+    return lines;
+}
+
+}
+
+// The order form inside the real main window on the demo catalogue, in a
+// temporary home of its own.
+class tst_OrderForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_app = m_root->filePath(QStringLiteral("app"));
+        TestSupport::makeDemoProgramFolder(m_app);
+        qputenv("HOME", m_root->filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("home/.local/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_root->filePath(QStringLiteral("home/.config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_root->filePath(QStringLiteral("etc/xdg")).toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", m_root->filePath(QStringLiteral("home/Documents")).toUtf8());
+    }
+
+    void transportListOfTheDemo()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        const QList<TransportPanel*>& panels = form.transportPanels();
+        QCOMPARE(panels.size(), 8);
+        QCOMPARE(panels.front()->transportId(), 1);
+        QCOMPARE(form.regionName()->text(), QStringLiteral("Teljes lista"));
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        MapPanel* map = form.mapPanel();
+        QCOMPARE(map->regionCount(), 20);
+        QVERIFY(map->height() > 50);
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->toPanel(map->regionById(4)->data().namePosition));
+        QCOMPARE(form.regionName()->text(), QStringLiteral("Hajdú-Bihar"));
+        QList<qint32> ids;
+        for (const TransportPanel* panel : form.transportPanels())
+            ids << panel->transportId();
+        QCOMPARE(ids, (QList<qint32> { 2, 8, 5 }));
+    }
+
+    void refusedValuesAreNotStored()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        {
+            ModalAnswer warning(answerWith(MessageDialog::ResultOk));
+            QVERIFY(!form.enterPersonal(Field::Email, QStringLiteral("a@b.c")));
+            QVERIFY(warning.answered());
+        }
+        QVERIFY(main->order().customer().email().isEmpty());
+        QVERIFY(form.enterPersonal(Field::Email, QStringLiteral("a@b.cd;e@f.gh")));
+        QCOMPARE(main->order().customer().email(), QStringLiteral("a@b.cd;e@f.gh"));
+        {
+            ModalAnswer warning(answerWith(MessageDialog::ResultOk));
+            QVERIFY(!form.enterPersonal(Field::ZipCode, QStringLiteral("123456")));
+            QVERIFY(warning.answered());
+        }
+        QVERIFY(!form.enterPersonal(Field::CouponCode, QStringLiteral("AAAA-AAAA-AAAA-AAAA")));
+        QVERIFY(main->order().customer().couponCode().isEmpty());
+    }
+
+    void statusDecidesTheButton()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        QVERIFY(!form.orderButton()->isEnabled());
+        QVERIFY(statusLines(form).contains(QStringLiteral("Üres megrendelés!")));
+        addPhoto(*main);
+        fillPersonal(form);
+        form.chooseTransport(2);
+        QCOMPARE(form.orderGrid()->cellText(QStringLiteral("value"), OrderForm::TransportRow),
+                 QStringLiteral("Futárszolgálat házhoz szállítással"));
+        QVERIFY(statusLines(form).contains(QStringLiteral("Töltse ki a szállítási adatokat!")));
+        QVERIFY(!form.orderButton()->isEnabled());
+        form.findChild<QAbstractButton*>(QStringLiteral("bCopyToTransport"))->click();
+        QCOMPARE(main->order().customer().transportAddress().city(), QStringLiteral("Pécs"));
+        QVERIFY(form.orderButton()->isEnabled());
+        QCOMPARE(form.statusGrid()->footerText(statusText), QStringLiteral("A megrendelés rendben van"));
+
+        form.billBox()->setChecked(true);
+        QVERIFY(main->order().customer().needBill());
+        QVERIFY(statusLines(form).contains(QStringLiteral("Töltse ki a számlázási adatokat!")));
+        QVERIFY(!form.orderButton()->isEnabled());
+    }
+
+    void customerDataSurviveARestart()
+    {
+        {
+            auto main = create();
+            fillPersonal(*main->orderForm());
+            QVERIFY(main->orderForm()->enterPersonal(Field::CouponCode, QString()));
+        }
+        auto main = create();
+        QCOMPARE(main->order().customer().address().street(), QStringLiteral("Király utca 1"));
+        QCOMPARE(main->orderForm()->personalGrid()->cellText(QStringLiteral("value"), int(Field::Phone)),
+                 QStringLiteral("+36 72 123 4567"));
+        QVERIFY(QFileInfo(main->orderForm()->orderFolder()).isDir());
+    }
+
+    void packagesIntoTheChosenFolder()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        fillPersonal(form);
+        form.chooseTransport(1);
+        QVERIFY(form.orderButton()->isEnabled());
+        const QString parent = m_root->filePath(QStringLiteral("orders/new"));
+        int summaries = 0;
+        form.confirmOrder = [&summaries] { return ++summaries > 0; };
+        form.chooseFolder = [&parent](const QString&, const QString&) { return parent; };
+        QString doneId;
+        QString doneFolder;
+        form.orderDone = [&](const QString& id, const QString& folder) {
+            doneId = id;
+            doneFolder = folder;
+            return false;
+        };
+        form.orderButton()->click();
+
+        QCOMPARE(summaries, 1);
+        QCOMPARE(doneId.size(), 12);
+        QCOMPARE(doneFolder, parent + QLatin1Char('/') + doneId);
+        for (const char* name : { "pictures.data", "orders.data", "customer.data", "megrendeles.html" })
+            QVERIFY2(QFileInfo::exists(doneFolder + QLatin1Char('/') + QLatin1String(name)), name);
+        OrderList list(main->ordersListPath());
+        QVERIFY(list.contains(OrderList::Packed, doneFolder));
+        QVERIFY(main->order().isEmpty());
+        QCOMPARE(form.orderFolder(), parent);
+    }
+
+    void packagingFailureIsShown()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        fillPersonal(form);
+        form.chooseTransport(1);
+        QFile::remove(m_picture);
+        const QString parent = m_root->filePath(QStringLiteral("orders"));
+        form.chooseFolder = [&parent](const QString&, const QString&) { return parent; };
+        form.confirmOrder = [] { return true; };
+        bool done = false;
+        form.orderDone = [&done](const QString&, const QString&) { return done = true; };
+        ModalAnswer failure(answerWith(MessageDialog::ResultOk));
+        form.orderButton()->click();
+        QVERIFY(failure.answered());
+        QVERIFY(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("A csomagolás nem sikerült!")));
+        QVERIFY(!done);
+        QVERIFY(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(OrderList(main->ordersListPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+    void packagingOntoAFullFileSystem()
+    {
+        const QString mountPoint = m_root->filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                               QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mountPoint });
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here");
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        // More than the volume holds, less than it holds with the form's allowance.
+        QVERIFY(TestSupport::padWithNoise(m_picture, 300000));
+        fillPersonal(form);
+        form.chooseTransport(1);
+        form.chooseFolder = [&mountPoint](const QString&, const QString&) { return mountPoint; };
+        form.confirmOrder = [] { return true; };
+        bool done = false;
+        form.orderDone = [&done](const QString&, const QString&) { return done = true; };
+        ModalAnswer failure(answerWith(MessageDialog::ResultOk));
+        form.orderButton()->click();
+        const QStringList left = QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QProcess::execute(QStringLiteral("umount"), { mountPoint });
+        QVERIFY(failure.answered());
+        QVERIFY(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Nincs elég szabad hely!")));
+        QVERIFY(!done);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+        QVERIFY(OrderList(main->ordersListPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+private:
+    std::unique_ptr<MainWindow> create()
+    {
+        MainWindow::Startup startup;
+        startup.appDir = m_app;
+        startup.onlineProbe = [] { return true; };
+        startup.openDocument = [](const QUrl&) { return true; };
+        auto main = std::make_unique<MainWindow>(startup);
+        main->showPage(main->orderFormPage(), nullptr);
+        return main;
+    }
+
+    void addPhoto(MainWindow& main)
+    {
+        m_picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
+        PriceList& list = main.order().priceList();
+        QVERIFY(main.order().addPhoto(m_picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    static void fillPersonal(OrderForm& form)
+    {
+        QVERIFY(form.enterPersonal(Field::Name, QStringLiteral("Kiss Anna")));
+        QVERIFY(form.enterPersonal(Field::Email, QStringLiteral("anna@example.com")));
+        QVERIFY(form.enterPersonal(Field::Phone, QStringLiteral("+36 72 123 4567")));
+        QVERIFY(form.enterPersonal(Field::ZipCode, QStringLiteral("7621")));
+        QVERIFY(form.enterPersonal(Field::City, QStringLiteral("Pécs")));
+        QVERIFY(form.enterPersonal(Field::Street, QStringLiteral("Király utca 1")));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_app;
+    QString m_picture;
+};
+
+LUMORA_GUI_TEST_MAIN(tst_OrderForm)
+#include "tst_OrderForm.moc"

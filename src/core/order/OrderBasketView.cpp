@@ -41,11 +41,11 @@ OrderBasketView OrderBasketView::build(const Order& order, const Language& langu
     OrderBasketView view;
     if (order.photos().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("001"), QStringLiteral("Photo")),
-                           countText(order.photos().totalQuantity(), pieces), order.photos().totalPrice(),
+                           countText(order.photos().totalQuantity(), pieces), order.photos().group().totalPrice(),
                            groupRows(order.photos().group(), pieces) });
     if (order.posters().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("002"), QStringLiteral("Poster")),
-                           countText(order.posters().totalQuantity(), pieces), order.posters().totalPrice(),
+                           countText(order.posters().totalQuantity(), pieces), order.posters().group().totalPrice(),
                            groupRows(order.posters().group(), pieces) });
     if (order.calendars().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("003"), QStringLiteral("Calendar")),

@@ -71,6 +71,28 @@ private Q_SLOTS:
         QCOMPARE(OrderBasketView::caption(order, QStringLiteral("Nyaralás")), QStringLiteral("Lumora - Nyaralás"));
     }
 
+    // A size's minimum charge shows in its line, and the kind's price is
+    // the sum of its lines, as the order total counts it.
+    void kindPriceIsTheSumOfItsLines()
+    {
+        Order order;
+        PriceList& list = order.priceList();
+        list.currency = QStringLiteral("Ft");
+        PhotoSize* small = addPhotoSize(list, 1, 59);
+        small->minimumQuantity = 10;
+        PhotoSize* large = addPhotoSize(list, 2, 2490);
+        QVERIFY(order.addPhoto(m_folder.picture, small, true, false, 3, nullptr));
+        QVERIFY(order.addPhoto(m_folder.picture, large, true, false, 1, nullptr));
+
+        const OrderBasketView view = OrderBasketView::build(order, Language());
+        QCOMPARE(flatten(view.rows), (QStringList {
+                                         u"Photo|4pcs|3080"_s,
+                                         u"  size 1|3pcs|590"_s,
+                                         u"  size 2|1pcs|2490"_s,
+                                     }));
+        QCOMPARE(view.footer, QStringLiteral("3080 Ft"));
+    }
+
     void oneAlbumRowPerAlbum()
     {
         Order order;

@@ -11,12 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +55,7 @@ OrderDoneDialog::OrderDoneDialog(const QString& orderId, const QString& folder, 
     m_disc = addButton("bWriteToCD", text("frmDone", "107.008", "Write order to CD/DVD"));
     m_copy = addButton("bCopyTo", text("frmDone", "107.010", "Copy the order to"));
     m_close = addButton("bClose", text("frmDone", "107.009", "Nothing, close this window"));
-    m_disc->setEnabled(!burnerProgram().isEmpty());
+    m_disc->setEnabled(burner().isInstalled());
     auto* pathLabel = new QLabel(text("frmDone", "107.005", "Saved order directory") + QLatin1Char(':'));
     auto* hint = new QLabel(QStringLiteral("*") + text("frmDone", "107.006", "Order id is inportant! Memorize it!"));
     hint->setObjectName(QStringLiteral("lHint"));
@@ -100,26 +97,14 @@ GradientButton* OrderDoneDialog::addButton(const char* name, const QString& capt
     return button;
 }
 
-QString OrderDoneDialog::burnerProgram()
+BurnerLauncher OrderDoneDialog::burner()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("vexoburner"), { QCoreApplication::applicationDirPath() });
+    return BurnerLauncher(QCoreApplication::applicationDirPath());
 }
 
 void OrderDoneDialog::writeToDisc()
 {
-    const QString program = burnerProgram();
-    if (program.isEmpty())
-        return;
-    QProcess burner;
-    QEventLoop loop;
-    connect(&burner, &QProcess::finished, &loop, &QEventLoop::quit);
-    connect(&burner, &QProcess::errorOccurred, &loop, [&loop, &burner](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart || burner.state() == QProcess::NotRunning)
-            loop.quit();
-    });
-    burner.start(program, { QDir::toNativeSeparators(m_folder), m_orderId });
-    if (burner.state() != QProcess::NotRunning)
-        loop.exec();
+    burner().run(QDir::toNativeSeparators(m_folder), m_orderId);
 }
 
 void OrderDoneDialog::copyOrder()

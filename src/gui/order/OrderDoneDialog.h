@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BurnerLauncher.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -23,7 +25,8 @@ public:
     // The folder chooser of the copy; QFileDialog unless replaced.
     std::function<QString(const QString& title)> chooseFolder;
     // The disc writer beside orderdesk; empty when there is none.
-    static QString burnerProgram();
+    // The disc writer beside this program.
+    static BurnerLauncher burner();
 
     GradientButton* uploadButton() const { return m_upload; }
     GradientButton* discButton() const { return m_disc; }

@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         IniFile settings;
         OrderDoneDialog dialog(m_id, m_folder, m_language, settings);
-        QCOMPARE(dialog.discButton()->isEnabled(), !OrderDoneDialog::burnerProgram().isEmpty());
+        QCOMPARE(dialog.discButton()->isEnabled(), OrderDoneDialog::burner().isInstalled());
     }
 
 private:

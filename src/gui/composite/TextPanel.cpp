@@ -4,6 +4,13 @@
 #include <QPainter>
 #include <QTextOption>
 
+namespace {
+
+constexpr double ScreenDpi = 96;
+constexpr double DocumentDpi = 300;
+
+}
+
 TextPanel::TextPanel(QWidget* parent)
     : QWidget(parent)
 {
@@ -48,9 +55,9 @@ void TextPanel::setTextColor(const QColor& colour)
     repaint();
 }
 
-void TextPanel::setTextSize(double pixels)
+void TextPanel::setTextSize(double size)
 {
-    m_textSize = pixels;
+    m_textSize = size;
     repaint();
 }
 
@@ -103,7 +110,7 @@ void TextPanel::setHold(bool hold)
 QFont TextPanel::captionFont() const
 {
     QFont font(m_fontFamily);
-    font.setPixelSize(qMax(1, qRound(m_textSize)));
+    font.setPixelSize(qMax(1, qRound(m_textSize * ScreenDpi / DocumentDpi)));
     font.setBold(m_style & Bold);
     font.setItalic(m_style & Italic);
     font.setUnderline(m_style & Underline);

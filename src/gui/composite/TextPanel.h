@@ -36,8 +36,11 @@ public:
     int reading() const { return m_reading; }
     void setTextColor(const QColor& colour);
     QColor textColor() const { return m_textColor; }
-    // Pixel size of the font; values below 1 draw at 1.
-    void setTextSize(double pixels);
+    // Font size in document units (1/300 inch) of a 96-dpi screen, which is
+    // how the lab's page layouts size their texts: the page hands over its
+    // pixel scale of the page units and the font is drawn at 96/300 of it.
+    // Sizes that come to less than a pixel draw at 1 pixel.
+    void setTextSize(double size);
     double textSize() const { return m_textSize; }
     void setLineAlignment(int lineAlignment);
     int lineAlignment() const { return m_lineAlignment; }

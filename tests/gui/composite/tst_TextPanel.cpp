@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         TextPanel panel;
         panel.setCaption(QStringLiteral("Árvíztűrő tükörfúrógép"));
-        panel.setTextSize(20);
+        panel.setTextSize(60);
         const QImage image = drawn(panel, QSize(200, 40));
         QCOMPARE(ink(image, image.rect()), 0);
         panel.setFaceTransparent(false);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QRect, blank);
         TextPanel panel;
         panel.setFontFamily(anyFamily());
-        panel.setTextSize(24);
+        panel.setTextSize(72);
         panel.setCaption(QStringLiteral("őű ŐŰ őű"));
         panel.setAlignment(alignment);
         const QImage image = drawn(panel, QSize(400, 40));
@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         TextPanel panel;
         panel.setFontFamily(anyFamily());
-        panel.setTextSize(20);
+        panel.setTextSize(60);
         panel.setCaption(QStringLiteral("Lumora"));
         panel.setLineAlignment(TextPanel::Top);
         const QRect top(0, 0, 300, 50);
@@ -105,12 +105,13 @@ private Q_SLOTS:
     {
         TextPanel panel;
         panel.setFontFamily(anyFamily());
-        panel.setTextSize(18.4);
+        panel.setTextSize(57.4);
         panel.setStyle(0xff);
         QCOMPARE(panel.style(), 15);
         panel.setStyle(TextPanel::Bold | TextPanel::Underline);
         const QFont font = panel.captionFont();
         QVERIFY(font.bold() && font.underline() && !font.italic() && !font.strikeOut());
+        // 57.4 document units are 18.37 pixels.
         QCOMPARE(font.pixelSize(), 18);
         panel.setCaption(QStringLiteral("Lumora"));
         const int bold = ink(drawn(panel, QSize(300, 40)), QRect(0, 0, 300, 40));
@@ -125,7 +126,7 @@ private Q_SLOTS:
     {
         TextPanel panel;
         panel.setFontFamily(anyFamily());
-        panel.setTextSize(16);
+        panel.setTextSize(48);
         panel.setCaption(QStringLiteral("Lumora Lumora"));
         const QImage image = drawn(panel, QSize(30, 200));
         QVERIFY(ink(image, QRect(0, 20, 30, 100)) > 0);

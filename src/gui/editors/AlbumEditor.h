@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class Album;
+class AlbumDesign;
+class AlbumPage;
+class CompositePage;
+class GradientButton;
+class Grid;
+class Language;
+class Order;
+class Picture;
+class PictureLoader;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollArea;
+
+// The album page of the order: the albums in a grid (unfinished ones in
+// red), the pages of the selected album as thumbnails, the layouts of its
+// type, and the shown page on a composite page where pictures are dropped
+// onto places and texts typed into the selected text places. Pages are
+// added per click up to the type's largest page count and deleted down to
+// its least. Pictures decode on the loader's threads; a page shows each
+// picture as its display image arrives. Interface thread only.
+class AlbumEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    AlbumEditor(Order& order, const Language& language, QWidget* parent = nullptr);
+    ~AlbumEditor() override;
+
+    // After start-up and a price list update: captions, texts, totals.
+    void initFromPriceList();
+    // One row per album of the order; the first is selected.
+    void loadAlbums();
+    // Forgets every row, page and thumbnail (a new order).
+    void clearEditor();
+    // Totals and the shown album's row.
+    void refresh();
+
+    // An album of the type and design (indexes as the new album dialog
+    // gives them), 1 copy, the type's least pages of its first layout.
+    Album* addAlbum(int typeIndex, int designIndex);
+    void copyAlbum();
+    // Asks first; Yes removes the selected album.
+    void deleteAlbum();
+    void selectAlbum(int row);
+    void showPage(int index);
+    // The selected layout (the first without one) as many times as the
+    // pages-per-click value; stops with "Max pagecount!" at the limit.
+    void addPages();
+    // The selected pages while more than the type's least remain.
+    void deletePages();
+    // Pages per click: numbers are kept within 1..15, other text restores.
+    void typePageCount(const QString& text);
+    // Into the selected text places of the shown page, cut at 255.
+    void typeText(const QString& text);
+    // Places the files into the shown page's place `index` (first file).
+    bool placeFiles(int index, const QStringList& files);
+
+    Album* shownAlbum() const { return m_album; }
+    AlbumPage* shownPage() const { return m_page; }
+    CompositePage* compositePage() const { return m_view; }
+    Grid* grid() const { return m_grid; }
+    QListWidget* pageList() const { return m_pages; }
+    QListWidget* layoutList() const { return m_layouts; }
+    PictureLoader& loader() const { return *m_loader; }
+    int pagesPerClick() const { return m_pagesPerClick; }
+    QString totalCountText() const;
+    QString totalPriceText() const;
+    // Opens the new album dialog; tests answer it.
+    void newAlbumFromDialog();
+
+Q_SIGNALS:
+    // A message the user was shown (for the window's status, and tests).
+    void messageShown(const QString& text);
+
+private:
+    QString text(const char* section, const char* key, const char* defaultText) const;
+    void createWidgets();
+    void applyLanguage();
+    int appendRow(Album* album);
+    void refreshRow(int row);
+    void afterRowsChange();
+    void rebuildPageList();
+    void rebuildLayoutList();
+    void refreshThumbnail(int index);
+    QImage pageThumbnail(AlbumPage* page);
+    QImage designBackground(const AlbumDesign* design);
+    void requestPictures(AlbumPage* page);
+    void displayImageReady(Picture* picture);
+    void showMessage(const QString& message);
+    void selectedText(int index);
+
+    Order& m_order;
+    const Language& m_language;
+    PictureLoader* m_loader;
+    Album* m_album = nullptr;
+    AlbumPage* m_page = nullptr;
+    int m_pagesPerClick = 1;
+    QHash<const AlbumDesign*, QImage> m_backgrounds;
+
+    Grid* m_grid = nullptr;
+    QListWidget* m_pages = nullptr;
+    QListWidget* m_layouts = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    CompositePage* m_view = nullptr;
+    CompositePage* m_thumbnailView = nullptr;
+    GradientButton* m_newButton = nullptr;
+    GradientButton* m_copyButton = nullptr;
+    GradientButton* m_deleteAlbumButton = nullptr;
+    GradientButton* m_addButton = nullptr;
+    GradientButton* m_deleteButton = nullptr;
+    QLineEdit* m_pageCount = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    QLineEdit* m_text = nullptr;
+    QLabel* m_sumLabel = nullptr;
+    QLabel* m_countTotal = nullptr;
+    QLabel* m_valueLabel = nullptr;
+    QLabel* m_priceTotal = nullptr;
+};

@@ -227,6 +227,7 @@ void AlbumEditor::applyLanguage()
     m_grid->setColumnCaption(SumPrice, text("standards", "001", "Sum"));
     if (GridColumn* count = m_grid->findColumn(Count))
         count->textAfter = u' ' + text("standards", "002", "pcs");
+    m_grid->widenToCaptions();
     m_grid->refreshColumns();
     m_newButton->setText(text("frmAlbum", "105.001", "New album"));
     m_copyButton->setText(text("frmAlbum", "105.002", "Copy album"));

@@ -47,8 +47,10 @@ NewProductDialog::NewProductDialog(const PriceList& priceList, const Language& l
     layout->addWidget(createChoosers());
     layout->addStretch(1);
     layout->addWidget(createButtons());
-    resize(ClientSize);
-    setMinimumSize(ClientSize);
+    layout->setSpacing(4);
+    // The client size of the lab's layout, grown where a language's texts
+    // need more room.
+    resize(ClientSize.expandedTo(layout->minimumSize()));
 }
 
 QString NewProductDialog::text(const char* section, const char* key, const char* defaultText) const
@@ -78,7 +80,7 @@ QWidget* NewProductDialog::createHeader()
     font.setItalic(true);
     m_title->setFont(font);
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setContentsMargins(12, 8, 12, 8);
     layout->addWidget(m_title);
     return header;
 }
@@ -88,7 +90,8 @@ QWidget* NewProductDialog::createChoosers()
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("pProduct"));
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(17, 4, 17, 4);
+    grid->setContentsMargins(17, 2, 17, 0);
+    grid->setVerticalSpacing(4);
     const auto chooser = [this, box, grid](int row, QLabel*& caption, FramedText*& field, GradientButton*& button,
                                            QMenu*& menu) {
         caption = new QLabel(box);
@@ -134,7 +137,7 @@ QWidget* NewProductDialog::createButtons()
     connect(m_ok, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(12, 8, 12, 12);
+    layout->setContentsMargins(12, 4, 12, 8);
     layout->addStretch(1);
     layout->addWidget(m_ok);
     layout->addWidget(m_cancel);

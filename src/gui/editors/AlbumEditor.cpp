@@ -1,8 +1,10 @@
 #include "editors/AlbumEditor.h"
 
 #include "catalogue/AmountText.h"
+#include "catalogue/Effect.h"
 #include "catalogue/PriceList.h"
 #include "composite/CompositePage.h"
+#include "composite/PagePlace.h"
 #include "composite/TextPlace.h"
 #include "config/Language.h"
 #include "editors/AlbumPageView.h"
@@ -14,7 +16,9 @@
 #include "order/PictureLoader.h"
 #include "shell/MessageDialog.h"
 #include "uikit/GradientButton.h"
+#include "uikit/GradientCheckBox.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,6 +46,8 @@ constexpr int MaxPagesPerClick = 15;
 // places' rendered bitmaps keep detail at 60 pixels.
 constexpr int ThumbnailPageWidth = 180;
 constexpr qint32 NewTextSize = 16;
+constexpr int ModeGroup = 3;
+constexpr int AlignmentGroup = 4;
 
 GradientButton* newButton(const char* name, QWidget* parent)
 {
@@ -124,6 +130,10 @@ void AlbumEditor::createWidgets()
     m_text->setObjectName(QStringLiteral("eText"));
     m_text->setEnabled(false);
     side->addWidget(m_text);
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("pToolBox"));
+    createToolBox(box);
+    side->addWidget(box);
     top->addLayout(side);
     layout->addLayout(top, 3);
 
@@ -206,8 +216,8 @@ void AlbumEditor::createWidgets()
                     + files.join(u'\n'));
     });
     connect(m_view, &CompositePage::textSelected, this, &AlbumEditor::selectedText);
-    connect(m_view, &CompositePage::pictureSelected, this, [this] { m_text->setEnabled(false); });
-    connect(m_view, &CompositePage::pageSelectedByClick, this, [this] { m_text->setEnabled(false); });
+    connect(m_view, &CompositePage::pictureSelected, this, &AlbumEditor::selectedPicture);
+    connect(m_view, &CompositePage::pageSelectedByClick, this, [this] { chooseMode(Mode::WholePage); });
 
     m_thumbnailView = new CompositePage(this);
     m_thumbnailView->setAttribute(Qt::WA_DontShowOnScreen);
@@ -236,12 +246,38 @@ void AlbumEditor::applyLanguage()
     m_deleteButton->setText(text("buttons", "009", "Delete page"));
     m_pageCountLabel->setText(text("frmAlbum", "105.011", "Added page count"));
     m_sumLabel->setText(text("standards", "001", "Sum") + u':');
+    m_modeChecks[0]->setText(text("standards", "008", "new"));
+    m_modeChecks[1]->setText(text("standards", "009", "selected"));
+    m_modeChecks[2]->setText(text("standards", "010", "all"));
+    m_fitCheck->setText(text("standards", "011", "FIT"));
+    m_alignChecks[0]->setText(text("frmAlbum", "105.004", "left"));
+    m_alignChecks[1]->setText(text("frmAlbum", "105.006", "right"));
+    m_alignChecks[2]->setText(text("frmAlbum", "105.005", "center"));
+    m_styleChecks[0]->setText(text("frmAlbum", "105.008", "bold"));
+    m_styleChecks[1]->setText(text("frmAlbum", "105.007", "italic"));
+    m_styleChecks[2]->setText(text("frmAlbum", "105.009", "underline"));
     m_valueLabel->setText(text("standards", "013", "Price") + u':');
 }
 
 void AlbumEditor::initFromPriceList()
 {
     m_backgrounds.clear();
+    const PriceList& list = m_order.priceList();
+    m_fontBox->clear();
+    for (const QString& name : list.fontNames) {
+        m_fontBox->addItem(name);
+        const QString family = familyOf(name);
+        if (!family.isEmpty())
+            m_fontBox->setItemData(m_fontBox->count() - 1, QFont(family), Qt::FontRole);
+    }
+    for (AlbumSettings& settings : m_settings) {
+        settings = AlbumSettings();
+        settings.effect = list.effects.empty() ? nullptr : list.effects.front().get();
+        settings.fontName = list.fontNames.value(0);
+    }
+    m_album = nullptr;
+    m_page = nullptr;
+    chooseMode(Mode::New);
     applyLanguage();
     refresh();
     afterRowsChange();
@@ -356,11 +392,12 @@ Album* AlbumEditor::addAlbum(int typeIndex, int designIndex)
     Album* album = m_order.addAlbum(type, type->designs[designIndex].get(), 1);
     if (!album)
         return nullptr;
-    const QString font = list.fontNames.value(0);
+    const AlbumSettings& fresh = settings(Mode::New);
     for (int i = 0; i < qMax(1, type->minimumPages); ++i) {
         AlbumPage* page = album->addPage(type->pageLayouts.front().get());
         for (int t = 0; t < page->textCount(); ++t)
-            m_order.setAlbumText(page, t, QString(), font, false, 0, 0, 0, NewTextSize);
+            m_order.setAlbumText(page, t, QString(), fresh.fontName, false, fresh.alignment, fresh.colour,
+                                 fresh.style, fresh.fontSize);
     }
     const int row = appendRow(album);
     m_grid->setSelectedRow(row);
@@ -567,7 +604,7 @@ void AlbumEditor::addPages()
     if (layoutIndex >= int(type->pageLayouts.size()))
         return;
     PageLayout* layout = type->pageLayouts[layoutIndex].get();
-    const QString font = m_order.priceList().fontNames.value(0);
+    const AlbumSettings& fresh = settings(Mode::New);
     for (int i = 0; i < m_pagesPerClick; ++i) {
         if (m_album->pageCount() >= type->maximumPages) {
             showMessage(text("frmAlbum", "105.010", "Max pagecount!"));
@@ -575,7 +612,8 @@ void AlbumEditor::addPages()
         }
         AlbumPage* page = m_album->addPage(layout);
         for (int t = 0; t < page->textCount(); ++t)
-            m_order.setAlbumText(page, t, QString(), font, false, 0, 0, 0, NewTextSize);
+            m_order.setAlbumText(page, t, QString(), fresh.fontName, false, fresh.alignment, fresh.colour,
+                                 fresh.style, fresh.fontSize);
         auto* item = new QListWidgetItem(QString::number(m_album->pageCount()), m_pages);
         item->setTextAlignment(Qt::AlignHCenter);
         refreshThumbnail(m_album->pageCount() - 1);
@@ -612,9 +650,8 @@ bool AlbumEditor::placeFiles(int index, const QStringList& files)
 {
     if (!m_page || files.isEmpty())
         return false;
-    const PriceList& list = m_order.priceList();
-    Effect* effect = list.effects.empty() ? nullptr : list.effects.front().get();
-    if (!m_page->placeFile(index, files.first(), 0, false, true, effect)) {
+    const AlbumSettings& fresh = settings(Mode::New);
+    if (!m_page->placeFile(index, files.first(), 0, fresh.fit, fresh.correction, fresh.effect)) {
         showMessage(text("frmAlbum", "105.013", "Only picture files can be placed on a page:") + u'\n'
                     + files.first());
         return false;
@@ -630,9 +667,22 @@ void AlbumEditor::selectedText(int index)
 {
     if (!m_page || !m_page->texts(index))
         return;
-    m_text->setEnabled(true);
+    chooseMode(Mode::Selected);
     m_text->setText(m_page->texts(index)->text());
     m_text->setFocus();
+}
+
+void AlbumEditor::selectedPicture(int index)
+{
+    if (!m_page || !m_page->pictures(index))
+        return;
+    const AlbumPicture* entry = m_page->pictures(index);
+    AlbumSettings& selected = m_settings[int(Mode::Selected)];
+    selected.fit = entry->fit();
+    selected.correction = entry->correction();
+    if (entry->picture())
+        selected.effect = entry->effect();
+    chooseMode(Mode::Selected);
 }
 
 void AlbumEditor::typeText(const QString& typed)
@@ -642,16 +692,15 @@ void AlbumEditor::typeText(const QString& typed)
     const QString cut = typed.left(AlbumText::MaxLength);
     if (cut != typed)
         m_text->setText(cut);
-    const QString font = m_order.priceList().fontNames.value(0);
+    if (m_mode != Mode::Selected)
+        return;
+    const AlbumSettings& selected = settings(Mode::Selected);
     for (int i = 0; i < m_view->textPlaceCount() && i < m_page->textCount(); ++i) {
         if (!m_view->textPlace(i)->selected())
             continue;
-        AlbumText* entry = m_page->texts(i);
-        if (entry->fontName().isEmpty())
-            m_order.setAlbumText(m_page, i, cut, font, entry->rotated(), entry->alignment(), entry->colour(),
-                                 entry->style(), entry->fontSize() > 0 ? entry->fontSize() : NewTextSize);
-        else
-            entry->setText(cut);
+        const AlbumText* entry = m_page->texts(i);
+        m_order.setAlbumText(m_page, i, cut, selected.fontName, entry->rotated(), selected.alignment,
+                             selected.colour, selected.style, selected.fontSize);
         AlbumPageView::showText(*m_view, i, *entry);
     }
     m_page->changed();
@@ -662,4 +711,196 @@ void AlbumEditor::showMessage(const QString& message)
     Q_EMIT messageShown(message);
     MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Information,
                        MessageDialog::Buttons::Ok);
+}
+
+void AlbumEditor::createToolBox(QWidget* box)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 4, 0, 0);
+    grid->setSpacing(3);
+    const char* modeNames[] = {"cbNew", "cbSelected", "cbAll"};
+    const char* alignNames[] = {"cbTxtLeft", "cbTxtRight", "cbTxtCenter"};
+    const char* styleNames[] = {"cbTxtBold", "cbTxtItalic", "cbTxtUnderLine"};
+    for (int i = 0; i < 3; ++i) {
+        m_modeChecks[i] = new GradientCheckBox(box);
+        m_modeChecks[i]->setObjectName(QString::fromLatin1(modeNames[i]));
+        m_modeChecks[i]->setControlType(GradientCheckBox::RadioButton);
+        m_modeChecks[i]->setTag(ModeGroup);
+        grid->addWidget(m_modeChecks[i], 0, i);
+        connect(m_modeChecks[i], &GradientCheckBox::clicked, this, [this, i] { chooseMode(Mode(i)); });
+        m_alignChecks[i] = new GradientCheckBox(box);
+        m_alignChecks[i]->setObjectName(QString::fromLatin1(alignNames[i]));
+        m_alignChecks[i]->setControlType(GradientCheckBox::RadioButton);
+        m_alignChecks[i]->setTag(AlignmentGroup);
+        grid->addWidget(m_alignChecks[i], 3, i);
+        connect(m_alignChecks[i], &GradientCheckBox::clicked, this, [this, i] { applyAlignment(i); });
+        m_styleChecks[i] = new GradientCheckBox(box);
+        m_styleChecks[i]->setObjectName(QString::fromLatin1(styleNames[i]));
+        grid->addWidget(m_styleChecks[i], 4, i);
+        connect(m_styleChecks[i], &GradientCheckBox::clicked, this,
+                [this, i] { applyStyleBit(1 << i, m_styleChecks[i]->isChecked()); });
+    }
+    m_fitCheck = new GradientCheckBox(box);
+    m_fitCheck->setObjectName(QStringLiteral("cbFit"));
+    grid->addWidget(m_fitCheck, 1, 0);
+    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); });
+    m_rotatePicLeft = new GradientButton(QStringLiteral("⟲"), box);
+    m_rotatePicLeft->setObjectName(QStringLiteral("bRotPicLeft"));
+    m_rotatePicRight = new GradientButton(QStringLiteral("⟳"), box);
+    m_rotatePicRight->setObjectName(QStringLiteral("bRotPicRight"));
+    grid->addWidget(m_rotatePicLeft, 1, 1);
+    grid->addWidget(m_rotatePicRight, 1, 2);
+    connect(m_rotatePicLeft, &QAbstractButton::clicked, this, [this] { rotatePictures(false); });
+    connect(m_rotatePicRight, &QAbstractButton::clicked, this, [this] { rotatePictures(true); });
+    m_fontBox = new QComboBox(box);
+    m_fontBox->setObjectName(QStringLiteral("nxFont"));
+    grid->addWidget(m_fontBox, 2, 0, 1, 3);
+    connect(m_fontBox, &QComboBox::activated, this, &AlbumEditor::chooseFont);
+    m_fontSize = new QLineEdit(QString::number(NewTextSize), box);
+    m_fontSize->setObjectName(QStringLiteral("eFontSize"));
+    m_fontSize->setMaximumWidth(48);
+    grid->addWidget(m_fontSize, 5, 0);
+    connect(m_fontSize, &QLineEdit::editingFinished, this, [this] { typeFontSize(m_fontSize->text()); });
+    m_turnText = new GradientButton(QStringLiteral("↻ 180°"), box);
+    m_turnText->setObjectName(QStringLiteral("bRotateLeft"));
+    grid->addWidget(m_turnText, 5, 1, 1, 2);
+    connect(m_turnText, &QAbstractButton::clicked, this, &AlbumEditor::turnTexts);
+}
+
+QString AlbumEditor::familyOf(const QString& fontName) const
+{
+    return m_order.fontList ? m_order.fontList(fontName) : fontName;
+}
+
+AlbumSettings& AlbumEditor::current()
+{
+    return m_settings[int(m_mode)];
+}
+
+const AlbumSettings& AlbumEditor::settings(Mode mode) const
+{
+    return m_settings[int(mode)];
+}
+
+void AlbumEditor::chooseMode(Mode mode)
+{
+    m_mode = mode;
+    for (int i = 0; i < 3; ++i)
+        m_modeChecks[i]->setChecked(i == int(mode));
+    const bool pictureTools = mode == Mode::WholePage
+        || (mode == Mode::Selected && m_view->picturePlaceCount() > 0 && m_page);
+    m_rotatePicLeft->setEnabled(pictureTools && mode != Mode::New);
+    m_rotatePicRight->setEnabled(pictureTools && mode != Mode::New);
+    m_turnText->setEnabled(mode != Mode::New);
+    m_text->setEnabled(mode == Mode::Selected);
+    if (mode != Mode::Selected)
+        m_text->clear();
+    if (mode == Mode::WholePage && m_page)
+        m_view->selectPage(true);
+    else if (mode == Mode::New)
+        m_view->deselectAll();
+    showSettings(current());
+}
+
+void AlbumEditor::showSettings(const AlbumSettings& shown)
+{
+    m_fitCheck->setChecked(shown.fit);
+    for (int i = 0; i < 3; ++i) {
+        m_alignChecks[i]->setChecked(i == shown.alignment);
+        m_styleChecks[i]->setChecked(shown.style & (1 << i));
+    }
+    m_fontBox->setCurrentIndex(static_cast<int>(m_order.priceList().fontNames.indexOf(shown.fontName)));
+    m_fontSize->setText(QString::number(shown.fontSize));
+}
+
+// Selected places in selection mode, every place of the shown page in
+// whole-page mode (texts of every page when `everyPage`); nothing in new
+// mode. The shown page and its thumbnail follow.
+void AlbumEditor::forTargets(const std::function<void(AlbumPicture&)>& onPicture,
+                             const std::function<void(AlbumText&)>& onText, bool everyPage)
+{
+    if (m_mode == Mode::New || !m_page || !m_album)
+        return;
+    const bool all = m_mode == Mode::WholePage;
+    for (int i = 0; onPicture && i < m_page->pictureCount(); ++i) {
+        if (all || (m_view->picturePlace(i) && m_view->picturePlace(i)->selected())) {
+            onPicture(*m_page->pictures(i));
+            AlbumPageView::showPicture(*m_view, i, *m_page->pictures(i));
+        }
+    }
+    if (onText && all && everyPage) {
+        for (int p = 0; p < m_album->pageCount(); ++p) {
+            for (int i = 0; i < m_album->pages(p)->textCount(); ++i)
+                onText(*m_album->pages(p)->texts(i));
+        }
+    }
+    for (int i = 0; onText && i < m_page->textCount(); ++i) {
+        if (all || (m_view->textPlace(i) && m_view->textPlace(i)->selected())) {
+            if (!(all && everyPage))
+                onText(*m_page->texts(i));
+            AlbumPageView::showText(*m_view, i, *m_page->texts(i));
+        }
+    }
+    refreshThumbnail(m_album->indexOf(m_page));
+    m_page->changed();
+}
+
+void AlbumEditor::applyFit(bool fit)
+{
+    current().fit = fit;
+    forTargets([fit](AlbumPicture& entry) { entry.setFit(fit); }, nullptr);
+}
+
+void AlbumEditor::rotatePictures(bool right)
+{
+    forTargets([right](AlbumPicture& entry) { right ? entry.rotateRight() : entry.rotateLeft(); }, nullptr);
+}
+
+void AlbumEditor::turnTexts()
+{
+    forTargets(nullptr, [](AlbumText& entry) { entry.toggleRotated(); });
+}
+
+void AlbumEditor::applyStyleBit(int bit, bool on)
+{
+    AlbumSettings& shown = current();
+    shown.style = on ? (shown.style | bit) : (shown.style & ~bit);
+    forTargets(nullptr, [bit, on](AlbumText& entry) {
+        entry.setStyle(on ? (entry.style() | bit) : (entry.style() & ~bit));
+    }, true);
+}
+
+void AlbumEditor::applyAlignment(int alignment)
+{
+    current().alignment = alignment;
+    forTargets(nullptr, [alignment](AlbumText& entry) { entry.setAlignment(alignment); });
+}
+
+void AlbumEditor::chooseFont(int index)
+{
+    const QString name = m_order.priceList().fontNames.value(index);
+    if (name.isEmpty())
+        return;
+    current().fontName = name;
+    const QString family = familyOf(name);
+    forTargets(nullptr, [&name, &family](AlbumText& entry) {
+        entry.setFontName(name);
+        entry.setFontFamily(family);
+    });
+}
+
+void AlbumEditor::typeFontSize(const QString& typed)
+{
+    bool ok = false;
+    int size = typed.trimmed().toInt(&ok);
+    if (!ok) {
+        const AlbumDesign* design = m_album ? m_album->albumDesign() : nullptr;
+        m_fontSize->setText(QString::number(design && design->defaultFontSize > 0 ? design->defaultFontSize
+                                                                                : current().fontSize));
+        return;
+    }
+    size = qMax(1, size);
+    m_fontSize->setText(QString::number(size));
+    current().fontSize = size;
+    forTargets(nullptr, [size](AlbumText& entry) { entry.setFontSize(size); });
 }

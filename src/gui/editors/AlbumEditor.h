@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/AlbumSettings.h"
+
 #include <QHash>
 #include <QImage>
 #include <QStringList>
@@ -10,6 +12,10 @@
 class Album;
 class AlbumDesign;
 class AlbumPage;
+class AlbumPicture;
+class AlbumText;
+class GradientCheckBox;
+class QComboBox;
 class CompositePage;
 class GradientButton;
 class Grid;
@@ -33,6 +39,10 @@ class AlbumEditor : public QWidget {
     Q_OBJECT
 
 public:
+    // The tool box acts on what is placed next, on the selected places, or
+    // on every place of the shown page.
+    enum class Mode { New, Selected, WholePage };
+
     AlbumEditor(Order& order, const Language& language, QWidget* parent = nullptr);
     ~AlbumEditor() override;
 
@@ -64,6 +74,24 @@ public:
     void typeText(const QString& text);
     // Places the files into the shown page's place `index` (first file).
     bool placeFiles(int index, const QStringList& files);
+
+    void chooseMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    const AlbumSettings& settings(Mode mode) const;
+    void applyFit(bool fit);
+    // Quarter turns of the pictures the mode acts on.
+    void rotatePictures(bool right);
+    // Half turn of the texts the mode acts on.
+    void turnTexts();
+    // Bold, italic or underline on or off; in whole-page mode on every text
+    // of every page of the album.
+    void applyStyleBit(int bit, bool on);
+    void applyAlignment(int alignment);
+    // A font of the price list's font list, by its position there.
+    void chooseFont(int index);
+    // Whole numbers set the size (below 1 shows 1); other text shows the
+    // design's default size again.
+    void typeFontSize(const QString& text);
 
     Album* shownAlbum() const { return m_album; }
     AlbumPage* shownPage() const { return m_page; }
@@ -98,6 +126,13 @@ private:
     void displayImageReady(Picture* picture);
     void showMessage(const QString& message);
     void selectedText(int index);
+    void selectedPicture(int index);
+    void createToolBox(QWidget* box);
+    void showSettings(const AlbumSettings& settings);
+    void forTargets(const std::function<void(AlbumPicture&)>& onPicture,
+                    const std::function<void(AlbumText&)>& onText, bool everyPage = false);
+    AlbumSettings& current();
+    QString familyOf(const QString& fontName) const;
 
     Order& m_order;
     const Language& m_language;
@@ -105,6 +140,8 @@ private:
     Album* m_album = nullptr;
     AlbumPage* m_page = nullptr;
     int m_pagesPerClick = 1;
+    Mode m_mode = Mode::New;
+    AlbumSettings m_settings[3];
     QHash<const AlbumDesign*, QImage> m_backgrounds;
 
     Grid* m_grid = nullptr;
@@ -121,6 +158,15 @@ private:
     QLineEdit* m_pageCount = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QLineEdit* m_text = nullptr;
+    GradientCheckBox* m_modeChecks[3] = {};
+    GradientCheckBox* m_fitCheck = nullptr;
+    GradientCheckBox* m_alignChecks[3] = {};
+    GradientCheckBox* m_styleChecks[3] = {};
+    GradientButton* m_rotatePicLeft = nullptr;
+    GradientButton* m_rotatePicRight = nullptr;
+    GradientButton* m_turnText = nullptr;
+    QComboBox* m_fontBox = nullptr;
+    QLineEdit* m_fontSize = nullptr;
     QLabel* m_sumLabel = nullptr;
     QLabel* m_countTotal = nullptr;
     QLabel* m_valueLabel = nullptr;

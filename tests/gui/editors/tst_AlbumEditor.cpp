@@ -18,7 +18,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -59,6 +61,21 @@ void drop(CompositePage& page, QPoint at, const QString& file)
     QCoreApplication::sendEvent(&page, &enter);
     QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&page, &event);
+}
+
+// The first array under `key` anywhere in the dump.
+QJsonArray findArray(const QJsonObject& object, const QString& key)
+{
+    if (object.value(key).isArray())
+        return object.value(key).toArray();
+    for (const QJsonValue& value : object) {
+        if (value.isObject()) {
+            const QJsonArray found = findArray(value.toObject(), key);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
 }
 
 QPoint centreOf(const QWidget* widget)
@@ -275,26 +292,107 @@ private Q_SLOTS:
         QCOMPARE(text->fontSize(), 20);
     }
 
-    // What the editor built is what the saved order holds.
-    void savedOrderHoldsWhatWasSet()
+    // Bold in whole-page mode reaches every text of the album; alignment
+    // only the shown page.
+    void wholePageStyleReachesEveryPage()
     {
         Album* album = m_editor->addAlbum(0, 0);
         CompositePage* page = m_editor->compositePage();
-        drop(*page, centreOf(page->picturePlace(0)->panel()), m_picture);
+        clickAt(*page, QPoint(page->width() / 2, 2));
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::WholePage);
+        m_editor->applyStyleBit(1, true);
+        m_editor->applyAlignment(2);
+        QCOMPARE(album->pages(0)->texts(0)->style(), 1);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 1);
+        QCOMPARE(album->pages(0)->texts(0)->alignment(), 2);
+        QCOMPARE(album->pages(1)->texts(0)->alignment(), 0);
+        QCOMPARE(page->textPlace(0)->panel()->style(), 1);
+        m_editor->applyStyleBit(1, false);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 0);
+    }
+
+    // Selection mode: only the selected picture turns and fits; new mode
+    // changes no place, only what is placed next.
+    void selectedPictureTurnsAndFits()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        AlbumPage* shown = album->pages(0);
+        shown->placeFile(0, m_picture, 0, false, true, nullptr);
+        shown->placeFile(1, m_picture, 0, false, true, nullptr);
+        CompositePage* page = m_editor->compositePage();
+        m_editor->applyFit(true);
+        QVERIFY(!shown->pictures(0)->fit());
+        QVERIFY(m_editor->settings(AlbumEditor::Mode::New).fit);
+        clickAt(*page, centreOf(page->picturePlace(1)->panel()));
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::Selected);
+        m_editor->rotatePictures(true);
+        m_editor->applyFit(true);
+        QCOMPARE(shown->pictures(1)->rotation(), 1);
+        QVERIFY(shown->pictures(1)->fit());
+        QCOMPARE(shown->pictures(0)->rotation(), 0);
+        QVERIFY(!shown->pictures(0)->fit());
+        m_editor->rotatePictures(false);
+        m_editor->rotatePictures(false);
+        QCOMPARE(shown->pictures(1)->rotation(), 3);
+    }
+
+    // A font that is not installed keeps its name; the page draws it in the
+    // fallback family and the order still saves it.
+    void missingFontKeepsItsName()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
         clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        m_editor->chooseFont(1);
+        m_editor->typeFontSize(QStringLiteral("0"));
+        m_editor->typeText(QStringLiteral("Tihany"));
+        const AlbumText* entry = album->pages(0)->texts(0);
+        QCOMPARE(entry->fontName(), QStringLiteral("No Such Font"));
+        QVERIFY(entry->fontFamily().isEmpty());
+        QCOMPARE(entry->fontSize(), 1);
+        m_editor->typeFontSize(QStringLiteral("huge"));
+        QCOMPARE(entry->fontSize(), 1);
+        QVERIFY(m_order->saveOrder(m_dir.filePath(QStringLiteral("font.zqs")), false));
+    }
+
+    // What the editor built is what the saved order holds.
+    void savedOrderHoldsWhatWasSet()
+    {
+        m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        drop(*page, centreOf(page->picturePlace(0)->panel()), m_picture);
+        clickAt(*page, centreOf(page->picturePlace(0)->panel()));
+        m_editor->rotatePictures(true);
+        m_editor->applyFit(true);
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        m_editor->applyStyleBit(2, true);
+        m_editor->applyAlignment(1);
         m_editor->typeText(QStringLiteral("Balaton ő ű"));
-        album->pages(0)->pictures(0)->rotateRight();
+        m_editor->turnTexts();
         const QString saved = m_dir.filePath(QStringLiteral("album.zqs"));
         QVERIFY(m_order->saveOrder(saved, false));
         QProcess lab;
         lab.start(QStringLiteral(LUMORA_LAB), {QStringLiteral("order"), QStringLiteral("dump"), saved});
         QVERIFY(lab.waitForFinished(30000));
         QCOMPARE(lab.exitCode(), 0);
-        const QString dump = QString::fromUtf8(lab.readAllStandardOutput());
-        QVERIFY(QJsonDocument::fromJson(dump.toUtf8()).isObject());
-        QVERIFY2(dump.contains(QStringLiteral("Balaton ő ű")), qPrintable(dump.left(2000)));
-        QVERIFY(dump.contains(QStringLiteral("beach.jpg")));
-        QVERIFY(dump.contains(QStringLiteral("DejaVu Sans")));
+        const QJsonArray albums = findArray(QJsonDocument::fromJson(lab.readAllStandardOutput()).object(),
+                                            QStringLiteral("albums"));
+        QCOMPARE(albums.size(), 1);
+        const QJsonArray pages = albums[0][QStringLiteral("pages")].toArray();
+        QCOMPARE(pages.size(), 2);
+        const QJsonObject picture = pages[0][QStringLiteral("pictures")][0].toObject();
+        QVERIFY(picture[QStringLiteral("path")].toString().endsWith(QStringLiteral("beach.jpg")));
+        QCOMPARE(picture[QStringLiteral("rotation")].toInt(), 1);
+        QVERIFY(picture[QStringLiteral("fit")].toBool());
+        QVERIFY(pages[0][QStringLiteral("pictures")][1][QStringLiteral("path")].toString().isEmpty());
+        const QJsonObject text = pages[0][QStringLiteral("texts")][0].toObject();
+        QCOMPARE(text[QStringLiteral("text")].toString(), QStringLiteral("Balaton ő ű"));
+        QCOMPARE(text[QStringLiteral("font_name")].toString(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(text[QStringLiteral("style")].toInt(), 2);
+        QCOMPARE(text[QStringLiteral("alignment")].toInt(), 1);
+        QCOMPARE(text[QStringLiteral("size")].toInt(), 16);
+        QVERIFY(text[QStringLiteral("rotated")].toBool());
+        QCOMPARE(pages[1][QStringLiteral("texts")][0][QStringLiteral("text")].toString(), QString());
     }
 
 private:

@@ -13,13 +13,16 @@
 #include "grid/GridColumn.h"
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
+#include "order/Pictures.h"
 #include "order/PictureLoader.h"
 #include "shell/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +99,10 @@ void AlbumEditor::createWidgets()
     m_pages->setMovement(QListView::Static);
     m_pages->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pages->setFixedWidth(ThumbnailSide + 50);
+    m_pages->setDragEnabled(true);
+    m_pages->setAcceptDrops(true);
+    m_pages->setDragDropMode(QAbstractItemView::DragDrop);
+    m_pages->viewport()->installEventFilter(this);
     top->addWidget(m_pages);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("sbPage"));
@@ -111,6 +118,8 @@ void AlbumEditor::createWidgets()
     m_layouts = new QListWidget(this);
     m_layouts->setObjectName(QStringLiteral("lvPageTypes"));
     m_layouts->setFixedWidth(150);
+    m_layouts->setDragEnabled(true);
+    m_layouts->setDragDropMode(QAbstractItemView::DragOnly);
     side->addWidget(m_layouts, 1);
     auto* pageBox = new QGridLayout;
     m_addButton = newButton("bAdd", this);
@@ -138,6 +147,7 @@ void AlbumEditor::createWidgets()
     layout->addLayout(top, 3);
 
     m_view->setObjectName(QStringLiteral("pPage"));
+    m_view->installEventFilter(this);
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("ngAlbums"));
     m_grid->setRowSelect(true);
@@ -256,6 +266,8 @@ void AlbumEditor::applyLanguage()
     m_styleChecks[0]->setText(text("frmAlbum", "105.008", "bold"));
     m_styleChecks[1]->setText(text("frmAlbum", "105.007", "italic"));
     m_styleChecks[2]->setText(text("frmAlbum", "105.009", "underline"));
+    m_addPictureButton->setText(text("buttons", "001", "Add"));
+    m_clearButton->setText(text("buttons", "010", "Clear"));
     m_valueLabel->setText(text("standards", "013", "Price") + u':');
 }
 
@@ -560,8 +572,6 @@ void AlbumEditor::displayImageReady(Picture* picture)
     }
 }
 
-// A landscape page takes the box's width less 30 pixels unless that makes
-// it too high; a portrait page the same with the sides exchanged.
 void AlbumEditor::showPage(int index)
 {
     if (!m_album || !m_album->pages(index))
@@ -570,16 +580,7 @@ void AlbumEditor::showPage(int index)
     m_text->clear();
     m_text->setEnabled(false);
     AlbumPageView::build(*m_view, *m_page, designBackground(m_album->albumDesign()));
-    const QSize box = m_scroll->viewport()->size();
-    if (m_view->pageAspect().isLandscape()) {
-        m_view->fitToWidth(qMax(1, box.width() - 30));
-        if (box.height() - 10 < m_view->height())
-            m_view->fitToHeight(qMax(1, box.height() - 30));
-    } else {
-        m_view->fitToHeight(qMax(1, box.height() - 30));
-        if (box.width() - 10 < m_view->width())
-            m_view->fitToWidth(qMax(1, box.width() - 30));
-    }
+    fitShownPage();
     requestPictures(m_page);
     if (m_pages->currentRow() != index)
         m_pages->setCurrentRow(index);
@@ -765,6 +766,19 @@ void AlbumEditor::createToolBox(QWidget* box)
     m_turnText->setObjectName(QStringLiteral("bRotateLeft"));
     grid->addWidget(m_turnText, 5, 1, 1, 2);
     connect(m_turnText, &QAbstractButton::clicked, this, &AlbumEditor::turnTexts);
+    m_addPictureButton = new GradientButton(box);
+    m_addPictureButton->setObjectName(QStringLiteral("bAddPicture"));
+    m_clearButton = new GradientButton(box);
+    m_clearButton->setObjectName(QStringLiteral("bClear"));
+    grid->addWidget(m_addPictureButton, 6, 0, 1, 2);
+    grid->addWidget(m_clearButton, 6, 2);
+    connect(m_addPictureButton, &QAbstractButton::clicked, this, [this] {
+        const QStringList chosen = openDialog
+            ? openDialog()
+            : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
+        addPictures(chosen);
+    });
+    connect(m_clearButton, &QAbstractButton::clicked, this, &AlbumEditor::clearPlaces);
 }
 
 QString AlbumEditor::familyOf(const QString& fontName) const
@@ -903,4 +917,139 @@ void AlbumEditor::typeFontSize(const QString& typed)
     m_fontSize->setText(QString::number(size));
     current().fontSize = size;
     forTargets(nullptr, [size](AlbumText& entry) { entry.setFontSize(size); });
+}
+
+// A landscape page takes the box's width less 30 pixels unless that makes
+// it too high; a portrait page the same with the sides exchanged.
+void AlbumEditor::fitShownPage()
+{
+    if (!m_page)
+        return;
+    const QSize box = m_scroll->viewport()->size();
+    if (m_view->pageAspect().isLandscape()) {
+        m_view->fitToWidth(qMax(1, box.width() - 30));
+        if (box.height() - 10 < m_view->height())
+            m_view->fitToHeight(qMax(1, box.height() - 30));
+    } else {
+        m_view->fitToHeight(qMax(1, box.height() - 30));
+        if (box.width() - 10 < m_view->width())
+            m_view->fitToWidth(qMax(1, box.width() - 30));
+    }
+}
+
+bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_scroll->viewport() && type == QEvent::Resize) {
+        fitShownPage();
+    } else if ((watched == m_view || watched == m_pages->viewport())
+               && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const bool layout = drag->source() == m_layouts;
+        const bool page = drag->source() == m_pages && watched == m_pages->viewport();
+        if (!layout && !page)
+            return QWidget::eventFilter(watched, event);
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        if (type == QEvent::Drop) {
+            if (page)
+                movePage(m_pages->currentRow(), m_pages->indexAt(drag->position().toPoint()).row());
+            else if (watched == m_view)
+                changeLayout(m_layouts->currentRow());
+            else
+                addPages();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlbumEditor::movePage(int from, int to)
+{
+    if (!m_album || from < 0 || to < 0 || from >= m_album->pageCount() || to >= m_album->pageCount() || from == to)
+        return;
+    m_album->movePage(from, to);
+    rebuildPageList();
+    m_page = nullptr;
+    showPage(to);
+}
+
+void AlbumEditor::changeLayout(int index)
+{
+    if (!m_page || index < 0 || index >= int(m_album->albumType()->pageLayouts.size()))
+        return;
+    PageLayout* layout = m_album->albumType()->pageLayouts[index].get();
+    if (layout == m_page->pageLayout())
+        return;
+    m_page->setPageLayout(layout);
+    const AlbumSettings& fresh = settings(Mode::New);
+    for (int t = 0; t < m_page->textCount(); ++t) {
+        if (m_page->texts(t)->fontName().isEmpty())
+            m_order.setAlbumText(m_page, t, QString(), fresh.fontName, false, fresh.alignment, fresh.colour,
+                                 fresh.style, fresh.fontSize);
+    }
+    const int shown = m_album->indexOf(m_page);
+    m_page = nullptr;
+    showPage(shown);
+    refreshThumbnail(shown);
+}
+
+bool AlbumEditor::placeOne(AlbumPage* page, int slot, const QString& file)
+{
+    const AlbumSettings& fresh = settings(Mode::New);
+    return page->placeFile(slot, file, 0, fresh.fit, fresh.correction, fresh.effect);
+}
+
+int AlbumEditor::addPictures(const QStringList& chosen)
+{
+    if (!m_album || !m_page)
+        return 0;
+    QStringList files;
+    for (const QString& file : chosen) {
+        if (Pictures::isSupportedPicture(file))
+            files << file;
+    }
+    int placed = 0;
+    if (m_view->pageSelected()) {
+        for (int i = 0; i < m_page->pictureCount() && placed < files.size(); ++i)
+            placed += placeOne(m_page, i, files[placed]) ? 1 : 0;
+    } else {
+        QList<int> selected;
+        for (int i = 0; i < m_view->picturePlaceCount(); ++i) {
+            if (m_view->picturePlace(i)->selected())
+                selected << i;
+        }
+        if (selected.isEmpty()) {
+            for (int p = 0; p < m_album->pageCount() && placed < files.size(); ++p) {
+                AlbumPage* page = m_album->pages(p);
+                bool filled = false;
+                for (int i = 0; i < page->pictureCount() && placed < files.size(); ++i) {
+                    if (!page->pictures(i)->picture() && placeOne(page, i, files[placed])) {
+                        ++placed;
+                        filled = true;
+                    }
+                }
+                if (filled) {
+                    requestPictures(page);
+                    refreshThumbnail(p);
+                }
+            }
+        } else {
+            for (int i : selected) {
+                if (placed < files.size())
+                    placed += placeOne(m_page, i, files[placed]) ? 1 : 0;
+            }
+        }
+    }
+    for (int i = 0; i < m_page->pictureCount(); ++i)
+        AlbumPageView::showPicture(*m_view, i, *m_page->pictures(i));
+    requestPictures(m_page);
+    refreshThumbnail(m_album->indexOf(m_page));
+    refresh();
+    return placed;
+}
+
+void AlbumEditor::clearPlaces()
+{
+    forTargets([](AlbumPicture& entry) { entry.clearPicture(); }, [](AlbumText& entry) { entry.setText(QString()); });
 }

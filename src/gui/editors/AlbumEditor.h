@@ -93,6 +93,21 @@ public:
     // design's default size again.
     void typeFontSize(const QString& text);
 
+    // Moves the page at `from` to `to` and shows it there.
+    void movePage(int from, int to);
+    // Gives the shown page the type's layout at `index` (entries kept as far
+    // as the new layout has rectangles).
+    void changeLayout(int index);
+    // The add-picture rule: a selected page fills its places from the first
+    // (replacing pictures); without selected places the files fill the
+    // empty places of every page in order; else the selected places.
+    // Surplus files are left out. Returns how many were placed.
+    int addPictures(const QStringList& files);
+    // Clears the pictures and texts of the places the mode acts on.
+    void clearPlaces();
+    // The chooser of bAddPicture; tests replace it.
+    std::function<QStringList()> openDialog;
+
     Album* shownAlbum() const { return m_album; }
     AlbumPage* shownPage() const { return m_page; }
     CompositePage* compositePage() const { return m_view; }
@@ -105,6 +120,9 @@ public:
     QString totalPriceText() const;
     // Opens the new album dialog; tests answer it.
     void newAlbumFromDialog();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // A message the user was shown (for the window's status, and tests).
@@ -127,6 +145,8 @@ private:
     void showMessage(const QString& message);
     void selectedText(int index);
     void selectedPicture(int index);
+    void fitShownPage();
+    bool placeOne(AlbumPage* page, int slot, const QString& file);
     void createToolBox(QWidget* box);
     void showSettings(const AlbumSettings& settings);
     void forTargets(const std::function<void(AlbumPicture&)>& onPicture,
@@ -165,6 +185,8 @@ private:
     GradientButton* m_rotatePicLeft = nullptr;
     GradientButton* m_rotatePicRight = nullptr;
     GradientButton* m_turnText = nullptr;
+    GradientButton* m_addPictureButton = nullptr;
+    GradientButton* m_clearButton = nullptr;
     QComboBox* m_fontBox = nullptr;
     QLineEdit* m_fontSize = nullptr;
     QLabel* m_sumLabel = nullptr;

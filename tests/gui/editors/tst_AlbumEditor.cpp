@@ -34,13 +34,14 @@
 namespace {
 
 // One layout of a 300 x 200 mm page: a tall picture on the left, a picture
-// and a text band on the right; 2 to 5 pages.
+// and a text band on the right; a second layout of one picture and one
+// text; 2 to 5 pages.
 void fillPriceList(PriceList& list)
 {
     EditorFixture::fillPriceList(list);
     list.currency = QStringLiteral("Ft");
     list.fontNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("No Such Font")};
-    AlbumType* type = ModelFixture::addAlbumType(list, 7, {2}, 1);
+    AlbumType* type = ModelFixture::addAlbumType(list, 7, {2, 1}, 1);
     type->maximumPages = 5;
     type->designs[0]->name = QStringLiteral("Classic");
     const QRect areas[] = {QRect(10, 10, 130, 180), QRect(160, 10, 130, 120), QRect(160, 140, 130, 50)};
@@ -353,6 +354,54 @@ private Q_SLOTS:
         m_editor->typeFontSize(QStringLiteral("huge"));
         QCOMPARE(entry->fontSize(), 1);
         QVERIFY(m_order->saveOrder(m_dir.filePath(QStringLiteral("font.zqs")), false));
+    }
+
+    void movingAndRelayingPages()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        m_editor->addPages();
+        AlbumPage* last = album->pages(2);
+        m_editor->movePage(2, 0);
+        QCOMPARE(album->pages(0), last);
+        QCOMPARE(m_editor->shownPage(), last);
+        QCOMPARE(m_editor->pageList()->currentRow(), 0);
+        last->placeFile(0, m_picture, 0, false, true, nullptr);
+        m_editor->changeLayout(1);
+        QCOMPARE(last->pageLayout(), album->albumType()->pageLayouts[1].get());
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 1);
+        QCOMPARE(m_editor->compositePage()->textPlaceCount(), 1);
+        QVERIFY(last->pictures(0)->picture());
+        m_editor->movePage(0, 9);
+        QCOMPARE(album->pages(0), last);
+    }
+
+    // Five files, three empty places in the album: three are placed.
+    void addPicturesFillsTheEmptyPlaces()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        album->pages(0)->placeFile(1, m_picture, 0, false, true, nullptr);
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << ModelFixture::writePicture(m_dir.filePath(QStringLiteral("p%1.jpg").arg(i)), QSize(60, 40));
+        QCOMPARE(m_editor->addPictures(files), 3);
+        QCOMPARE(album->pages(0)->pictures(0)->picture()->fileName(), files[0]);
+        QCOMPARE(album->pages(0)->pictures(1)->picture()->fileName(), m_picture);
+        QCOMPARE(album->pages(1)->pictures(1)->picture()->fileName(), files[2]);
+        QVERIFY(album->finished());
+        QColor colour;
+        QFont font;
+        m_editor->grid()->onCellFormatting(0, 0, false, font, colour);
+        QVERIFY(colour != QColor(Qt::red));
+        QCOMPARE(m_editor->totalCountText(), QStringLiteral("1 pcs"));
+        QCOMPARE(m_editor->totalPriceText(), QStringLiteral("6500 Ft"));
+        // A selected place takes the next file, replacing its picture.
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, centreOf(page->picturePlace(1)->panel()));
+        QCOMPARE(m_editor->addPictures({files[4]}), 1);
+        QCOMPARE(album->pages(0)->pictures(1)->picture()->fileName(), files[4]);
+        m_editor->clearPlaces();
+        QVERIFY(!album->pages(0)->pictures(1)->picture());
+        QVERIFY(album->pages(0)->pictures(0)->picture());
     }
 
     // What the editor built is what the saved order holds.

@@ -3,8 +3,16 @@
 // and the new album and new calendar dialogs. Pictures are drawn here so
 // that fill, fit and rotation can be told apart on the screenshots.
 //
+// It also measures an album of 100 pages of four pictures each: every
+// picture placed and decoded, then each page shown in turn: the median time
+// until a page is shown, the longest time the event loop was kept from
+// running (a 5 ms timer measures its gaps) and the peak memory. Driven by
+// bench/album.sh.
+//
 // Usage: bench_Album screenshots APPDIR OUT
+//        bench_Album switch PICTURES APPDIR
 
+#include "catalogue/CatalogueLoader.h"
 #include "catalogue/PriceList.h"
 #include "composite/CompositePage.h"
 #include "composite/TextPlace.h"
@@ -21,11 +29,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -62,6 +75,82 @@ void save(QWidget& widget, const QString& path)
     QCoreApplication::processEvents();
     widget.grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+int switchPages(const QString& dir, const QString& appDir)
+{
+    constexpr int PageCount = 100;
+    constexpr int LayoutOfFour = 3;
+    QStringList paths;
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        paths << QDir(dir).filePath(name);
+    Order order;
+    CatalogueLoader::load(order.priceList(), appDir + QStringLiteral("/lumora.zq3"), appDir + u'/', {});
+    if (order.priceList().albumTypes.empty()
+        || int(order.priceList().albumTypes.front()->pageLayouts.size()) <= LayoutOfFour) {
+        std::fprintf(stderr, "the catalogue's first album type has no layout of four pictures\n");
+        return 1;
+    }
+    // The demo type stops at 60 pages; the measurement needs 100.
+    order.priceList().albumTypes.front()->maximumPages = PageCount;
+    Language language;
+    AlbumEditor editor(order, language);
+    editor.resize(1020, 700);
+    editor.show();
+    QCoreApplication::processEvents();
+    Album* album = editor.addAlbum(0, 0);
+    for (int p = 0; p < album->pageCount(); ++p) {
+        editor.showPage(p);
+        editor.changeLayout(LayoutOfFour);
+    }
+    editor.layoutList()->setCurrentRow(LayoutOfFour);
+    editor.typePageCount(QStringLiteral("15"));
+    while (album->pageCount() < PageCount) {
+        editor.typePageCount(QString::number(std::min(15, PageCount - album->pageCount())));
+        editor.addPages();
+    }
+    editor.showPage(0);
+    const int placed = editor.addPictures(paths);
+    waitForLoader(editor.loader());
+    if (placed != 4 * PageCount) {
+        std::fprintf(stderr, "%d pictures placed instead of %d\n", placed, 4 * PageCount);
+        return 1;
+    }
+
+    constexpr qint64 TickMs = 5;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 blockedMax = 0;
+    QTimer ticker;
+    ticker.setInterval(static_cast<int>(TickMs));
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        blockedMax = std::max(blockedMax, now - lastTick - TickMs);
+        lastTick = now;
+    });
+    clock.start();
+    ticker.start();
+    std::vector<double> times;
+    for (int p = 1; p < PageCount; ++p) {
+        QElapsedTimer shown;
+        shown.start();
+        editor.showPage(p);
+        editor.compositePage()->repaint();
+        times.push_back(static_cast<double>(shown.nsecsElapsed()) / 1e6);
+        // Let the ticker run between switches, as a user's clicks would.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ticker.stop();
+    std::sort(times.begin(), times.end());
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("pages=%d pictures=%d\n", album->pageCount(), placed);
+    std::printf("rss_mb=%ld page_switch_ms_median=%.1f blocked_ms_max=%lld\n", usage.ru_maxrss / 1024,
+                times[times.size() / 2], static_cast<long long>(blockedMax));
+    return 0;
 }
 
 int screenshots(const QString& appDir, const QString& out)
@@ -131,6 +220,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == u"screenshots")
         return screenshots(args[2], args[3]);
-    std::fprintf(stderr, "usage: bench_Album screenshots APPDIR OUT\n");
+    if (args.size() == 4 && args[1] == u"switch")
+        return switchPages(args[2], args[3]);
+    std::fprintf(stderr, "usage: bench_Album screenshots APPDIR OUT | switch PICTURES APPDIR\n");
     return 2;
 }

@@ -287,8 +287,9 @@ void AlbumEditor::initFromPriceList()
         settings.effect = list.effects.empty() ? nullptr : list.effects.front().get();
         settings.fontName = list.fontNames.value(0);
     }
-    m_album = nullptr;
-    m_page = nullptr;
+    // The order is emptied before its price list is reloaded: no row may
+    // keep an album of the old list.
+    clearEditor();
     chooseMode(Mode::New);
     applyLanguage();
     refresh();
@@ -315,6 +316,7 @@ void AlbumEditor::clearEditor()
     m_page = nullptr;
     m_view->clearPlaces();
     m_view->setBackgroundImage(QImage());
+    m_thumbnailView->clearPlaces();
     m_pages->clear();
     m_layouts->clear();
     m_grid->clearRows();

@@ -142,6 +142,20 @@ private Q_SLOTS:
         QVERIFY(!m_editor->addAlbum(3, 0));
     }
 
+    // A reloaded price list comes with an emptied order: nothing of the old
+    // albums stays in the editor.
+    void reloadedPriceListClearsTheEditor()
+    {
+        m_editor->addAlbum(0, 0);
+        m_order->clearOrder();
+        m_editor->initFromPriceList();
+        QCOMPARE(m_editor->grid()->rowCount(), 0);
+        QCOMPARE(m_editor->pageList()->count(), 0);
+        QVERIFY(!m_editor->shownAlbum());
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 0);
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::New);
+    }
+
     void pagesPerClick_data()
     {
         QTest::addColumn<QString>("typed");

@@ -16,10 +16,14 @@
 #include "order/Pictures.h"
 #include "order/PictureLoader.h"
 #include "shell/MessageDialog.h"
+#include "imaging/WinColor.h"
+#include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QMenu>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -267,6 +271,7 @@ void AlbumEditor::applyLanguage()
     m_styleChecks[1]->setText(text("frmAlbum", "105.007", "italic"));
     m_styleChecks[2]->setText(text("frmAlbum", "105.009", "underline"));
     m_addPictureButton->setText(text("buttons", "001", "Add"));
+    m_correctionCheck->setText(text("standards", "012", "autocorrection"));
     m_clearButton->setText(text("buttons", "010", "Clear"));
     m_valueLabel->setText(text("standards", "013", "Price") + u':');
 }
@@ -282,6 +287,9 @@ void AlbumEditor::initFromPriceList()
         if (!family.isEmpty())
             m_fontBox->setItemData(m_fontBox->count() - 1, QFont(family), Qt::FontRole);
     }
+    m_effectMenu->clear();
+    for (int i = 0; i < int(list.effects.size()); ++i)
+        m_effectMenu->addAction(list.effects[i]->name, this, [this, i] { applyEffect(i); });
     for (AlbumSettings& settings : m_settings) {
         settings = AlbumSettings();
         settings.effect = list.effects.empty() ? nullptr : list.effects.front().get();
@@ -764,10 +772,34 @@ void AlbumEditor::createToolBox(QWidget* box)
     m_fontSize->setMaximumWidth(48);
     grid->addWidget(m_fontSize, 5, 0);
     connect(m_fontSize, &QLineEdit::editingFinished, this, [this] { typeFontSize(m_fontSize->text()); });
-    m_turnText = new GradientButton(QStringLiteral("↻ 180°"), box);
+    m_turnText = new GradientButton(QStringLiteral("↻180°"), box);
     m_turnText->setObjectName(QStringLiteral("bRotateLeft"));
-    grid->addWidget(m_turnText, 5, 1, 1, 2);
     connect(m_turnText, &QAbstractButton::clicked, this, &AlbumEditor::turnTexts);
+    m_correctionCheck = new GradientCheckBox(box);
+    m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
+    grid->addWidget(m_correctionCheck, 7, 0, 1, 3);
+    connect(m_correctionCheck, &GradientCheckBox::clicked, this,
+            [this] { applyCorrection(m_correctionCheck->isChecked()); });
+    m_effectText = new FramedText(box);
+    m_effectText->setObjectName(QStringLiteral("stEffect"));
+    m_effectButton = new GradientButton(QStringLiteral("▼"), box);
+    m_effectButton->setObjectName(QStringLiteral("bEffect"));
+    m_effectMenu = new QMenu(this);
+    m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
+    grid->addWidget(m_effectText, 8, 0, 1, 2);
+    grid->addWidget(m_effectButton, 8, 2);
+    connect(m_effectButton, &QAbstractButton::clicked, this,
+            [this] { m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0))); });
+    m_colourButton = new GradientButton(box);
+    m_colourButton->setObjectName(QStringLiteral("bColor"));
+    grid->addWidget(m_colourButton, 5, 1);
+    grid->addWidget(m_turnText, 5, 2);
+    connect(m_colourButton, &QAbstractButton::clicked, this, [this] {
+        const QColor initial = WinColor::toColor(static_cast<quint32>(current().colour));
+        const QColor chosen = colourDialog ? colourDialog(initial) : QColorDialog::getColor(initial, this);
+        if (chosen.isValid())
+            applyColour(static_cast<qint32>(WinColor::fromColor(chosen)));
+    });
     m_addPictureButton = new GradientButton(box);
     m_addPictureButton->setObjectName(QStringLiteral("bAddPicture"));
     m_clearButton = new GradientButton(box);
@@ -821,6 +853,15 @@ void AlbumEditor::chooseMode(Mode mode)
 void AlbumEditor::showSettings(const AlbumSettings& shown)
 {
     m_fitCheck->setChecked(shown.fit);
+    m_correctionCheck->setChecked(shown.correction);
+    m_effectText->setText(shown.effect ? shown.effect->name : QString());
+    GradientButtonGlyph swatch;
+    swatch.bitmap = QPixmap(14, 14);
+    swatch.bitmap.fill(WinColor::toColor(static_cast<quint32>(shown.colour)));
+    swatch.align = GradientButtonGlyph::Align::Centre;
+    swatch.width = 14;
+    swatch.height = 14;
+    m_colourButton->setGlyph(swatch);
     for (int i = 0; i < 3; ++i) {
         m_alignChecks[i]->setChecked(i == shown.alignment);
         m_styleChecks[i]->setChecked(shown.style & (1 << i));
@@ -1054,4 +1095,28 @@ int AlbumEditor::addPictures(const QStringList& chosen)
 void AlbumEditor::clearPlaces()
 {
     forTargets([](AlbumPicture& entry) { entry.clearPicture(); }, [](AlbumText& entry) { entry.setText(QString()); });
+}
+
+void AlbumEditor::applyCorrection(bool correction)
+{
+    current().correction = correction;
+    forTargets([correction](AlbumPicture& entry) { entry.setCorrection(correction); }, nullptr);
+}
+
+void AlbumEditor::applyEffect(int index)
+{
+    const PriceList& list = m_order.priceList();
+    if (index < 0 || index >= int(list.effects.size()))
+        return;
+    Effect* effect = list.effects[index].get();
+    current().effect = effect;
+    m_effectText->setText(effect->name);
+    forTargets([effect](AlbumPicture& entry) { entry.setEffect(effect); }, nullptr);
+}
+
+void AlbumEditor::applyColour(qint32 colour)
+{
+    current().colour = colour;
+    showSettings(current());
+    forTargets(nullptr, [colour](AlbumText& entry) { entry.setColour(colour); });
 }

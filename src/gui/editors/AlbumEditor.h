@@ -16,6 +16,8 @@ class AlbumPicture;
 class AlbumText;
 class GradientCheckBox;
 class QComboBox;
+class QMenu;
+class FramedText;
 class CompositePage;
 class GradientButton;
 class Grid;
@@ -87,6 +89,11 @@ public:
     // of every page of the album.
     void applyStyleBit(int bit, bool on);
     void applyAlignment(int alignment);
+    void applyCorrection(bool correction);
+    // An effect of the price list, by its position there.
+    void applyEffect(int index);
+    // A Windows colour value for the texts.
+    void applyColour(qint32 colour);
     // A font of the price list's font list, by its position there.
     void chooseFont(int index);
     // Whole numbers set the size (below 1 shows 1); other text shows the
@@ -105,6 +112,8 @@ public:
     int addPictures(const QStringList& files);
     // Clears the pictures and texts of the places the mode acts on.
     void clearPlaces();
+    // The colour chooser of bColor; tests replace it.
+    std::function<QColor(const QColor& initial)> colourDialog;
     // The chooser of bAddPicture; tests replace it.
     std::function<QStringList()> openDialog;
 
@@ -185,6 +194,11 @@ private:
     GradientButton* m_rotatePicLeft = nullptr;
     GradientButton* m_rotatePicRight = nullptr;
     GradientButton* m_turnText = nullptr;
+    GradientCheckBox* m_correctionCheck = nullptr;
+    FramedText* m_effectText = nullptr;
+    GradientButton* m_effectButton = nullptr;
+    QMenu* m_effectMenu = nullptr;
+    GradientButton* m_colourButton = nullptr;
     GradientButton* m_addPictureButton = nullptr;
     GradientButton* m_clearButton = nullptr;
     QComboBox* m_fontBox = nullptr;

@@ -15,6 +15,7 @@
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 
+#include <QAbstractButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -322,6 +323,11 @@ private Q_SLOTS:
         QCOMPARE(album->pages(0)->texts(0)->alignment(), 2);
         QCOMPARE(album->pages(1)->texts(0)->alignment(), 0);
         QCOMPARE(page->textPlace(0)->panel()->style(), 1);
+        m_editor->colourDialog = [](const QColor&) { return QColor(0x11, 0x22, 0x33); };
+        m_editor->findChild<QAbstractButton*>(QStringLiteral("bColor"))->click();
+        QCOMPARE(album->pages(0)->texts(0)->colour(), 0x332211);
+        QCOMPARE(album->pages(1)->texts(0)->colour(), 0);
+        QCOMPARE(page->textPlace(0)->panel()->textColor(), QColor(0x11, 0x22, 0x33));
         m_editor->applyStyleBit(1, false);
         QCOMPARE(album->pages(1)->texts(0)->style(), 0);
     }
@@ -349,6 +355,12 @@ private Q_SLOTS:
         m_editor->rotatePictures(false);
         m_editor->rotatePictures(false);
         QCOMPARE(shown->pictures(1)->rotation(), 3);
+        m_editor->applyEffect(1);
+        m_editor->applyCorrection(false);
+        QCOMPARE(shown->pictures(1)->effect(), m_order->priceList().effects[1].get());
+        QVERIFY(!shown->pictures(1)->correction());
+        QVERIFY(shown->pictures(0)->correction());
+        QCOMPARE(page->picturePlace(1)->panel()->effect(), m_order->priceList().effects[1]->id);
     }
 
     // A font that is not installed keeps its name; the page draws it in the

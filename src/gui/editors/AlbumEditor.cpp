@@ -272,6 +272,7 @@ void AlbumEditor::applyLanguage()
     m_styleChecks[2]->setText(text("frmAlbum", "105.009", "underline"));
     m_addPictureButton->setText(text("buttons", "001", "Add"));
     m_correctionCheck->setText(text("standards", "012", "autocorrection"));
+    m_effectLabel->setText(text("standards", "016", "effect") + u':');
     m_clearButton->setText(text("buttons", "010", "Clear"));
     m_valueLabel->setText(text("standards", "013", "Price") + u':');
 }
@@ -780,14 +781,17 @@ void AlbumEditor::createToolBox(QWidget* box)
     grid->addWidget(m_correctionCheck, 7, 0, 1, 3);
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
             [this] { applyCorrection(m_correctionCheck->isChecked()); });
+    m_effectLabel = new QLabel(box);
+    m_effectLabel->setObjectName(QStringLiteral("lEffect"));
+    grid->addWidget(m_effectLabel, 9, 0, 1, 3);
     m_effectText = new FramedText(box);
     m_effectText->setObjectName(QStringLiteral("stEffect"));
     m_effectButton = new GradientButton(QStringLiteral("▼"), box);
     m_effectButton->setObjectName(QStringLiteral("bEffect"));
     m_effectMenu = new QMenu(this);
     m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
-    grid->addWidget(m_effectText, 8, 0, 1, 2);
-    grid->addWidget(m_effectButton, 8, 2);
+    grid->addWidget(m_effectText, 10, 0, 1, 2);
+    grid->addWidget(m_effectButton, 10, 2);
     connect(m_effectButton, &QAbstractButton::clicked, this,
             [this] { m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0))); });
     m_colourButton = new GradientButton(box);

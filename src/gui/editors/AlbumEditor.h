@@ -195,6 +195,7 @@ private:
     GradientButton* m_rotatePicRight = nullptr;
     GradientButton* m_turnText = nullptr;
     GradientCheckBox* m_correctionCheck = nullptr;
+    QLabel* m_effectLabel = nullptr;
     FramedText* m_effectText = nullptr;
     GradientButton* m_effectButton = nullptr;
     QMenu* m_effectMenu = nullptr;

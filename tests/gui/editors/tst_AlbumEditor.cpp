@@ -16,6 +16,7 @@
 #include "order/PictureLoader.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -155,6 +156,33 @@ private Q_SLOTS:
         QVERIFY(!m_editor->shownAlbum());
         QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 0);
         QCOMPARE(m_editor->mode(), AlbumEditor::Mode::New);
+    }
+
+    void designBackground_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QTest::newRow("picture") << png << true;
+        QTest::newRow("damaged") << QByteArray("\x89PNG broken") << false;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+    // A damaged background leaves the page colour; the album still works.
+    void designBackground()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        m_order->priceList().albumTypes[0]->designs[0]->backgroundData = bytes;
+        m_editor->initFromPriceList();
+        Album* album = m_editor->addAlbum(0, 0);
+        QVERIFY(album);
+        QCOMPARE(m_editor->compositePage()->background()->hasImage(), shown);
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 2);
     }
 
     void pagesPerClick_data()

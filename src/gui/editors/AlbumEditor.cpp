@@ -159,7 +159,7 @@ void AlbumEditor::createWidgets()
     m_grid->setColumnMoving(false);
     m_grid->addColumn(Grid::Kind::Text, Id, QString(), 40);
     m_grid->addColumn(Grid::Kind::Text, AlbumTypeColumn, QString(), 150).autoWidth = true;
-    m_grid->addColumn(Grid::Kind::Text, Design, QString(), 130);
+    m_grid->addColumn(Grid::Kind::ComboBox, Design, QString(), 130).editable = true;
     m_grid->addColumn(Grid::Kind::Text, Price, QString(), 90).alignment = Qt::AlignRight | Qt::AlignVCenter;
     m_grid->addColumn(Grid::Kind::Text, Pages, QString(), 70).alignment = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn& count = m_grid->addColumn(Grid::Kind::Number, Count, QString(), 60);
@@ -178,7 +178,11 @@ void AlbumEditor::createWidgets()
             textColour = GridRowColours::selectedTextColour();
     };
     connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { selectAlbum(row); });
-    connect(m_grid, &Grid::cellEdited, this, [this](int, int row, const QString& value) {
+    connect(m_grid, &Grid::cellEdited, this, [this](int column, int row, const QString& value) {
+        if (column == m_grid->columnIndex(Design)) {
+            chooseDesign(row, value);
+            return;
+        }
         bool ok = false;
         const int copies = value.toInt(&ok);
         if (Album* album = m_grid->rowObjectAs<Album>(row); album && ok && copies >= 1)
@@ -495,6 +499,10 @@ void AlbumEditor::selectAlbum(int row)
         return;
     m_album = album;
     m_page = nullptr;
+    QStringList designs;
+    for (const auto& design : album->albumType()->designs)
+        designs << design->name;
+    m_grid->findColumn(Design)->items = designs;
     rebuildLayoutList();
     rebuildPageList();
     showPage(0);
@@ -1123,4 +1131,26 @@ void AlbumEditor::applyColour(qint32 colour)
     current().colour = colour;
     showSettings(current());
     forTargets(nullptr, [colour](AlbumText& entry) { entry.setColour(colour); });
+}
+
+// Another design of the album's type: its background on every page.
+void AlbumEditor::chooseDesign(int row, const QString& name)
+{
+    Album* album = m_grid->rowObjectAs<Album>(row);
+    if (!album)
+        return;
+    for (const auto& design : album->albumType()->designs) {
+        if (design->name != name)
+            continue;
+        album->setDesign(design.get());
+        if (album == m_album) {
+            const int shown = m_page ? m_album->indexOf(m_page) : 0;
+            rebuildPageList();
+            m_page = nullptr;
+            showPage(shown);
+        }
+        refreshRow(row);
+        return;
+    }
+    refreshRow(row);
 }

@@ -155,6 +155,7 @@ private:
     void selectedText(int index);
     void selectedPicture(int index);
     void fitShownPage();
+    void chooseDesign(int row, const QString& name);
     bool placeOne(AlbumPage* page, int slot, const QString& file);
     void createToolBox(QWidget* box);
     void showSettings(const AlbumSettings& settings);

@@ -11,6 +11,7 @@
 #include "config/Language.h"
 #include "editors/AlbumEditor.h"
 #include "grid/Grid.h"
+#include "grid/GridColumn.h"
 #include "imaging/ImagePanel.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
@@ -183,6 +184,31 @@ private Q_SLOTS:
         QVERIFY(album);
         QCOMPARE(m_editor->compositePage()->background()->hasImage(), shown);
         QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 2);
+    }
+
+    // Choosing another design in the grid gives every page its background.
+    void designChosenInTheGrid()
+    {
+        AlbumType* type = m_order->priceList().albumTypes[0].get();
+        auto second = std::make_unique<AlbumDesign>();
+        second->owner = type;
+        second->id = 2;
+        second->name = QStringLiteral("Modern");
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer buffer(&second->backgroundData);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        type->designs.push_back(std::move(second));
+        Album* album = m_editor->addAlbum(0, 0);
+        QVERIFY(!m_editor->compositePage()->background()->hasImage());
+        Grid* grid = m_editor->grid();
+        QCOMPARE(grid->findColumn(QStringLiteral("design"))->items,
+                 QStringList({QStringLiteral("Classic"), QStringLiteral("Modern")}));
+        QVERIFY(grid->acceptEdit(grid->columnIndex(QStringLiteral("design")), 0, QStringLiteral("Modern")));
+        QCOMPARE(album->albumDesign(), type->designs[1].get());
+        QVERIFY(m_editor->compositePage()->background()->hasImage());
+        QCOMPARE(grid->cellText(QStringLiteral("design"), 0), QStringLiteral("Modern"));
     }
 
     void pagesPerClick_data()

@@ -1,6 +1,7 @@
 #include "editors/ProductsPage.h"
 
 #include "config/Language.h"
+#include "editors/AlbumEditor.h"
 #include "editors/PhotoPrintsEditor.h"
 #include "editors/PosterEditor.h"
 #include "uikit/Page.h"
@@ -13,6 +14,7 @@ ProductsPage::ProductsPage(Order& order, const Language& language, QWidget* pare
     , m_pages(new PageControl(this))
     , m_photoEditor(new PhotoPrintsEditor(order, language))
     , m_posterEditor(new PosterEditor(order, language))
+    , m_albumEditor(new AlbumEditor(order, language))
 {
     setObjectName(QStringLiteral("pProducts"));
     const auto caption = [&language](const char* key, const char* english) {
@@ -22,8 +24,11 @@ ProductsPage::ProductsPage(Order& order, const Language& language, QWidget* pare
     photoPage->setObjectName(QStringLiteral("oxpPhoto"));
     auto* posterPage = new Page(m_pages, caption("002", "Poster"));
     posterPage->setObjectName(QStringLiteral("oxpPoster"));
+    auto* albumPage = new Page(m_pages, caption("004", "Album"));
+    albumPage->setObjectName(QStringLiteral("oxpAlbum"));
     for (auto [page, editor] : {std::pair<Page*, QWidget*> {photoPage, m_photoEditor},
-                                std::pair<Page*, QWidget*> {posterPage, m_posterEditor}}) {
+                                std::pair<Page*, QWidget*> {posterPage, m_posterEditor},
+                                std::pair<Page*, QWidget*> {albumPage, m_albumEditor}}) {
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         editor->setParent(page);
@@ -39,4 +44,5 @@ void ProductsPage::initCatalogue()
 {
     m_photoEditor->initCatalogue();
     m_posterEditor->initCatalogue();
+    m_albumEditor->initFromPriceList();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AlbumEditor;
 class Language;
 class Order;
 class PageControl;
@@ -9,21 +10,23 @@ class PhotoPrintsEditor;
 class PosterEditor;
 
 // The products page of the main window: the photo prints and poster editors
-// on two page tabs ("Photo", "Poster").
+// and the album editor on three page tabs ("Photo", "Poster", "Album").
 class ProductsPage : public QWidget {
     Q_OBJECT
 
 public:
     ProductsPage(Order& order, const Language& language, QWidget* parent = nullptr);
 
-    // Both editors take the reloaded price list.
+    // The editors take the reloaded price list.
     void initCatalogue();
     PhotoPrintsEditor* photoEditor() const { return m_photoEditor; }
     PosterEditor* posterEditor() const { return m_posterEditor; }
+    AlbumEditor* albumEditor() const { return m_albumEditor; }
     PageControl* pages() const { return m_pages; }
 
 private:
     PageControl* m_pages;
     PhotoPrintsEditor* m_photoEditor;
     PosterEditor* m_posterEditor;
+    AlbumEditor* m_albumEditor;
 };

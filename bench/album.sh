@@ -1,0 +1,41 @@
+#!/bin/sh
+# An album of 100 pages holding 400 different 12-MP pictures, offscreen:
+# peak RSS, the median time to show another page, the longest time the event
+# loop was blocked while paging. The pictures are hard links to the 12-MP
+# JPEGs of bench/thumbnails.sh, so every place holds a picture of its own
+# path (decoded and cached on its own); they come from the page cache.
+#
+#   bench/album.sh
+#
+# Last line: rss_mb=R page_switch_ms_median=M blocked_ms_max=B
+set -eu
+
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build-bench}
+DATA=${DATA:-/tmp/lumora-bench-thumbnails}
+DISTINCT=${DISTINCT:-40}
+COUNT=400
+
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
+fi
+cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j2 --target bench_Thumbnails bench_Album lumora_demo >/dev/null
+"$BUILD/bench/bench_Thumbnails" make "$DATA" "$DISTINCT"
+
+links="$DATA/album-$COUNT"
+if [ ! -d "$links" ]; then
+    mkdir -p "$links"
+    set -- "$DATA"/plain/*.jpg
+    i=0
+    while [ "$i" -lt "$COUNT" ]; do
+        for source in "$@"; do
+            [ "$i" -lt "$COUNT" ] || break
+            ln "$source" "$links/$(printf %05d "$i").jpg"
+            i=$((i + 1))
+        done
+    done
+fi
+cat "$DATA"/plain/*.jpg >/dev/null
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+QT_QPA_PLATFORM=offscreen "$BUILD/bench/bench_Album" switch "$links" "$BUILD/demo"

@@ -1,0 +1,536 @@
+#include "GuiTestMain.h"
+#include "EditorFixture.h"
+#include "ModalAnswer.h"
+#include "ModelFixture.h"
+
+#include "catalogue/Effect.h"
+#include "composite/CompositePage.h"
+#include "composite/PagePlace.h"
+#include "composite/TextPanel.h"
+#include "composite/TextPlace.h"
+#include "config/Language.h"
+#include "editors/AlbumEditor.h"
+#include "grid/Grid.h"
+#include "grid/GridColumn.h"
+#include "imaging/ImagePanel.h"
+#include "order/Order.h"
+#include "order/PictureLoader.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// One layout of a 300 x 200 mm page: a tall picture on the left, a picture
+// and a text band on the right; a second layout of one picture and one
+// text; 2 to 5 pages.
+void fillPriceList(PriceList& list)
+{
+    EditorFixture::fillPriceList(list);
+    list.currency = QStringLiteral("Ft");
+    list.fontNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("No Such Font")};
+    AlbumType* type = ModelFixture::addAlbumType(list, 7, {2, 1}, 1);
+    type->maximumPages = 5;
+    type->designs[0]->name = QStringLiteral("Classic");
+    const QRect areas[] = {QRect(10, 10, 130, 180), QRect(160, 10, 130, 120), QRect(160, 140, 130, 50)};
+    for (int i = 0; i < 3; ++i) {
+        LayoutPlace& place = *type->pageLayouts[0]->places[i];
+        place.left = areas[i].left();
+        place.top = areas[i].top();
+        place.width = areas[i].width();
+        place.height = areas[i].height();
+    }
+}
+
+void drop(CompositePage& page, QPoint at, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&page, &enter);
+    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&page, &event);
+}
+
+// The first array under `key` anywhere in the dump.
+QJsonArray findArray(const QJsonObject& object, const QString& key)
+{
+    if (object.value(key).isArray())
+        return object.value(key).toArray();
+    for (const QJsonValue& value : object) {
+        if (value.isObject()) {
+            const QJsonArray found = findArray(value.toObject(), key);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
+QPoint centreOf(const QWidget* widget)
+{
+    return widget->geometry().center();
+}
+
+void clickAt(CompositePage& page, QPoint at, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* child = page.childAt(at);
+    QTest::mouseClick(child, Qt::LeftButton, modifiers, child->mapFrom(&page, at));
+}
+
+}
+
+class tst_AlbumEditor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_picture = EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("beach.jpg")), QSize(1600, 1200));
+    }
+
+    void init()
+    {
+        m_order = std::make_unique<Order>();
+        fillPriceList(m_order->priceList());
+        m_order->fontList = [](const QString& name) {
+            return QFontDatabase::families().contains(name) ? name : QString();
+        };
+        m_editor = std::make_unique<AlbumEditor>(*m_order, m_language);
+        m_editor->resize(1020, 700);
+        m_editor->show();
+    }
+
+    void cleanup()
+    {
+        m_editor.reset();
+        m_order.reset();
+    }
+
+    void newAlbumHasTheLeastPagesAndIsUnfinished()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        QVERIFY(album);
+        QCOMPARE(album->pageCount(), 2);
+        QCOMPARE(m_editor->grid()->rowCount(), 1);
+        QCOMPARE(m_editor->grid()->cellText(QStringLiteral("design"), 0), QStringLiteral("Classic"));
+        QCOMPARE(m_editor->pageList()->count(), 2);
+        QVERIFY(!m_editor->pageList()->item(1)->icon().isNull());
+        CompositePage* page = m_editor->compositePage();
+        QCOMPARE(page->picturePlaceCount(), 2);
+        QCOMPARE(page->textPlaceCount(), 1);
+        QCOMPARE(page->pageAspect(), PageAspect(300, 200));
+        QVERIFY(page->width() > 500);
+        QColor colour;
+        QFont font;
+        m_editor->grid()->onCellFormatting(0, 0, false, font, colour);
+        QCOMPARE(colour, QColor(Qt::red));
+        QCOMPARE(m_editor->totalCountText(), QStringLiteral("0 pcs"));
+        QVERIFY(!m_editor->addAlbum(3, 0));
+    }
+
+    // A reloaded price list comes with an emptied order: nothing of the old
+    // albums stays in the editor.
+    void reloadedPriceListClearsTheEditor()
+    {
+        m_editor->addAlbum(0, 0);
+        m_order->clearOrder();
+        m_editor->initFromPriceList();
+        QCOMPARE(m_editor->grid()->rowCount(), 0);
+        QCOMPARE(m_editor->pageList()->count(), 0);
+        QVERIFY(!m_editor->shownAlbum());
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 0);
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::New);
+    }
+
+    void designBackground_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QTest::newRow("picture") << png << true;
+        QTest::newRow("damaged") << QByteArray("\x89PNG broken") << false;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+    // A damaged background leaves the page colour; the album still works.
+    void designBackground()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        m_order->priceList().albumTypes[0]->designs[0]->backgroundData = bytes;
+        m_editor->initFromPriceList();
+        Album* album = m_editor->addAlbum(0, 0);
+        QVERIFY(album);
+        QCOMPARE(m_editor->compositePage()->background()->hasImage(), shown);
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 2);
+    }
+
+    // Choosing another design in the grid gives every page its background.
+    void designChosenInTheGrid()
+    {
+        AlbumType* type = m_order->priceList().albumTypes[0].get();
+        auto second = std::make_unique<AlbumDesign>();
+        second->owner = type;
+        second->id = 2;
+        second->name = QStringLiteral("Modern");
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer buffer(&second->backgroundData);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        type->designs.push_back(std::move(second));
+        Album* album = m_editor->addAlbum(0, 0);
+        QVERIFY(!m_editor->compositePage()->background()->hasImage());
+        Grid* grid = m_editor->grid();
+        QCOMPARE(grid->findColumn(QStringLiteral("design"))->items,
+                 QStringList({QStringLiteral("Classic"), QStringLiteral("Modern")}));
+        QVERIFY(grid->acceptEdit(grid->columnIndex(QStringLiteral("design")), 0, QStringLiteral("Modern")));
+        QCOMPARE(album->albumDesign(), type->designs[1].get());
+        QVERIFY(m_editor->compositePage()->background()->hasImage());
+        QCOMPARE(grid->cellText(QStringLiteral("design"), 0), QStringLiteral("Modern"));
+    }
+
+    void pagesPerClick_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("in range") << "7" << 7;
+        QTest::newRow("too many") << "40" << 15;
+        QTest::newRow("none") << "0" << 1;
+        QTest::newRow("not a number") << "x" << 1;
+    }
+    void pagesPerClick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        m_editor->typePageCount(typed);
+        QCOMPARE(m_editor->pagesPerClick(), kept);
+    }
+
+    // 2 pages, 15 per click, at most 5: three are added, then the message.
+    void addingStopsAtTheLargestPageCount()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        m_editor->typePageCount(QStringLiteral("15"));
+        QSignalSpy messages(m_editor.get(), &AlbumEditor::messageShown);
+        ModalAnswer answer(QStringLiteral("OK"));
+        m_editor->addPages();
+        QVERIFY(answer.answered());
+        QCOMPARE(album->pageCount(), 5);
+        QCOMPARE(m_editor->pageList()->count(), 5);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("Max pagecount!"));
+    }
+
+    void deletingKeepsTheLeastPages()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        m_editor->addPages();
+        m_editor->addPages();
+        QCOMPARE(album->pageCount(), 4);
+        m_editor->pageList()->selectAll();
+        m_editor->deletePages();
+        QCOMPARE(album->pageCount(), 2);
+        QCOMPARE(m_editor->pageList()->count(), 2);
+        QCOMPARE(m_editor->shownPage(), album->pages(0));
+    }
+
+    // A dropped picture is placed at once and shows when its display image
+    // arrives from the loader's threads.
+    void droppedPictureIsPlacedAndShown()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        drop(*page, centreOf(page->picturePlace(1)->panel()), m_picture);
+        const AlbumPicture* entry = album->pages(0)->pictures(1);
+        QVERIFY(entry->picture());
+        QCOMPARE(entry->picture()->fileName(), m_picture);
+        QSignalSpy idle(&m_editor->loader(), &PictureLoader::idle);
+        QVERIFY(m_editor->loader().pending() == 0 || idle.wait(10000));
+        QTRY_VERIFY(page->picturePlace(1)->panel()->hasImage());
+        QVERIFY(!page->picturePlace(0)->panel()->hasImage());
+        QCOMPARE(m_order->pictures().count(), 1);
+    }
+
+    void refusedDropChangesNothing()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("no picture");
+        notes.close();
+        CompositePage* page = m_editor->compositePage();
+        QSignalSpy messages(m_editor.get(), &AlbumEditor::messageShown);
+        ModalAnswer answer(QStringLiteral("OK"));
+        drop(*page, centreOf(page->picturePlace(0)->panel()), notes.fileName());
+        QVERIFY(answer.answered());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().at(0).toString().contains(notes.fileName()));
+        QVERIFY(!album->pages(0)->pictures(0)->picture());
+        QCOMPARE(m_order->pictures().count(), 0);
+    }
+
+    void typedTextGoesIntoTheSelectedPlace_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("hungarian") << QStringLiteral("Árvíztűrő tükörfúrógép ő ű") << 26;
+        QTest::newRow("300 characters") << QString(300, u'ő') << 255;
+        QTest::newRow("empty") << QString() << 0;
+    }
+    void typedTextGoesIntoTheSelectedPlace()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        auto* field = m_editor->findChild<QLineEdit*>(QStringLiteral("eText"));
+        QVERIFY(!field->isEnabled());
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        QVERIFY(field->isEnabled());
+        m_editor->typeText(typed);
+        const AlbumText* entry = album->pages(0)->texts(0);
+        QCOMPARE(entry->text().size(), kept);
+        QCOMPARE(entry->text(), typed.left(255));
+        QCOMPARE(entry->fontName(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(page->textPlace(0)->panel()->caption(), entry->text());
+        QCOMPARE(page->textPlace(0)->panel()->fontFamily(), QStringLiteral("DejaVu Sans"));
+    }
+
+    void deletingAnAlbumAsksFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("left");
+        QTest::newRow("no") << "No" << 1;
+        QTest::newRow("yes") << "Yes" << 0;
+    }
+    void deletingAnAlbumAsksFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, left);
+        m_editor->addAlbum(0, 0);
+        ModalAnswer answer(button);
+        m_editor->deleteAlbum();
+        QVERIFY(answer.answered());
+        QCOMPARE(m_order->albums().count(), left);
+        QCOMPARE(m_editor->grid()->rowCount(), left);
+        QCOMPARE(m_editor->pageList()->count(), left ? 2 : 0);
+    }
+
+    void copyTakesPicturesAndTexts()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        album->pages(1)->placeFile(0, m_picture, 3, true, false, nullptr);
+        m_order->setAlbumText(album->pages(1), 0, QStringLiteral("Nyár"), QStringLiteral("No Such Font"), true, 2,
+                              0x0000ff, 5, 20);
+        m_editor->copyAlbum();
+        QCOMPARE(m_order->albums().count(), 2);
+        const Album* copy = m_order->albums().items(1);
+        QCOMPARE(m_editor->shownAlbum(), copy);
+        QCOMPARE(copy->pageCount(), 2);
+        const AlbumPicture* picture = copy->pages(1)->pictures(0);
+        QCOMPARE(picture->picture()->fileName(), m_picture);
+        QCOMPARE(picture->rotation(), 3);
+        QVERIFY(picture->fit());
+        const AlbumText* text = copy->pages(1)->texts(0);
+        QCOMPARE(text->text(), QStringLiteral("Nyár"));
+        QCOMPARE(text->fontName(), QStringLiteral("No Such Font"));
+        QVERIFY(text->fontFamily().isEmpty());
+        QVERIFY(text->rotated());
+        QCOMPARE(text->style(), 5);
+        QCOMPARE(text->fontSize(), 20);
+    }
+
+    // Bold in whole-page mode reaches every text of the album; alignment
+    // only the shown page.
+    void wholePageStyleReachesEveryPage()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, QPoint(page->width() / 2, 2));
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::WholePage);
+        m_editor->applyStyleBit(1, true);
+        m_editor->applyAlignment(2);
+        QCOMPARE(album->pages(0)->texts(0)->style(), 1);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 1);
+        QCOMPARE(album->pages(0)->texts(0)->alignment(), 2);
+        QCOMPARE(album->pages(1)->texts(0)->alignment(), 0);
+        QCOMPARE(page->textPlace(0)->panel()->style(), 1);
+        m_editor->colourDialog = [](const QColor&) { return QColor(0x11, 0x22, 0x33); };
+        m_editor->findChild<QAbstractButton*>(QStringLiteral("bColor"))->click();
+        QCOMPARE(album->pages(0)->texts(0)->colour(), 0x332211);
+        QCOMPARE(album->pages(1)->texts(0)->colour(), 0);
+        QCOMPARE(page->textPlace(0)->panel()->textColor(), QColor(0x11, 0x22, 0x33));
+        m_editor->applyStyleBit(1, false);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 0);
+    }
+
+    // Selection mode: only the selected picture turns and fits; new mode
+    // changes no place, only what is placed next.
+    void selectedPictureTurnsAndFits()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        AlbumPage* shown = album->pages(0);
+        shown->placeFile(0, m_picture, 0, false, true, nullptr);
+        shown->placeFile(1, m_picture, 0, false, true, nullptr);
+        CompositePage* page = m_editor->compositePage();
+        m_editor->applyFit(true);
+        QVERIFY(!shown->pictures(0)->fit());
+        QVERIFY(m_editor->settings(AlbumEditor::Mode::New).fit);
+        clickAt(*page, centreOf(page->picturePlace(1)->panel()));
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::Selected);
+        m_editor->rotatePictures(true);
+        m_editor->applyFit(true);
+        QCOMPARE(shown->pictures(1)->rotation(), 1);
+        QVERIFY(shown->pictures(1)->fit());
+        QCOMPARE(shown->pictures(0)->rotation(), 0);
+        QVERIFY(!shown->pictures(0)->fit());
+        m_editor->rotatePictures(false);
+        m_editor->rotatePictures(false);
+        QCOMPARE(shown->pictures(1)->rotation(), 3);
+        m_editor->applyEffect(1);
+        m_editor->applyCorrection(false);
+        QCOMPARE(shown->pictures(1)->effect(), m_order->priceList().effects[1].get());
+        QVERIFY(!shown->pictures(1)->correction());
+        QVERIFY(shown->pictures(0)->correction());
+        QCOMPARE(page->picturePlace(1)->panel()->effect(), m_order->priceList().effects[1]->id);
+    }
+
+    // A font that is not installed keeps its name; the page draws it in the
+    // fallback family and the order still saves it.
+    void missingFontKeepsItsName()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        m_editor->chooseFont(1);
+        m_editor->typeFontSize(QStringLiteral("0"));
+        m_editor->typeText(QStringLiteral("Tihany"));
+        const AlbumText* entry = album->pages(0)->texts(0);
+        QCOMPARE(entry->fontName(), QStringLiteral("No Such Font"));
+        QVERIFY(entry->fontFamily().isEmpty());
+        QCOMPARE(entry->fontSize(), 1);
+        m_editor->typeFontSize(QStringLiteral("huge"));
+        QCOMPARE(entry->fontSize(), 1);
+        QVERIFY(m_order->saveOrder(m_dir.filePath(QStringLiteral("font.zqs")), false));
+    }
+
+    void movingAndRelayingPages()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        m_editor->addPages();
+        AlbumPage* last = album->pages(2);
+        m_editor->movePage(2, 0);
+        QCOMPARE(album->pages(0), last);
+        QCOMPARE(m_editor->shownPage(), last);
+        QCOMPARE(m_editor->pageList()->currentRow(), 0);
+        last->placeFile(0, m_picture, 0, false, true, nullptr);
+        m_editor->changeLayout(1);
+        QCOMPARE(last->pageLayout(), album->albumType()->pageLayouts[1].get());
+        QCOMPARE(m_editor->compositePage()->picturePlaceCount(), 1);
+        QCOMPARE(m_editor->compositePage()->textPlaceCount(), 1);
+        QVERIFY(last->pictures(0)->picture());
+        m_editor->movePage(0, 9);
+        QCOMPARE(album->pages(0), last);
+    }
+
+    // Five files, three empty places in the album: three are placed.
+    void addPicturesFillsTheEmptyPlaces()
+    {
+        Album* album = m_editor->addAlbum(0, 0);
+        album->pages(0)->placeFile(1, m_picture, 0, false, true, nullptr);
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << ModelFixture::writePicture(m_dir.filePath(QStringLiteral("p%1.jpg").arg(i)), QSize(60, 40));
+        QCOMPARE(m_editor->addPictures(files), 3);
+        QCOMPARE(album->pages(0)->pictures(0)->picture()->fileName(), files[0]);
+        QCOMPARE(album->pages(0)->pictures(1)->picture()->fileName(), m_picture);
+        QCOMPARE(album->pages(1)->pictures(1)->picture()->fileName(), files[2]);
+        QVERIFY(album->finished());
+        QColor colour;
+        QFont font;
+        m_editor->grid()->onCellFormatting(0, 0, false, font, colour);
+        QVERIFY(colour != QColor(Qt::red));
+        QCOMPARE(m_editor->totalCountText(), QStringLiteral("1 pcs"));
+        QCOMPARE(m_editor->totalPriceText(), QStringLiteral("6500 Ft"));
+        // A selected place takes the next file, replacing its picture.
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, centreOf(page->picturePlace(1)->panel()));
+        QCOMPARE(m_editor->addPictures({files[4]}), 1);
+        QCOMPARE(album->pages(0)->pictures(1)->picture()->fileName(), files[4]);
+        m_editor->clearPlaces();
+        QVERIFY(!album->pages(0)->pictures(1)->picture());
+        QVERIFY(album->pages(0)->pictures(0)->picture());
+    }
+
+    // What the editor built is what the saved order holds.
+    void savedOrderHoldsWhatWasSet()
+    {
+        m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        drop(*page, centreOf(page->picturePlace(0)->panel()), m_picture);
+        clickAt(*page, centreOf(page->picturePlace(0)->panel()));
+        m_editor->rotatePictures(true);
+        m_editor->applyFit(true);
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        m_editor->applyStyleBit(2, true);
+        m_editor->applyAlignment(1);
+        m_editor->typeText(QStringLiteral("Balaton ő ű"));
+        m_editor->turnTexts();
+        const QString saved = m_dir.filePath(QStringLiteral("album.zqs"));
+        QVERIFY(m_order->saveOrder(saved, false));
+        QProcess lab;
+        lab.start(QStringLiteral(LUMORA_LAB), {QStringLiteral("order"), QStringLiteral("dump"), saved});
+        QVERIFY(lab.waitForFinished(30000));
+        QCOMPARE(lab.exitCode(), 0);
+        const QJsonArray albums = findArray(QJsonDocument::fromJson(lab.readAllStandardOutput()).object(),
+                                            QStringLiteral("albums"));
+        QCOMPARE(albums.size(), 1);
+        const QJsonArray pages = albums[0][QStringLiteral("pages")].toArray();
+        QCOMPARE(pages.size(), 2);
+        const QJsonObject picture = pages[0][QStringLiteral("pictures")][0].toObject();
+        QVERIFY(picture[QStringLiteral("path")].toString().endsWith(QStringLiteral("beach.jpg")));
+        QCOMPARE(picture[QStringLiteral("rotation")].toInt(), 1);
+        QVERIFY(picture[QStringLiteral("fit")].toBool());
+        QVERIFY(pages[0][QStringLiteral("pictures")][1][QStringLiteral("path")].toString().isEmpty());
+        const QJsonObject text = pages[0][QStringLiteral("texts")][0].toObject();
+        QCOMPARE(text[QStringLiteral("text")].toString(), QStringLiteral("Balaton ő ű"));
+        QCOMPARE(text[QStringLiteral("font_name")].toString(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(text[QStringLiteral("style")].toInt(), 2);
+        QCOMPARE(text[QStringLiteral("alignment")].toInt(), 1);
+        QCOMPARE(text[QStringLiteral("size")].toInt(), 16);
+        QVERIFY(text[QStringLiteral("rotated")].toBool());
+        QCOMPARE(pages[1][QStringLiteral("texts")][0][QStringLiteral("text")].toString(), QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_picture;
+    Language m_language;
+    std::unique_ptr<Order> m_order;
+    std::unique_ptr<AlbumEditor> m_editor;
+};
+
+LUMORA_GUI_TEST_MAIN(tst_AlbumEditor)
+#include "tst_AlbumEditor.moc"

@@ -87,13 +87,16 @@ bool StoredOrders::saveAs(const QString& title, QString* error)
     return true;
 }
 
-bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& save)
+bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& save,
+                                 const std::function<void()>& dropViews)
 {
     if (answer == Answer::Cancel)
         return false;
     // An order the customer wanted kept is never dropped unsaved.
     if (answer == Answer::Yes && !(save && save()))
         return false;
+    if (dropViews)
+        dropViews();
     clearOrder();
     return true;
 }

@@ -38,10 +38,12 @@ public:
     bool saveAs(const QString& title, QString* error = nullptr);
 
     // The "new order" step after the "Save?" question. Cancel ends; Yes runs
-    // `save` first and keeps the order when that did not save; then the order,
-    // its transport, its coupon and a credit id of the "R-" kind are cleared
-    // and the name is reset. True when the order was cleared.
-    bool startNewOrder(Answer answer, const std::function<bool()>& save);
+    // `save` first and keeps the order when that did not save; then
+    // `dropViews` lets the views forget the products, and the order, its
+    // transport, its coupon and a credit id of the "R-" kind are cleared and
+    // the name is reset. True when the order was cleared.
+    bool startNewOrder(Answer answer, const std::function<bool()>& save,
+                       const std::function<void()>& dropViews = {});
 
     // Reads the saved order `key` into the (empty) order; on success the
     // name becomes `title`. `dropped` lists products left out.

@@ -40,3 +40,15 @@ void ProductsPage::initCatalogue()
     m_photoEditor->initCatalogue();
     m_posterEditor->initCatalogue();
 }
+
+void ProductsPage::clearEditors()
+{
+    m_photoEditor->clearEditor();
+    m_posterEditor->clearEditor();
+}
+
+void ProductsPage::rebuildFromOrder()
+{
+    m_photoEditor->rebuildFromOrder();
+    m_posterEditor->rebuildFromOrder();
+}

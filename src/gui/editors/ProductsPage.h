@@ -18,6 +18,10 @@ public:
 
     // Both editors take the reloaded price list.
     void initCatalogue();
+    // The editors forget the order's products (before the order is
+    // cleared), or show them all again (after a load).
+    void clearEditors();
+    void rebuildFromOrder();
     PhotoPrintsEditor* photoEditor() const { return m_photoEditor; }
     PosterEditor* posterEditor() const { return m_posterEditor; }
     PageControl* pages() const { return m_pages; }

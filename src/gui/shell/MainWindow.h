@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class InformationPage;
+class OrdersManager;
 class ProductsPage;
 class UpdateWindow;
 class UploadWindow;
@@ -79,6 +80,7 @@ public:
     InformationPage* informant() const { return m_informant; }
     QWidget* ordersPage() const { return m_ordersPage; }
     ProductsPage* productsPage() const { return m_productsPage; }
+    OrdersManager* ordersManager() const { return m_ordersManager; }
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
     QFrame* hider() const { return m_hiderFrame; }
@@ -204,6 +206,7 @@ private:
     QWidget* m_infoPage = nullptr;
     InformationPage* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;
+    OrdersManager* m_ordersManager = nullptr;
     ProductsPage* m_productsPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
     QPointer<QWidget> m_activePage;

@@ -103,8 +103,14 @@ void PhotoPrintsEditor::createToolbar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("pToolbar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two lines, so that the bar fits beside the orders manager's panel.
+    auto* lines = new QVBoxLayout(bar);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto* targets = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
+    lines->addLayout(targets);
+    lines->addLayout(row);
     m_newCheck = newCheckBox("cbNew", bar, true);
     m_selectedCheck = newCheckBox("cbSelected", bar, true);
     m_allCheck = newCheckBox("cbAll", bar, true);
@@ -129,8 +135,11 @@ void PhotoPrintsEditor::createToolbar()
     for (GradientButton* button : {m_sizeButton, m_incButton, m_decButton, m_effectButton})
         button->setFixedSize(22, 22);
     for (QWidget* control : std::initializer_list<QWidget*> {m_newCheck, m_selectedCheck, m_allCheck})
-        row->addWidget(control);
-    row->addSpacing(12);
+        targets->addWidget(control);
+    targets->addSpacing(12);
+    targets->addWidget(m_fitCheck);
+    targets->addWidget(m_correctionCheck);
+    targets->addStretch(1);
     for (QWidget* control : std::initializer_list<QWidget*> {m_sizeLabel, m_sizeText, m_sizeButton})
         row->addWidget(control);
     row->addSpacing(8);
@@ -139,9 +148,6 @@ void PhotoPrintsEditor::createToolbar()
     row->addSpacing(8);
     for (QWidget* control : std::initializer_list<QWidget*> {m_effectLabel, m_effectText, m_effectButton})
         row->addWidget(control);
-    row->addSpacing(8);
-    row->addWidget(m_fitCheck);
-    row->addWidget(m_correctionCheck);
     row->addStretch(1);
     layout()->addWidget(bar);
 

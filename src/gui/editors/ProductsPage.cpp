@@ -46,3 +46,15 @@ void ProductsPage::initCatalogue()
     m_posterEditor->initCatalogue();
     m_albumEditor->initFromPriceList();
 }
+
+void ProductsPage::clearEditors()
+{
+    m_photoEditor->clearEditor();
+    m_posterEditor->clearEditor();
+}
+
+void ProductsPage::rebuildFromOrder()
+{
+    m_photoEditor->rebuildFromOrder();
+    m_posterEditor->rebuildFromOrder();
+}

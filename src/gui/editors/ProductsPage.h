@@ -19,6 +19,10 @@ public:
 
     // The editors take the reloaded price list.
     void initCatalogue();
+    // The editors forget the order's products (before the order is
+    // cleared), or show them all again (after a load).
+    void clearEditors();
+    void rebuildFromOrder();
     PhotoPrintsEditor* photoEditor() const { return m_photoEditor; }
     PosterEditor* posterEditor() const { return m_posterEditor; }
     AlbumEditor* albumEditor() const { return m_albumEditor; }

@@ -18,6 +18,7 @@
 #include "settings/SettingsDialog.h"
 #include "shell/AboutDialog.h"
 #include "editors/ProductsPage.h"
+#include "order/OrdersManager.h"
 #include "shell/InformationPage.h"
 #include "shell/MessageDialog.h"
 #include "order/OrderForm.h"
@@ -127,7 +128,7 @@ MainWindow::~MainWindow()
     delete m_orderForm;
     saveOnExit();
     // The editors detach from the order, which goes before the child widgets.
-    delete m_productsPage;
+    delete m_ordersManager;
     // The window clears the queue, so it goes first; the queue then stops
     // and waits for its worker.
     delete m_uploadWindow;
@@ -309,13 +310,14 @@ void MainWindow::createInformant()
     applyInformantTexts();
 }
 
-// The photo prints and poster editors, until the orders manager hosts them.
+// The orders manager with the product editors.
 void MainWindow::createProductsPage()
 {
-    m_productsPage = new ProductsPage(*m_order, m_language, m_ordersPage);
+    m_ordersManager = new OrdersManager(*this, m_ordersPage);
+    m_productsPage = m_ordersManager->productsPage();
     auto* layout = new QVBoxLayout(m_ordersPage);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_productsPage);
+    layout->addWidget(m_ordersManager);
 }
 
 void MainWindow::createOrderForm()

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class InformationPage;
+class OrdersManager;
 class ProductsPage;
 class OrderForm;
 class UpdateWindow;
@@ -80,6 +81,7 @@ public:
     InformationPage* informant() const { return m_informant; }
     QWidget* ordersPage() const { return m_ordersPage; }
     ProductsPage* productsPage() const { return m_productsPage; }
+    OrdersManager* ordersManager() const { return m_ordersManager; }
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
     QFrame* hider() const { return m_hiderFrame; }
@@ -210,6 +212,7 @@ private:
     QWidget* m_infoPage = nullptr;
     InformationPage* m_informant = nullptr;
     QWidget* m_ordersPage = nullptr;
+    OrdersManager* m_ordersManager = nullptr;
     ProductsPage* m_productsPage = nullptr;
     QWidget* m_orderFormPage = nullptr;
     OrderForm* m_orderForm = nullptr;

@@ -159,8 +159,11 @@ private Q_SLOTS:
             doneFolder = folder;
             return false;
         };
+        // The new order that follows packaging first offers to save this one.
+        ModalAnswer saveQuestion(answerWith(MessageDialog::ResultNo));
         form.orderButton()->click();
 
+        QVERIFY(saveQuestion.answered());
         QCOMPARE(summaries, 1);
         QCOMPARE(doneId.size(), 12);
         QCOMPARE(doneFolder, parent + QLatin1Char('/') + doneId);

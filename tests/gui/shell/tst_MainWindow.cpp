@@ -335,11 +335,15 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         auto main = create();
         int saves = 0;
+        // The orders manager's saver is replaced: its name dialog is not the
+        // point here.
         if (saver >= 0)
             main->setOrderSaver([&] {
                 ++saves;
                 return saver == 1;
             });
+        else
+            main->setOrderSaver({});
         if (withProduct)
             addPhoto(*main);
         std::unique_ptr<ModalAnswer> question;

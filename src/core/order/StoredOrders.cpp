@@ -1,0 +1,167 @@
+#include "order/StoredOrders.h"
+
+#include "codes/CreditAccount.h"
+#include "io/AtomicFile.h"
+#include "order/Order.h"
+#include "order/OrderFolder.h"
+#include "order/OrderList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// What packaging writes into an order folder; nothing else is deleted.
+const QStringList OrderFiles = {QStringLiteral("pictures.data"), QStringLiteral("orders.data"),
+                                QStringLiteral("customer.data"), QStringLiteral("megrendeles.html")};
+}
+
+StoredOrders::StoredOrders(Order& order, OrderList& list, const QString& noName)
+    : m_order(order)
+    , m_list(list)
+    , m_noName(noName)
+    , m_orderName(noName)
+{
+}
+
+QString StoredOrders::sectionOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Saved:
+        return OrderList::Saved;
+    case Kind::Packed:
+        return OrderList::Packed;
+    case Kind::Uploaded:
+        break;
+    }
+    return OrderList::Uploaded;
+}
+
+bool StoredOrders::isTitleTaken(const QString& title) const
+{
+    for (const OrderList::Entry& entry : m_list.entries(OrderList::Saved)) {
+        if (entry.title == title)
+            return true;
+    }
+    return false;
+}
+
+bool StoredOrders::save(QString* error)
+{
+    const QString path = m_list.savedOrderPath(m_savedFile);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the order has not been saved yet");
+        return false;
+    }
+    AtomicFile::Failure failure;
+    if (m_order.saveOrder(path, false, &failure))
+        return true;
+    if (error)
+        *error = failure.text;
+    return false;
+}
+
+bool StoredOrders::saveAs(const QString& title, QString* error)
+{
+    if (title.isEmpty() || isTitleTaken(title)) {
+        if (error)
+            *error = QStringLiteral("the name is empty or taken");
+        return false;
+    }
+    const QString key = OrderList::newSavedOrderKey();
+    AtomicFile::Failure failure;
+    if (!QDir().mkpath(m_list.dataFolder()) || !m_order.saveOrder(m_list.savedOrderPath(key), false, &failure)) {
+        if (error)
+            *error = failure.text.isEmpty() ? QStringLiteral("cannot create %1").arg(m_list.dataFolder()) : failure.text;
+        return false;
+    }
+    if (!m_list.setTitle(OrderList::Saved, key, title)) {
+        QFile::remove(m_list.savedOrderPath(key));
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(m_list.filePath());
+        return false;
+    }
+    m_orderName = title;
+    m_savedFile = key;
+    return true;
+}
+
+bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& save,
+                                 const std::function<void()>& dropViews)
+{
+    if (answer == Answer::Cancel)
+        return false;
+    // An order the customer wanted kept is never dropped unsaved.
+    if (answer == Answer::Yes && !(save && save()))
+        return false;
+    if (dropViews)
+        dropViews();
+    clearOrder();
+    return true;
+}
+
+void StoredOrders::clearOrder()
+{
+    m_orderName = m_noName;
+    m_savedFile.clear();
+    m_order.clearOrder();
+    Customer& customer = m_order.customer();
+    customer.setTransportIndex(-1);
+    CreditAccount credit;
+    if (!customer.creditID().isEmpty() && checkCreditAccount(credit, customer.creditID()) == 10)
+        customer.setCreditID({});
+    customer.setCouponCode({});
+}
+
+bool StoredOrders::load(const QString& key, const QString& title, QStringList* dropped, QString* error)
+{
+    const QString path = m_list.savedOrderPath(key);
+    if (path.isEmpty() || !m_order.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the order is not empty or the file name is not valid");
+        return false;
+    }
+    if (!m_order.loadOrder(path, dropped, error))
+        return false;
+    m_orderName = title;
+    m_savedFile = key;
+    return true;
+}
+
+qint32 StoredOrders::importFolder(const QString& folder, const QString& name)
+{
+    OrderFolder check;
+    if (!check.checkFolder(folder) || !check.readCustomerFile(folder))
+        return check.errorCode();
+    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString title = name + QStringLiteral(" [") + check.customer().orderID() + u']';
+    return m_list.setTitle(OrderList::Packed, key, title) ? OrderFolder::NoError : ListNotWritten;
+}
+
+bool StoredOrders::removeSaved(const QString& key)
+{
+    const QString path = m_list.savedOrderPath(key);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return false;
+    return m_list.remove(OrderList::Saved, key);
+}
+
+bool StoredOrders::removeFolder(Kind kind, const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (kind == Kind::Saved || folder.isEmpty() || !info.isAbsolute() || !info.isDir())
+        return false;
+    QDir dir(folder);
+    for (const QString& name : OrderFiles) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            return false;
+    }
+    // Whatever else the folder holds was not put there by packaging: kept.
+    if (dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(folder);
+    return m_list.remove(sectionOf(kind), folder);
+}

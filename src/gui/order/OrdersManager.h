@@ -1,0 +1,94 @@
+#pragma once
+
+#include "order/OrderList.h"
+#include "order/StoredOrders.h"
+#include "platform/BurnerLauncher.h"
+#include "shell/MessageDialog.h"
+
+#include <QWidget>
+#include <functional>
+
+class Grid;
+class Language;
+class MainWindow;
+class PageControl;
+class ProductsPage;
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The products page of the main window: the user's orders (uploaded,
+// packaged and saved, from orders.list) with the buttons that start, save,
+// load, import and write orders, the basket of the order below them, and
+// the product editors on the right. Interface thread only.
+class OrdersManager : public QWidget {
+    Q_OBJECT
+
+public:
+    // Child data roles of the tree's order entries.
+    enum Role { KeyRole = Qt::UserRole + 1, KindRole };
+
+    explicit OrdersManager(MainWindow& main, QWidget* parent = nullptr);
+
+    ProductsPage* productsPage() const { return m_products; }
+    QTreeWidget* tree() const { return m_tree; }
+    QMenu* treeMenu() const { return m_menu; }
+    Grid* basket() const { return m_basket; }
+    StoredOrders& storedOrders() { return m_stored; }
+
+    // The folder chooser of the import; a QFileDialog unless replaced.
+    std::function<QString()> chooseImportFolder;
+
+    // Removes stale entries of orders.list and shows the rest.
+    void rebuildTree();
+    // The buttons.
+    bool newOrder();
+    bool saveOrder();
+    bool saveOrderAs();
+    void importOrder();
+    void startBurner();
+    // Prepares the menu for a right click on `item`; false when no menu
+    // opens (not the selected node, or a root).
+    bool prepareMenu(QTreeWidgetItem* item);
+    // The menu commands and the double-click, on the remembered node.
+    void loadNode();
+    void uploadNode();
+    void burnNode();
+    void deleteNode();
+    void activateNode(QTreeWidgetItem* item);
+
+private:
+    QString text(const char* section, const char* key, const char* english) const;
+    int ask(const QString& text, MessageDialog::Icon icon, MessageDialog::Buttons buttons) const;
+    QWidget* createLeftPanel();
+    QWidget* createOrdersPage(PageControl* pages);
+    QWidget* createBasketPanel();
+    QAbstractButton* addButton(QWidget* page, const char* name, const QString& caption);
+    void createMenu();
+    void showMenu(const QPoint& position);
+    QTreeWidgetItem* rememberedNode() const;
+    // Offers to keep the current order, then loads the saved order `key`.
+    void loadSaved(const QString& key, const QString& title);
+    bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
+    void refreshBasket();
+
+    MainWindow& m_main;
+    const Language& m_language;
+    OrderList m_list;
+    StoredOrders m_stored;
+    BurnerLauncher m_burner;
+    ProductsPage* m_products = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_uploadAction = nullptr;
+    QAction* m_loadAction = nullptr;
+    QAction* m_burnAction = nullptr;
+    QAction* m_lineAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAbstractButton* m_burnerButton = nullptr;
+    Grid* m_basket = nullptr;
+    QTreeWidgetItem* m_menuNode = nullptr;
+};

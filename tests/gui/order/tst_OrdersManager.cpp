@@ -1,0 +1,364 @@
+#include "GuiTestMain.h"
+#include "ModelFixture.h"
+#include "TestSupport.h"
+#include "editors/ProductsPage.h"
+#include "grid/Grid.h"
+#include "order/Order.h"
+#include "order/OrderList.h"
+#include "order/OrderPackager.h"
+#include "order/OrdersManager.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageDialog.h"
+#include "shell/QuestionDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+// Answers the modal dialogs that come up, one step per dialog in turn, and
+// keeps the label texts each showed. Dialogs beyond the steps are rejected.
+class DialogScript : public QObject {
+public:
+    using Step = std::function<void(QDialog*)>;
+
+    explicit DialogScript(QList<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(20);
+    }
+
+    static Step done(int result)
+    {
+        return [result](QDialog* dialog) { dialog->done(result); };
+    }
+    static Step type(const QString& value)
+    {
+        return [value](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>()->setText(value);
+            dialog->done(QuestionDialog::ResultOk);
+        };
+    }
+
+    int handled() const { return m_handled; }
+    QStringList texts() const { return m_texts; }
+
+private:
+    void poll()
+    {
+        // Each step ends its dialog with done(), which hides it at once, so a
+        // visible dialog is always one not answered yet.
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                m_texts << label->text();
+        }
+        if (m_handled < m_steps.size())
+            m_steps[m_handled](dialog);
+        else
+            dialog->reject();
+        ++m_handled;
+    }
+
+    QList<Step> m_steps;
+    QTimer m_timer;
+    int m_handled = 0;
+    QStringList m_texts;
+};
+}
+
+// The orders manager through the real main window and real files.
+class tst_OrdersManager : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_app = m_root->filePath(QStringLiteral("app"));
+        TestSupport::makeDemoProgramFolder(m_app);
+        qputenv("HOME", m_root->filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("home/.local/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_root->filePath(QStringLiteral("home/.config")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_root->filePath(QStringLiteral("etc/xdg")).toUtf8());
+        m_data = m_root->filePath(QStringLiteral("home/.local/share/Lumora 3"));
+        QVERIFY(QDir().mkpath(m_data));
+    }
+
+    void treeShowsTheListAndFollowsAnUpload()
+    {
+        const QString packed = packagedFolder();
+        const QString uploaded = packagedFolder();
+        OrderList list(listPath());
+        QVERIFY(list.setTitle(OrderList::Packed, packed, QStringLiteral("csomag")));
+        QVERIFY(list.setTitle(OrderList::Packed, uploaded, QStringLiteral("elküldött")));
+        QVERIFY(list.setTitle(OrderList::Packed, m_root->filePath(QStringLiteral("gone")), QStringLiteral("x")));
+        auto main = create();
+        QTreeWidget* tree = main->ordersManager()->tree();
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Feltöltött"));
+        QCOMPARE(titles(tree, 1), (QStringList {QStringLiteral("csomag"), QStringLiteral("elküldött")}));
+        QVERIFY(!list.contains(OrderList::Packed, m_root->filePath(QStringLiteral("gone"))));
+        main->markOrderUploaded(uploaded);
+        QCOMPARE(titles(tree, 0), QStringList {QStringLiteral("elküldött")});
+        QCOMPARE(titles(tree, 1), QStringList {QStringLiteral("csomag")});
+    }
+
+    void menuOpensOnTheSelectedNodeOnly_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("uploaded") << 0 << QStringList {QStringLiteral("pmiDel")};
+        QTest::newRow("packed") << 1 << QStringList {QStringLiteral("pmiUpload"), QStringLiteral("pmiBurn"), QStringLiteral("pmiDel")};
+        QTest::newRow("saved") << 2 << QStringList {QStringLiteral("pmiLoad"), QStringLiteral("pmiDel")};
+    }
+
+    void menuOpensOnTheSelectedNodeOnly()
+    {
+        QFETCH(int, root);
+        QFETCH(QStringList, actions);
+        OrderList list(listPath());
+        QVERIFY(list.setTitle(OrderList::Uploaded, packagedFolder(), QStringLiteral("u")));
+        QVERIFY(list.setTitle(OrderList::Packed, packagedFolder(), QStringLiteral("p")));
+        QFile saved(m_data + QStringLiteral("/{S}.zqs"));
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.close();
+        QVERIFY(list.setTitle(OrderList::Saved, QStringLiteral("{S}.zqs"), QStringLiteral("s")));
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        QTreeWidgetItem* node = manager->tree()->topLevelItem(root)->child(0);
+        QVERIFY(!manager->prepareMenu(node));
+        manager->tree()->setCurrentItem(node);
+        QVERIFY(manager->prepareMenu(node));
+        QStringList visible;
+        for (QAction* action : manager->treeMenu()->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                visible << action->objectName();
+        }
+        QCOMPARE(visible, actions);
+        manager->tree()->setCurrentItem(manager->tree()->topLevelItem(root));
+        QVERIFY(!manager->prepareMenu(manager->tree()->topLevelItem(root)));
+    }
+
+    void firstSaveAsksANameRefusesTakenOnesAndInforms()
+    {
+        auto main = create();
+        addPhoto(*main);
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Nyár")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+            QCOMPARE(script.handled(), 2);
+        }
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - Nyár"));
+        QCOMPARE(titles(manager->tree(), 2), QStringList {QStringLiteral("Nyár")});
+        {
+            // Taken, then empty, then another case of the same name.
+            DialogScript script({DialogScript::type(QStringLiteral("Nyár")), DialogScript::done(1),
+                                 DialogScript::type(QString()), DialogScript::type(QStringLiteral("nyár"))});
+            QVERIFY(manager->saveOrderAs());
+            QCOMPARE(script.handled(), 4);
+            QVERIFY(script.texts().contains(QStringLiteral("Már létezik ilyen nevű megrendelés!")));
+        }
+        QCOMPARE(titles(manager->tree(), 2), (QStringList {QStringLiteral("Nyár"), QStringLiteral("nyár")}));
+        // Saved already: no dialog at all.
+        DialogScript none({});
+        QVERIFY(manager->saveOrder());
+        QCOMPARE(none.handled(), 0);
+    }
+
+    void cancelledFirstSaveStillInforms()
+    {
+        auto main = create();
+        addPhoto(*main);
+        DialogScript script({DialogScript::done(QuestionDialog::ResultCancel), DialogScript::done(1)});
+        QVERIFY(!main->ordersManager()->saveOrder());
+        QCOMPARE(script.handled(), 2);
+        QVERIFY(!main->order().isEmpty());
+    }
+
+    void newOrderOnAnEmptyOrderAsksNothing()
+    {
+        auto main = create();
+        DialogScript none({});
+        QVERIFY(main->ordersManager()->newOrder());
+        QCOMPARE(none.handled(), 0);
+    }
+
+    void saveThenLoadByDoubleClick()
+    {
+        auto main = create();
+        addPhoto(*main);
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Első")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+            QCOMPARE(script.handled(), 1);
+        }
+        QVERIFY(main->order().isEmpty());
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+        manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+        QCOMPARE(main->order().photos().count(), 1);
+        QCOMPARE(main->order().photos().items(0)->quantity(), 2);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - Első"));
+        QVERIFY(manager->basket()->rowCount() >= 2);
+        QVERIFY(manager->basket()->cellDisplayText(QStringLiteral("price"), 0)
+                    .endsWith(main->order().priceList().currency));
+    }
+
+    void deleteAsksFirstAndRemovesTheRightEntry()
+    {
+        const QString first = packagedFolder();
+        const QString second = packagedFolder();
+        OrderList list(listPath());
+        QVERIFY(list.setTitle(OrderList::Packed, first, QStringLiteral("első")));
+        QVERIFY(list.setTitle(OrderList::Packed, second, QStringLiteral("második")));
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        QTreeWidgetItem* node = manager->tree()->topLevelItem(1)->child(1);
+        manager->tree()->setCurrentItem(node);
+        QVERIFY(manager->prepareMenu(node));
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            manager->deleteNode();
+            QCOMPARE(script.handled(), 1);
+        }
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(titles(manager->tree(), 1).size(), 2);
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultYes)});
+            manager->deleteNode();
+            QCOMPARE(script.handled(), 1);
+        }
+        QVERIFY(!QFileInfo::exists(second));
+        QVERIFY(QFileInfo::exists(first));
+        QCOMPARE(titles(manager->tree(), 1), QStringList {QStringLiteral("első")});
+    }
+
+    void importChecksTheFolderFirst_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("good") << QString();
+        QTest::newRow("no customer.data") << QStringLiteral("customer.data");
+        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data");
+    }
+
+    void importChecksTheFolderFirst()
+    {
+        QFETCH(QString, missing);
+        const QString folder = packagedFolder();
+        if (!missing.isEmpty())
+            QVERIFY(QFile::remove(QDir(folder).filePath(missing)));
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        manager->chooseImportFolder = [folder] { return folder; };
+        DialogScript script({missing.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
+        manager->importOrder();
+        QCOMPARE(script.handled(), 1);
+        if (missing.isEmpty()) {
+            QCOMPARE(titles(manager->tree(), 1),
+                     QStringList {QStringLiteral("Anyától [%1]").arg(QFileInfo(folder).fileName())});
+        } else {
+            QVERIFY(titles(manager->tree(), 1).isEmpty());
+            QVERIFY(script.texts().contains(
+                QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+        }
+    }
+
+    void burnerStartsWithTheOrderWhenInstalled()
+    {
+        const QString folder = packagedFolder();
+        OrderList list(listPath());
+        QVERIFY(list.setTitle(OrderList::Packed, folder, QStringLiteral("p")));
+        {
+            auto main = create();
+            QVERIFY(!main->findChild<QAbstractButton*>(QStringLiteral("bStartBurner"))->isEnabled());
+        }
+        const QString record = m_root->filePath(QStringLiteral("arguments.txt"));
+        QFile program(m_app + QStringLiteral("/vexoburner"));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\n");
+        program.close();
+        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        QVERIFY(main->findChild<QAbstractButton*>(QStringLiteral("bStartBurner"))->isEnabled());
+        QTreeWidgetItem* node = manager->tree()->topLevelItem(1)->child(0);
+        manager->tree()->setCurrentItem(node);
+        QVERIFY(manager->prepareMenu(node));
+        manager->burnNode();
+        QFile written(record);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()),
+                 folder + u'\n' + QFileInfo(folder).fileName() + u'\n');
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_app;
+    QString m_data;
+    int m_packages = 0;
+
+    QString listPath() const { return m_data + QStringLiteral("/orders.list"); }
+
+    std::unique_ptr<MainWindow> create()
+    {
+        MainWindow::Startup startup;
+        startup.appDir = m_app;
+        startup.onlineProbe = [] { return false; };
+        startup.openDocument = [](const QUrl&) { return true; };
+        auto main = std::make_unique<MainWindow>(startup);
+        main->show();
+        main->showPage(main->ordersPage(), nullptr);
+        return main;
+    }
+
+    QString packagedFolder()
+    {
+        Order order;
+        ModelFixture::addPhotoSize(order.priceList(), 1, 35);
+        const QString picture = ModelFixture::writePicture(
+            m_root->filePath(QStringLiteral("kép %1.jpg").arg(++m_packages)), QSize(300, 200));
+        order.addPhoto(picture, order.priceList().photoSizes.front().get(), true, false, 1, nullptr);
+        OrderPackager packager(order);
+        if (!packager.package(m_root->filePath(QStringLiteral("orders"))))
+            return {};
+        return packager.folder();
+    }
+
+    void addPhoto(MainWindow& main)
+    {
+        const QString picture =
+            ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
+        PriceList& list = main.order().priceList();
+        QVERIFY(main.order().addPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    static QStringList titles(QTreeWidget* tree, int root)
+    {
+        QStringList result;
+        QTreeWidgetItem* item = tree->topLevelItem(root);
+        for (int i = 0; i < item->childCount(); ++i)
+            result << item->child(i)->text(0);
+        return result;
+    }
+};
+
+LUMORA_GUI_TEST_MAIN(tst_OrdersManager)
+#include "tst_OrdersManager.moc"

@@ -28,7 +28,7 @@ constexpr int LeftPanelWidth = 250;
 constexpr int BasketHeight = 210;
 constexpr int ButtonHeight = 26;
 
-struct RootSpec {
+struct TreeRoot {
     const char* key;
     const char* english;
     StoredOrders::Kind kind;
@@ -37,7 +37,7 @@ struct RootSpec {
 };
 
 // The three roots in the order the tree shows them.
-const RootSpec Roots[] = {
+const TreeRoot Roots[] = {
     {"101.007", "Uploaded", StoredOrders::Kind::Uploaded, QStyle::SP_DriveNetIcon, QStyle::SP_DialogApplyButton},
     {"101.008", "Package", StoredOrders::Kind::Packed, QStyle::SP_DirClosedIcon, QStyle::SP_FileDialogDetailedView},
     {"101.009", "Saved", StoredOrders::Kind::Saved, QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon},
@@ -201,14 +201,14 @@ void OrdersManager::rebuildTree()
     m_list.prune();
     m_menuNode = nullptr;
     m_tree->clear();
-    for (const RootSpec& spec : Roots) {
-        auto* root = new QTreeWidgetItem(m_tree, {text("frmOrderMain", spec.key, spec.english)});
-        root->setIcon(0, style()->standardIcon(spec.rootIcon));
-        for (const OrderList::Entry& entry : m_list.entries(StoredOrders::sectionOf(spec.kind))) {
+    for (const TreeRoot& kindRoot : Roots) {
+        auto* root = new QTreeWidgetItem(m_tree, {text("frmOrderMain", kindRoot.key, kindRoot.english)});
+        root->setIcon(0, style()->standardIcon(kindRoot.rootIcon));
+        for (const OrderList::Entry& entry : m_list.entries(StoredOrders::sectionOf(kindRoot.kind))) {
             auto* child = new QTreeWidgetItem(root, {entry.title});
-            child->setIcon(0, style()->standardIcon(spec.childIcon));
+            child->setIcon(0, style()->standardIcon(kindRoot.childIcon));
             child->setData(0, KeyRole, entry.key);
-            child->setData(0, KindRole, int(spec.kind));
+            child->setData(0, KindRole, int(kindRoot.kind));
             child->setToolTip(0, entry.key);
         }
     }

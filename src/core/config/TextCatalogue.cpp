@@ -177,6 +177,7 @@ const Entry catalogue[] = {
     { "frmCalendar", "102.002", { "Copy calendar" } },
     { "frmCalendar", "102.003", { "Delete calendar" } },
     { "frmCalendar", "102.004", { "Are you sure to delete the selected calendar?" } },
+    { "frmCalendar", "102.005", { "Only picture files can be placed on a calendar page:" } },
     { "frmOrder", "103.001", { "Name", "Name:" } },
     { "frmOrder", "103.002", { "E-mail" } },
     { "frmOrder", "103.003", { "Phone" } },

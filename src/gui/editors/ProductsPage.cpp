@@ -2,6 +2,7 @@
 
 #include "config/Language.h"
 #include "editors/AlbumEditor.h"
+#include "editors/CalendarEditor.h"
 #include "editors/PhotoPrintsEditor.h"
 #include "editors/PosterEditor.h"
 #include "uikit/Page.h"
@@ -14,6 +15,7 @@ ProductsPage::ProductsPage(Order& order, const Language& language, QWidget* pare
     , m_pages(new PageControl(this))
     , m_photoEditor(new PhotoPrintsEditor(order, language))
     , m_posterEditor(new PosterEditor(order, language))
+    , m_calendarEditor(new CalendarEditor(order, language))
     , m_albumEditor(new AlbumEditor(order, language))
 {
     setObjectName(QStringLiteral("pProducts"));
@@ -24,10 +26,13 @@ ProductsPage::ProductsPage(Order& order, const Language& language, QWidget* pare
     photoPage->setObjectName(QStringLiteral("oxpPhoto"));
     auto* posterPage = new Page(m_pages, caption("002", "Poster"));
     posterPage->setObjectName(QStringLiteral("oxpPoster"));
+    auto* calendarPage = new Page(m_pages, caption("003", "Calendar"));
+    calendarPage->setObjectName(QStringLiteral("oxpCalendar"));
     auto* albumPage = new Page(m_pages, caption("004", "Album"));
     albumPage->setObjectName(QStringLiteral("oxpAlbum"));
     for (auto [page, editor] : {std::pair<Page*, QWidget*> {photoPage, m_photoEditor},
                                 std::pair<Page*, QWidget*> {posterPage, m_posterEditor},
+                                std::pair<Page*, QWidget*> {calendarPage, m_calendarEditor},
                                 std::pair<Page*, QWidget*> {albumPage, m_albumEditor}}) {
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -44,6 +49,7 @@ void ProductsPage::initCatalogue()
 {
     m_photoEditor->initCatalogue();
     m_posterEditor->initCatalogue();
+    m_calendarEditor->initCatalogue();
     m_albumEditor->initFromPriceList();
 }
 
@@ -51,10 +57,12 @@ void ProductsPage::clearEditors()
 {
     m_photoEditor->clearEditor();
     m_posterEditor->clearEditor();
+    m_calendarEditor->clearEditor();
 }
 
 void ProductsPage::rebuildFromOrder()
 {
     m_photoEditor->rebuildFromOrder();
     m_posterEditor->rebuildFromOrder();
+    m_calendarEditor->rebuildFromOrder();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AlbumEditor;
+class CalendarEditor;
 class Language;
 class Order;
 class PageControl;
@@ -10,7 +11,8 @@ class PhotoPrintsEditor;
 class PosterEditor;
 
 // The products page of the main window: the photo prints and poster editors
-// and the album editor on three page tabs ("Photo", "Poster", "Album").
+// and the calendar and album editors on four page tabs ("Photo", "Poster",
+// "Calendar", "Album").
 class ProductsPage : public QWidget {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ public:
     void rebuildFromOrder();
     PhotoPrintsEditor* photoEditor() const { return m_photoEditor; }
     PosterEditor* posterEditor() const { return m_posterEditor; }
+    CalendarEditor* calendarEditor() const { return m_calendarEditor; }
     AlbumEditor* albumEditor() const { return m_albumEditor; }
     PageControl* pages() const { return m_pages; }
 
@@ -32,5 +35,6 @@ private:
     PageControl* m_pages;
     PhotoPrintsEditor* m_photoEditor;
     PosterEditor* m_posterEditor;
+    CalendarEditor* m_calendarEditor;
     AlbumEditor* m_albumEditor;
 };

@@ -1,6 +1,7 @@
 #include "order/OrderPreflight.h"
 
 #include "catalogue/AlbumType.h"
+#include "catalogue/CalendarType.h"
 #include "catalogue/PhotoSize.h"
 #include "catalogue/PosterMedium.h"
 #include "config/Language.h"
@@ -8,6 +9,8 @@
 #include "order/AlbumPage.h"
 #include "order/AlbumPicture.h"
 #include "order/AlbumText.h"
+#include "order/Calendar.h"
+#include "order/CalendarPage.h"
 #include "order/Order.h"
 #include "order/Picture.h"
 
@@ -48,6 +51,15 @@ void checkAlbum(QList<Finding>& findings, const Album& album)
     }
 }
 
+void checkCalendar(QList<Finding>& findings, const Calendar& calendar)
+{
+    const QString product = calendar.calendarType() ? calendar.calendarType()->name : QString();
+    for (int p = 0; p < calendar.pageCount(); ++p) {
+        const CalendarPage* page = calendar.pages(p);
+        checkPicture(findings, page->picture(), page->quality() == 0, product, p + 1);
+    }
+}
+
 }
 
 QList<Finding> OrderPreflight::check(const Order& order)
@@ -62,6 +74,8 @@ QList<Finding> OrderPreflight::check(const Order& order)
         const bool poor = poster->quality() == 0;
         checkPicture(findings, poster->picture(), poor, poster->medium() ? poster->medium()->name : QString(), 0);
     }
+    for (int i = 0; i < order.calendars().count(); ++i)
+        checkCalendar(findings, *order.calendars().items(i));
     for (int i = 0; i < order.albums().count(); ++i)
         checkAlbum(findings, *order.albums().items(i));
     return findings;

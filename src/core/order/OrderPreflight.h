@@ -17,7 +17,7 @@ public:
     struct Finding {
         Kind kind = Kind::LowResolution;
         QString product;
-        // 1-based album page; 0 for products without pages.
+        // 1-based album or calendar page; 0 for products without pages.
         int page = 0;
         // The picture's file or the font's name.
         QString subject;

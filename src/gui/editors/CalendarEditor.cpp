@@ -155,7 +155,7 @@ void CalendarEditor::createWidgets()
     buttons->addWidget(m_valueLabel);
     buttons->addWidget(m_priceTotal);
     left->addLayout(buttons);
-    bottom->addLayout(left, 3);
+    bottom->addLayout(left, 2);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("sbPage"));
@@ -163,13 +163,13 @@ void CalendarEditor::createWidgets()
     m_scroll->setWidgetResizable(false);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    m_scroll->setMinimumWidth(260);
+    m_scroll->setMinimumWidth(220);
     m_scroll->viewport()->installEventFilter(this);
     m_view = new CompositePage;
     m_view->setObjectName(QStringLiteral("ascp"));
     m_view->background()->setStretch(true);
     m_scroll->setWidget(m_view);
-    bottom->addWidget(m_scroll, 2);
+    bottom->addWidget(m_scroll, 1);
     layout->addLayout(bottom, 3);
 
     connect(m_newButton, &QAbstractButton::clicked, this, &CalendarEditor::newCalendarFromDialog);
@@ -289,17 +289,17 @@ void CalendarEditor::createPageGrid()
     GridColumn& qual = m_pages->addColumn(Grid::Kind::Image, Qual, QString(), 20);
     qual.images = QualityIcons::faces();
     qual.alignment = Qt::AlignCenter;
-    m_pages->addColumn(Grid::Kind::Text, Month, QString(), 90);
+    m_pages->addColumn(Grid::Kind::Text, Month, QString(), 80);
     m_pages->addColumn(Grid::Kind::Text, FileName, QString(), 120).autoWidth = true;
-    m_pages->addColumn(Grid::Kind::Text, Res, QString(), 80);
-    GridColumn& rotation = m_pages->addColumn(Grid::Kind::ComboBox, Rotation, QString(), 60);
+    m_pages->addColumn(Grid::Kind::Text, Res, QString(), 84);
+    GridColumn& rotation = m_pages->addColumn(Grid::Kind::ComboBox, Rotation, QString(), 56);
     rotation.editable = true;
     rotation.acceptsInput = false;
     rotation.items = RotationTexts;
-    GridColumn& extra = m_pages->addColumn(Grid::Kind::ComboBox, Extra, QString(), 80);
+    GridColumn& extra = m_pages->addColumn(Grid::Kind::ComboBox, Extra, QString(), 64);
     extra.editable = true;
     extra.acceptsInput = false;
-    m_pages->addColumn(Grid::Kind::CheckBox, Korr, QString(), 60).editable = true;
+    m_pages->addColumn(Grid::Kind::CheckBox, Korr, QString(), 50).editable = true;
     m_pages->refreshColumns();
     GridRowColours::attachRowColouring(*m_pages);
     GridRowColours::attachSelectedFont(*m_pages);

@@ -46,7 +46,8 @@ QByteArray pngOf(QSize size, QColor colour)
 }
 
 // Two calendar types: 4 pages at 100 a copy (design "Classic" with a cover
-// and page backgrounds, design "Plain" without) and 2 pages at 300.
+// and page backgrounds, design "Plain" with a damaged cover picture) and 2
+// pages at 300.
 void fillPriceList(PriceList& list)
 {
     EditorFixture::fillPriceList(list);
@@ -60,6 +61,7 @@ void fillPriceList(PriceList& list)
     plain->id = 2;
     plain->name = QStringLiteral("Plain");
     plain->fitMode = 0;
+    plain->imageData[CalendarDesign::CoverPortrait] = QByteArray("\x89PNG damaged", 12);
     type->designs.push_back(std::move(plain));
     ModelFixture::addCalendarType(list, 6, 2, 300)->designs[0]->name = QStringLiteral("Small");
 }
@@ -348,11 +350,13 @@ private Q_SLOTS:
         QCOMPARE(page->background()->image().pixelColor(1, 1), QColor(Qt::darkRed));
         QVERIFY(!page->picturePlace(0)->panel()->hasImage());
 
-        // The other design has no pictures: the page shows without one.
+        // The other design's cover picture is damaged: the page shows without.
         m_editor->calendarGrid()->acceptEdit(m_editor->calendarGrid()->columnIndex(QStringLiteral("design")), 0,
                                              QStringLiteral("Plain"));
         QCOMPARE(calendar->calendarDesign()->name, QStringLiteral("Plain"));
         QVERIFY(!page->background()->hasImage());
+        QCOMPARE(page->picturePlaceCount(), 1);
+        QVERIFY(page->isVisible());
     }
 
     void editsOfEmptyPagesAndBadCountsAreRefused()

@@ -762,9 +762,11 @@ QImage CalendarEditor::pageBackground(const CalendarPage* page)
     return designImage(calendar->calendarDesign(), wide ? CalendarDesign::PageLandscape : CalendarDesign::PagePortrait);
 }
 
+// A picture that could not be decoded (or is gone) stays as it was shown;
+// asking again would only fail again.
 void CalendarEditor::displayImageReady(Picture* picture)
 {
-    if (!m_page || m_page->picture() != picture)
+    if (!m_page || m_page->picture() != picture || picture->cachedDisplayImage().isNull())
         return;
     m_shown = {m_shown.calendar};
     showPreview();

@@ -359,6 +359,23 @@ private Q_SLOTS:
         QVERIFY(page->isVisible());
     }
 
+    // A picture gone after it was placed: the preview shows the empty frame
+    // and nothing asks for the picture again and again.
+    void vanishedPlacedPictureLeavesTheFrameEmpty()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("brief.jpg"));
+        QVERIFY(QFile::copy(m_pictures[0], path));
+        m_editor->addCalendar(0, 0);
+        dropFiles(*m_editor->pageGrid(), 1, {path});
+        QVERIFY(QFile::remove(path));
+        QSignalSpy idle(&m_editor->loader(), &PictureLoader::idle);
+        m_editor->pageGrid()->setSelectedRow(1);
+        QVERIFY(m_editor->loader().pending() == 0 || idle.wait(10000));
+        QTest::qWait(100);
+        QCOMPARE(m_editor->loader().pending(), 0);
+        QVERIFY(!m_editor->compositePage()->picturePlace(0)->panel()->hasImage());
+    }
+
     void editsOfEmptyPagesAndBadCountsAreRefused()
     {
         Calendar* calendar = m_editor->addCalendar(0, 0);

@@ -1,10 +1,19 @@
 #include "shell/GuiEnvironment.h"
+#include "shell/MainWindow.h"
 #include "shell/OrderdeskStartup.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[])
 {
+    // Answered before the QApplication exists, so that it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("orderdesk %s\n", qPrintable(MainWindow::Version));
+        return 0;
+    }
     GuiEnvironment::prepare();
     QApplication app(argc, argv);
     return OrderdeskStartup::run(QApplication::arguments());

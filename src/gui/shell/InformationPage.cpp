@@ -1,6 +1,9 @@
 #include "shell/InformationPage.h"
 
 #include "config/Language.h"
+#include "io/AtomicFile.h"
+#include "io/MhtmlNormalizer.h"
+#include "io/RegularFile.h"
 #include "shell/GuiEnvironment.h"
 #include "shell/InformationWebPage.h"
 #include "uikit/GradientButton.h"
@@ -9,9 +12,12 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -20,6 +26,8 @@
 namespace {
 
 const QString Section = QStringLiteral("frmInfo");
+const QString InfoName = QStringLiteral("info.mht");
+const QString PriceName = QStringLiteral("pricelist.mht");
 // The update page: the 30-pixel tab header and one row of labels.
 constexpr int UpdatePageHeight = 72;
 
@@ -70,6 +78,7 @@ void InformationPage::reloadPages()
             createBrowsers();
         return;
     }
+    writeShownPages();
     m_infoBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
     m_priceBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
 }
@@ -103,12 +112,12 @@ void InformationPage::setPriceListInstalled(bool installed)
 
 QUrl InformationPage::infoUrl() const
 {
-    return QUrl::fromLocalFile(QDir(m_appDir).filePath(QStringLiteral("info.mht")));
+    return QUrl::fromLocalFile(QDir(m_appDir).filePath(InfoName));
 }
 
 QUrl InformationPage::priceUrl() const
 {
-    return QUrl::fromLocalFile(QDir(m_appDir).filePath(QStringLiteral("pricelist.mht")));
+    return QUrl::fromLocalFile(QDir(m_appDir).filePath(PriceName));
 }
 
 bool InformationPage::isNavigationStripShown() const
@@ -223,8 +232,9 @@ void InformationPage::createBrowsers()
     m_priceBrowser->setPage(new InformationWebPage(m_profile, m_priceBrowser));
 
     connect(m_infoBrowser, &QWebEngineView::loadFinished, this, &InformationPage::infoLoadFinished);
-    m_infoBrowser->load(infoUrl());
-    m_priceBrowser->load(priceUrl());
+    writeShownPages();
+    m_infoBrowser->load(shownUrl(InfoName));
+    m_priceBrowser->load(shownUrl(PriceName));
 }
 
 void InformationPage::showNotice(QWidget* page, const QString& text)
@@ -260,12 +270,48 @@ QWebEngineView* InformationPage::createBrowser(QWidget* page)
 void InformationPage::infoLoadFinished()
 {
     const QUrl shown = m_infoBrowser->url().adjusted(QUrl::RemoveFragment);
-    const bool atStart = shown.toString().toUpper() == infoUrl().toString().toUpper();
+    const bool atStart = shown.toString().toUpper() == shownUrl(InfoName).toString().toUpper();
     m_navigationPanel->setVisible(!atStart);
     Q_EMIT infoNavigated(m_infoBrowser->url());
 }
 
 void InformationPage::backToStart()
 {
-    m_infoBrowser->load(infoUrl());
+    m_infoBrowser->load(shownUrl(InfoName));
+}
+
+void InformationPage::writeShownPages()
+{
+    if (!m_shownDir)
+        m_shownDir = std::make_unique<QTemporaryDir>();
+    writeShownPage(InfoName);
+    writeShownPage(PriceName);
+}
+
+void InformationPage::writeShownPage(const QString& name)
+{
+    const QString source = QDir(m_appDir).filePath(name);
+    const QString copy = m_shownDir->filePath(name);
+    // A missing page shows the browser's own error page.
+    if (!QFileInfo::exists(source)) {
+        QFile::remove(copy);
+        return;
+    }
+    QString error;
+    std::optional<QByteArray> shown;
+    if (const auto saved = RegularFile::read(source, MhtmlNormalizer::maxArchiveBytes, &error))
+        shown = MhtmlNormalizer::normalize(*saved, &error);
+    if (!shown) {
+        qWarning("%s: %s", qPrintable(source), qPrintable(error));
+        shown = MhtmlNormalizer::noticeArchive(text("100.011", "The page %s is damaged and cannot be shown.")
+                                                   .replace(QStringLiteral("%s"), QDir::toNativeSeparators(source)));
+    }
+    AtomicFile::Failure failure;
+    if (!AtomicFile::write(copy, *shown, &failure, AtomicFile::Access::Private))
+        qWarning("%s", qPrintable(failure.text));
+}
+
+QUrl InformationPage::shownUrl(const QString& name) const
+{
+    return m_shownDir ? QUrl::fromLocalFile(m_shownDir->filePath(name)) : QUrl();
 }

@@ -6,12 +6,15 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 class InformationWebPage;
 class Language;
 class QAbstractButton;
 class QLabel;
 class Page;
 class PageControl;
+class QTemporaryDir;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -22,6 +25,10 @@ class QWebEngineView;
 // panel when it is destroyed. The browsers are created after the panel's
 // first paint following loadPages() (each costs a browser process and a
 // few hundred milliseconds): the window appears first, the pages follow.
+// The browsers show private copies of the two archives, rewritten into the
+// form the engine reads whole (their text in any charset and transfer
+// encoding); the files in the program folder stay as they are. A damaged
+// archive shows a notice in its place.
 class InformationPage : public QWidget {
     Q_OBJECT
 
@@ -43,6 +50,7 @@ public:
     // effect with the next applyTexts().
     void setPriceListInstalled(bool installed);
 
+    // The archives in the program folder.
     QUrl infoUrl() const;
     QUrl priceUrl() const;
     // Null until the browsers exist.
@@ -71,6 +79,10 @@ private:
     QWebEngineView* createBrowser(QWidget* page);
     void infoLoadFinished();
     void backToStart();
+    // Rewrites the shown copies from the program folder's archives.
+    void writeShownPages();
+    void writeShownPage(const QString& name);
+    QUrl shownUrl(const QString& name) const;
 
     const Language& m_language;
     QString m_appDir;
@@ -96,4 +108,6 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     QWebEngineView* m_infoBrowser = nullptr;
     QWebEngineView* m_priceBrowser = nullptr;
+    // The shown copies of the archives, private to this process.
+    std::unique_ptr<QTemporaryDir> m_shownDir;
 };

@@ -1,5 +1,6 @@
 #include "GuiTestMain.h"
 #include "LocalWebServer.h"
+#include "SavedWebPage.h"
 #include "TestSupport.h"
 
 #include "catalogue/PriceList.h"
@@ -35,6 +36,17 @@ public:
         if (!done.wait(10000))
             return {};
         return done.first().first();
+    }
+
+    // The text the engine shows for the page, as plain text.
+    static QString plainText(QWebEnginePage* page)
+    {
+        ScriptResult result;
+        QSignalSpy done(&result, &ScriptResult::ready);
+        page->toPlainText([&result](const QString& text) { Q_EMIT result.ready(text); });
+        if (!done.wait(10000))
+            return QStringLiteral("(no text)");
+        return done.first().first().toString();
     }
 
 Q_SIGNALS:
@@ -257,6 +269,77 @@ private Q_SLOTS:
         const QString overflow = QStringLiteral("document.documentElement.scrollWidth - window.innerWidth");
         QVERIFY(ScriptResult::of(informant.priceView()->page(), overflow).toInt() <= 0);
         QVERIFY(ScriptResult::of(informant.infoView()->page(), overflow).toInt() <= 0);
+    }
+
+    // Archives from other tools: the letters of every charset and transfer
+    // encoding reach the screen, and the stored file stays as it came.
+    void pagesShowTheirLettersInAnyEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QString>("text");
+        const QString withDash = QStringLiteral("őszi űrlap – Árvíztűrő tükörfúrógép");
+        const QString withoutDash = QStringLiteral("őszi űrlap, Árvíztűrő tükörfúrógép");
+        QTest::newRow("windows-1250, 8bit, CR LF") << QByteArray("windows-1250") << QByteArray("8bit") << QByteArray("\r\n") << withDash;
+        QTest::newRow("windows-1250, 8bit, LF") << QByteArray("windows-1250") << QByteArray("8bit") << QByteArray("\n") << withDash;
+        QTest::newRow("windows-1250, quoted-printable, LF") << QByteArray("windows-1250") << QByteArray("quoted-printable") << QByteArray("\n") << withDash;
+        QTest::newRow("ISO-8859-2, 8bit, CR LF") << QByteArray("ISO-8859-2") << QByteArray("8bit") << QByteArray("\r\n") << withoutDash;
+        QTest::newRow("ISO-8859-2, quoted-printable, CR LF") << QByteArray("ISO-8859-2") << QByteArray("quoted-printable") << QByteArray("\r\n") << withoutDash;
+        QTest::newRow("ISO-8859-2, base64, LF") << QByteArray("ISO-8859-2") << QByteArray("base64") << QByteArray("\n") << withoutDash;
+        QTest::newRow("utf-8, 8bit, LF") << QByteArray("utf-8") << QByteArray("8bit") << QByteArray("\n") << withDash;
+        QTest::newRow("utf-8, quoted-printable, LF") << QByteArray("utf-8") << QByteArray("quoted-printable") << QByteArray("\n") << withDash;
+        QTest::newRow("utf-8, base64, CR LF") << QByteArray("utf-8") << QByteArray("base64") << QByteArray("\r\n") << withDash;
+    }
+
+    void pagesShowTheirLettersInAnyEncoding()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QString, text);
+        // A paragraph long enough for soft line breaks.
+        const QString html = QStringLiteral("<html><head><title>Ősz</title></head><body><p>%1</p><p>%2</p></body></html>\n")
+                                 .arg(text, QString(text + QLatin1Char(' ')).repeated(4).trimmed());
+        QTemporaryDir dir;
+        const QByteArray saved = SavedWebPage::archive(html, charset, encoding, lineEnd);
+        TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), saved);
+        TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), saved);
+        InformationPage informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
+        informant.loadPages();
+        informant.show();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QCOMPARE(informant.infoView()->title(), QStringLiteral("Ősz"));
+        const QString shown = ScriptResult::plainText(informant.infoView()->page());
+        QCOMPARE(shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts).first().trimmed(), text);
+        QVERIFY(shown.contains(QString(text + QLatin1Char(' ')).repeated(4).trimmed()));
+        QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("info.mht"))), saved);
+    }
+
+    void damagedArchiveShowsANotice()
+    {
+        QTemporaryDir dir;
+        const QByteArray damaged = SavedWebPage::archive(QStringLiteral("<p>x</p>"), "utf-8", "base64", "\r\n").left(300);
+        TestSupport::writeFile(dir.filePath(QStringLiteral("info.mht")), damaged);
+        TestSupport::writeFile(dir.filePath(QStringLiteral("pricelist.mht")), QByteArray("\0\xff", 2));
+        InformationPage informant(m_english, dir.path());
+        informant.resize(1000, 600);
+        QSignalSpy navigated(&informant, &InformationPage::infoNavigated);
+        informant.loadPages();
+        informant.show();
+        QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
+        QVERIFY(!informant.isNavigationStripShown());
+        const QString expected = QStringLiteral("The page %1 is damaged and cannot be shown.");
+        QCOMPARE(ScriptResult::plainText(informant.infoView()->page()).trimmed(),
+                 expected.arg(dir.filePath(QStringLiteral("info.mht"))));
+        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
+        if (ScriptResult::plainText(informant.priceView()->page()).isEmpty())
+            QVERIFY(prices.wait(30000));
+        QCOMPARE(ScriptResult::plainText(informant.priceView()->page()).trimmed(),
+                 expected.arg(dir.filePath(QStringLiteral("pricelist.mht"))));
+        QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("info.mht"))), damaged);
     }
 
     void noPriceListSaysHowToGetOne()

@@ -286,7 +286,8 @@ private Q_SLOTS:
         QSignalSpy loaded(informant->infoView(), &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(30000));
         QCOMPARE(loaded.first().first().toBool(), true);
-        QCOMPARE(informant->infoView()->url(), informant->infoUrl());
+        // The browser shows its own copy of the lab's archive.
+        QCOMPARE(informant->infoView()->url().fileName(), informant->infoUrl().fileName());
         QVERIFY(QFileInfo(informant->infoUrl().toLocalFile()).isFile());
     }
 

@@ -139,6 +139,32 @@ struct ParallelDeflate::Pool {
     {
     }
 
+    // Writes the blocks in input order as they are done; after a failure
+    // the rest are dropped unwritten, so that drain() still returns.
+    void writeAll(ParallelDeflate& stream)
+    {
+        for (;;) {
+            std::shared_ptr<Block> block;
+            {
+                std::unique_lock lock(mutex);
+                finished.wait(lock, [this] { return stopping || (!inFlight.empty() && inFlight.front()->done); });
+                if (stopping)
+                    return;
+                block = inFlight.front();
+            }
+            QString error;
+            if (writeError.isEmpty() && !stream.writeBlock(*block, error)) {
+                std::lock_guard lock(mutex);
+                writeError = error;
+            }
+            {
+                std::lock_guard lock(mutex);
+                inFlight.pop_front();
+            }
+            written.notify_all();
+        }
+    }
+
     void work()
     {
         BlockDeflater deflater(level);
@@ -164,14 +190,18 @@ struct ParallelDeflate::Pool {
     const int level;
     std::unique_ptr<BlockDeflater> inlineDeflater; // set when there are no workers
     std::vector<std::thread> workers;
+    std::thread writer;
     size_t maxInFlight = 1;
     std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable finished;
+    std::condition_variable wake;     // a block waits for a worker
+    std::condition_variable finished; // a worker finished a block
+    std::condition_variable written;  // the writer took a block off inFlight
     std::deque<std::shared_ptr<Block>> queue; // waiting for a worker
     bool stopping = false;
-    // Blocks submitted and not yet written, in input order; caller thread only.
+    // Blocks submitted and not yet written, in input order.
     std::deque<std::shared_ptr<Block>> inFlight;
+    // Why the writer failed; empty while it has not. Set once, by the writer.
+    QString writeError;
 };
 
 ParallelDeflate::ParallelDeflate() = default;
@@ -206,7 +236,12 @@ bool ParallelDeflate::open(QIODevice* out, int level, int threads)
     }
     m_open = true;
     const QByteArray header = zlibHeader(level);
-    return writeOut(header.constData(), header.size());
+    QString error;
+    if (!writeOut(header.constData(), header.size(), error))
+        return fail(error);
+    if (!m_pool->inlineDeflater)
+        m_pool->writer = std::thread([this, pool = m_pool.get()] { pool->writeAll(*this); });
+    return true;
 }
 
 bool ParallelDeflate::write(const char* data, qint64 size)
@@ -233,8 +268,9 @@ bool ParallelDeflate::finish()
     if (!m_open)
         return fail(QStringLiteral("The stream is not open"));
     m_open = false;
+    QString error;
     const bool written = !failed() && submit(true) && drain(0)
-        && writeOut(bigEndian32(m_adler).constData(), 4);
+        && (writeOut(bigEndian32(m_adler).constData(), 4, error) || fail(error));
     stopWorkers();
     m_current.reset();
     m_previous.reset();
@@ -258,50 +294,53 @@ bool ParallelDeflate::submit(bool last)
     Pool& pool = *m_pool;
     if (pool.inlineDeflater) {
         block->compress(*pool.inlineDeflater);
-        return writeBlock(*block);
+        QString error;
+        return writeBlock(*block, error) || fail(error);
     }
     {
         std::lock_guard lock(pool.mutex);
         pool.queue.push_back(block);
+        pool.inFlight.push_back(std::move(block));
     }
     pool.wake.notify_one();
-    pool.inFlight.push_back(std::move(block));
     return drain(pool.maxInFlight - 1);
 }
 
-// Writes the finished blocks at the front of the queue, waiting for blocks
-// until no more than `keepAtMost` are left in flight.
+// Waits until the writer has left no more than `keepAtMost` blocks in
+// flight; false when it failed.
 bool ParallelDeflate::drain(size_t keepAtMost)
 {
     Pool& pool = *m_pool;
-    while (!pool.inFlight.empty()) {
-        const std::shared_ptr<Block> block = pool.inFlight.front();
-        {
-            std::unique_lock lock(pool.mutex);
-            if (pool.inFlight.size() > keepAtMost)
-                pool.finished.wait(lock, [&block] { return block->done; });
-            else if (!block->done)
-                return true;
-        }
-        pool.inFlight.pop_front();
-        if (!writeBlock(*block))
-            return false;
+    if (pool.inlineDeflater)
+        return true;
+    QString error;
+    {
+        std::unique_lock lock(pool.mutex);
+        pool.written.wait(lock, [&pool, keepAtMost] { return pool.inFlight.size() <= keepAtMost; });
+        error = pool.writeError;
     }
-    return true;
+    return error.isEmpty() || fail(error);
 }
 
-bool ParallelDeflate::writeBlock(const Block& block)
+// On the writer thread, or the calling thread without workers: the only
+// place that touches the output, the digest and the running Adler-32 while
+// the stream is open.
+bool ParallelDeflate::writeBlock(const Block& block, QString& error)
 {
-    if (!block.ok)
-        return fail(QStringLiteral("zlib could not compress a block"));
+    if (!block.ok) {
+        error = QStringLiteral("zlib could not compress a block");
+        return false;
+    }
     m_adler = adler32_combine(m_adler, block.adler, static_cast<z_off_t>(block.input->size()));
-    return writeOut(block.output.constData(), block.output.size());
+    return writeOut(block.output.constData(), block.output.size(), error);
 }
 
-bool ParallelDeflate::writeOut(const char* data, qint64 size)
+bool ParallelDeflate::writeOut(const char* data, qint64 size, QString& error)
 {
-    if (!writeFully(*m_out, data, size))
-        return fail(QStringLiteral("Cannot write compressed data: %1").arg(m_out->errorString()));
+    if (!writeFully(*m_out, data, size)) {
+        error = QStringLiteral("Cannot write compressed data: %1").arg(m_out->errorString());
+        return false;
+    }
     if (m_digest)
         m_digest->addData(QByteArrayView(data, size));
     m_bytesOut += size;
@@ -318,7 +357,10 @@ void ParallelDeflate::stopWorkers()
         m_pool->queue.clear();
     }
     m_pool->wake.notify_all();
+    m_pool->finished.notify_all();
     for (std::thread& worker : m_pool->workers)
         worker.join();
+    if (m_pool->writer.joinable())
+        m_pool->writer.join();
     m_pool.reset();
 }

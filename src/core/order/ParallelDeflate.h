@@ -17,8 +17,10 @@ class QIODevice;
 // the number of threads.
 //
 // Threads: open(), write() and finish() are called from one thread, which
-// also does every write to the output device. The workers only compress. At
-// most 4 blocks per worker (plus 2) are in flight, enough to keep the workers
+// only cuts the input into blocks. The workers compress; one writer thread
+// writes the finished blocks in order to the output device and the digest,
+// so that reading, compressing and writing overlap as in pigz. At most 4
+// blocks per worker (plus 2) are in flight, enough to keep the workers
 // busy when the writing thread is scheduled late; memory stays bounded (about
 // 1.5 MiB per worker with its deflate state) whatever the size of the input.
 class ParallelDeflate : public ByteSink {
@@ -52,8 +54,8 @@ private:
 
     bool submit(bool last);
     bool drain(size_t keepAtMost);
-    bool writeBlock(const Block& block);
-    bool writeOut(const char* data, qint64 size);
+    bool writeBlock(const Block& block, QString& error);
+    bool writeOut(const char* data, qint64 size, QString& error);
     void stopWorkers();
 
     QIODevice* m_out = nullptr;

@@ -3,11 +3,9 @@
 #include "catalogue/AmountText.h"
 #include "catalogue/Effect.h"
 #include "catalogue/PhotoSize.h"
-#include "config/Language.h"
 #include "editors/PreviewWindow.h"
 #include "editors/QualityIcons.h"
 #include "grid/Grid.h"
-#include "grid/GridRowColours.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "shell/ProgressDialog.h"
@@ -16,16 +14,12 @@
 #include "uikit/GradientCheckBox.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,38 +44,18 @@ constexpr int WarningInset = 18;
 // The setter of one toolbar control on a photo.
 using Setter = std::function<void(PhotoPrint*, const PrintSettings&)>;
 
-GradientCheckBox* newCheckBox(const char* name, QWidget* parent, bool radio)
-{
-    auto* box = new GradientCheckBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    if (radio) {
-        box->setControlType(GradientCheckBox::RadioButton);
-        box->setTag(ChoiceGroup);
-    }
-    return box;
-}
-
-GradientButton* newButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new GradientButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }
 
 PhotoPrintsEditor::PhotoPrintsEditor(Order& order, const Language& language, QWidget* parent)
-    : QWidget(parent)
-    , m_order(order)
-    , m_language(language)
-    , m_loader(new PictureLoader(order.pictures(), this))
+    : ProductEditor(order, language, parent)
 {
     setObjectName(QStringLiteral("pPictures"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     createToolbar();
     createGrid();
-    createButtons();
+    m_previewButton = createFooter("bPreview");
+    connect(m_previewButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::showPreview);
     createMenus();
     connect(m_loader, &PictureLoader::thumbnailReady, this, &PhotoPrintsEditor::refreshThumbnails);
     m_order.photos().onChange = [this] { showTotals(); };
@@ -92,11 +66,6 @@ PhotoPrintsEditor::PhotoPrintsEditor(Order& order, const Language& language, QWi
 PhotoPrintsEditor::~PhotoPrintsEditor()
 {
     m_order.photos().onChange = nullptr;
-}
-
-QString PhotoPrintsEditor::text(const char* section, const char* key, const char* defaultText) const
-{
-    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
 void PhotoPrintsEditor::createToolbar()
@@ -111,9 +80,8 @@ void PhotoPrintsEditor::createToolbar()
     auto* row = new QHBoxLayout;
     lines->addLayout(targets);
     lines->addLayout(row);
-    m_newCheck = newCheckBox("cbNew", bar, true);
-    m_selectedCheck = newCheckBox("cbSelected", bar, true);
-    m_allCheck = newCheckBox("cbAll", bar, true);
+    createChoices(bar, ChoiceGroup, "cbSelected");
+    m_allCheck = newRadioBox("cbAll", bar, ChoiceGroup);
     m_sizeLabel = new QLabel(bar);
     m_sizeText = new FramedText(bar);
     m_sizeText->setObjectName(QStringLiteral("stSize"));
@@ -130,8 +98,8 @@ void PhotoPrintsEditor::createToolbar()
     m_effectText->setObjectName(QStringLiteral("stEffect"));
     m_effectText->setMinimumWidth(90);
     m_effectButton = newButton("bEffect", QStringLiteral("▼"), bar);
-    m_fitCheck = newCheckBox("cbFit", bar, false);
-    m_correctionCheck = newCheckBox("cbCorrection", bar, false);
+    m_fitCheck = newCheckBox("cbFit", bar);
+    m_correctionCheck = newCheckBox("cbCorrection", bar);
     for (GradientButton* button : {m_sizeButton, m_incButton, m_decButton, m_effectButton})
         button->setFixedSize(22, 22);
     for (QWidget* control : std::initializer_list<QWidget*> {m_newCheck, m_selectedCheck, m_allCheck})
@@ -151,13 +119,8 @@ void PhotoPrintsEditor::createToolbar()
     row->addStretch(1);
     layout()->addWidget(bar);
 
-    connect(m_newCheck, &GradientCheckBox::clicked, this, &PhotoPrintsEditor::chooseNew);
     connect(m_selectedCheck, &GradientCheckBox::clicked, this, &PhotoPrintsEditor::chooseSelected);
     connect(m_allCheck, &GradientCheckBox::clicked, this, &PhotoPrintsEditor::chooseAll);
-    connect(m_sizeButton, &QAbstractButton::clicked, this, [this] { popupMenu(m_sizeMenu, m_sizeText); });
-    connect(m_effectButton, &QAbstractButton::clicked, this, [this] { popupMenu(m_effectMenu, m_effectText); });
-    m_sizeText->installEventFilter(this);
-    m_effectText->installEventFilter(this);
     connect(m_incButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::decrementCount);
     connect(m_countBox, &QLineEdit::textEdited, this, &PhotoPrintsEditor::typeCount);
@@ -171,15 +134,8 @@ void PhotoPrintsEditor::createToolbar()
 
 void PhotoPrintsEditor::createGrid()
 {
-    m_grid = new Grid(this);
-    m_grid->setObjectName(QStringLiteral("ngPictures"));
-    m_grid->setRowSelect(true);
-    m_grid->setMultiSelect(true);
-    m_grid->setColumnMoving(false);
+    startGrid("ngPictures", true);
     m_grid->setRowHeight(RowHeight);
-    GridColumn& qual = m_grid->addColumn(Grid::Kind::Image, Qual, QString(), 20);
-    qual.images = QualityIcons::faces();
-    qual.alignment = Qt::AlignCenter;
     m_grid->addColumn(Grid::Kind::Graphic, Thumbnail, QString(), 65);
     m_grid->addColumn(Grid::Kind::Text, FileName, QString(), 245).autoWidth = true;
     m_grid->addColumn(Grid::Kind::Text, Res, QString(), 80);
@@ -195,8 +151,7 @@ void PhotoPrintsEditor::createGrid()
     count.decimals = 0;
     count.alignment = Qt::AlignRight | Qt::AlignVCenter;
     m_grid->addColumn(Grid::Kind::Text, Price, QString(), 70).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_grid->refreshColumns();
-    GridRowColours::attachRowColouring(*m_grid);
+    finishGrid();
     m_grid->onCellFormatting = [this](int column, int row, bool, QFont&, QColor& textColour) {
         PhotoPrint* photo = rowPhoto(row);
         if (column == m_grid->columnIndex(FileName) && photo && !QFileInfo::exists(photo->picture()->fileName()))
@@ -213,8 +168,6 @@ void PhotoPrintsEditor::createGrid()
         return true;
     };
     m_grid->onEditAccept = [this](int column, int row, QString& value) { return acceptCell(column, row, value); };
-    m_grid->onDragOver = [](const QMimeData* mime, QObject*, int, int) { return !droppedPaths(mime).isEmpty(); };
-    connect(m_grid, &Grid::dropped, this, [this](const QMimeData* mime) { addFiles(droppedPaths(mime)); });
     connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { cellSelected(row); });
     connect(m_grid, &Grid::cellEdited, this, &PhotoPrintsEditor::cellEdited);
     connect(m_grid, &Grid::afterEdit, this, [this](int, int row) {
@@ -231,44 +184,6 @@ void PhotoPrintsEditor::createGrid()
         m_contextMenu->popup(position);
     });
     connect(m_grid, &Grid::postDraw, this, &PhotoPrintsEditor::afterRowsChange);
-    layout()->addWidget(m_grid);
-}
-
-void PhotoPrintsEditor::createButtons()
-{
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_addButton = newButton("bAdd", QString(), bar);
-    m_deleteButton = newButton("bDel", QString(), bar);
-    m_previewButton = newButton("bPreview", QString(), bar);
-    m_copyButton = newButton("bCopyRow", QString(), bar);
-    for (GradientButton* button : {m_addButton, m_deleteButton, m_previewButton, m_copyButton}) {
-        button->setMinimumSize(90, 26);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    m_sumLabel = new QLabel(bar);
-    m_countTotal = new QLabel(bar);
-    m_countTotal->setObjectName(QStringLiteral("lCount"));
-    m_valueLabel = new QLabel(bar);
-    m_priceTotal = new QLabel(bar);
-    m_priceTotal->setObjectName(QStringLiteral("lPrice"));
-    for (QLabel* label : {m_countTotal, m_priceTotal}) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    row->addWidget(m_sumLabel);
-    row->addWidget(m_countTotal);
-    row->addSpacing(16);
-    row->addWidget(m_valueLabel);
-    row->addWidget(m_priceTotal);
-    layout()->addWidget(bar);
-    connect(m_addButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::addFromDialog);
-    connect(m_deleteButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::deleteSelected);
-    connect(m_previewButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::showPreview);
-    connect(m_copyButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::copyRow);
 }
 
 void PhotoPrintsEditor::createMenus()
@@ -285,6 +200,8 @@ void PhotoPrintsEditor::createMenus()
     m_addAction = m_contextMenu->addAction(QString(), this, &PhotoPrintsEditor::addFromDialog);
     m_previewAction = m_contextMenu->addAction(QString(), this, &PhotoPrintsEditor::showPreview);
     m_deleteAction = m_contextMenu->addAction(QString(), this, &PhotoPrintsEditor::deleteSelected);
+    attachMenu(m_sizeMenu, m_sizeText, m_sizeButton);
+    attachMenu(m_effectMenu, m_effectText, m_effectButton);
 }
 
 void PhotoPrintsEditor::applyLanguage()
@@ -297,12 +214,8 @@ void PhotoPrintsEditor::applyLanguage()
     m_sizeLabel->setText(text("standards", "014", "size") + u':');
     m_countLabel->setText(text("standards", "015", "count") + u':');
     m_effectLabel->setText(text("standards", "016", "effect") + u':');
-    m_sumLabel->setText(text("standards", "001", "Sum") + u':');
-    m_valueLabel->setText(text("standards", "013", "Price") + u':');
-    m_addButton->setText(text("buttons", "001", "Add"));
-    m_deleteButton->setText(text("buttons", "002", "Delete"));
+    applyFooterLanguage();
     m_previewButton->setText(text("buttons", "003", "Preview"));
-    m_copyButton->setText(text("buttons", "004", "Copy row"));
     m_addAction->setText(m_addButton->text());
     m_deleteAction->setText(m_deleteButton->text());
     m_previewAction->setText(m_previewButton->text());
@@ -321,46 +234,21 @@ void PhotoPrintsEditor::applyLanguage()
 void PhotoPrintsEditor::initCatalogue()
 {
     const PriceList& list = m_order.priceList();
-    m_sizeMenu->clear();
-    m_effectMenu->clear();
-    QStringList sizeNames;
-    QStringList effectNames;
-    for (const auto& size : list.photoSizes) {
-        PhotoSize* entry = size.get();
-        m_sizeMenu->addAction(entry->name, this, [this, entry] { applySize(entry); });
-        sizeNames << entry->name;
-    }
-    for (const auto& effect : list.effects) {
-        Effect* entry = effect.get();
-        m_effectMenu->addAction(entry->name, this, [this, entry] { applyEffect(entry); });
-        effectNames << entry->name;
-    }
-    m_grid->findColumn(Size)->items = sizeNames;
-    m_grid->findColumn(Extra)->items = effectNames;
+    m_grid->findColumn(Size)->items
+        = fillMenu(m_sizeMenu, list.photoSizes, [this](PhotoSize* size) { applySize(size); });
+    m_grid->findColumn(Extra)->items
+        = fillMenu(m_effectMenu, list.effects, [this](Effect* effect) { applyEffect(effect); });
     Effect* firstEffect = list.effects.empty() ? nullptr : list.effects.front().get();
     PhotoSize* preselected = list.findPhotoSize(list.defaultPhotoSizeId);
     PhotoSize* firstSize = list.photoSizes.empty() ? nullptr : list.photoSizes.front().get();
     m_newProps = PrintSettings {preselected ? preselected : firstSize, firstEffect, 1, true, false};
     m_allProps = PrintSettings {firstSize, firstEffect, 1, true, false};
-    m_currentProps = &m_newProps;
-    showProps(m_newProps);
-    m_newCheck->setChecked(true);
-    applyLanguage();
-    showTotals();
-    afterRowsChange();
+    showCatalogue();
 }
 
 PhotoPrint* PhotoPrintsEditor::rowPhoto(int row) const
 {
     return m_grid->rowObjectAs<PhotoPrint>(row);
-}
-
-int PhotoPrintsEditor::appendRow(PhotoPrint* photo)
-{
-    const int row = m_grid->addRow();
-    m_grid->setRowObject(row, photo);
-    refreshRow(row);
-    return row;
 }
 
 void PhotoPrintsEditor::refreshRow(int row)
@@ -426,41 +314,21 @@ void PhotoPrintsEditor::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void PhotoPrintsEditor::selectLastRow()
-{
-    if (m_grid->rowCount() > 0)
-        m_grid->setSelectedRow(m_grid->rowCount() - 1);
-}
-
 void PhotoPrintsEditor::afterRowsChange()
 {
-    const bool rows = m_grid->rowCount() > 0;
-    for (QWidget* control : std::initializer_list<QWidget*> {m_deleteButton, m_copyButton, m_selectedCheck,
-                                                            m_allCheck, m_previewButton})
-        control->setEnabled(rows);
-    if (!rows && !m_newCheck->isChecked()) {
-        m_newCheck->setChecked(true);
-        chooseNew();
-    }
+    enableForRows({m_deleteButton, m_copyButton, m_selectedCheck, m_allCheck, m_previewButton});
 }
 
 void PhotoPrintsEditor::rebuildFromOrder()
 {
     PhotoPrints& photos = m_order.photos();
-    m_grid->beginUpdate();
-    for (int i = 0; i < photos.count(); ++i)
-        appendRow(photos.items(i));
-    m_grid->endUpdate();
-    selectLastRow();
-    afterRowsChange();
+    appendRows(photos.count(), [&photos](int i) -> void* { return photos.items(i); });
     Q_EMIT rowsChanged();
 }
 
 void PhotoPrintsEditor::clearEditor()
 {
-    m_grid->clearRows();
-    afterRowsChange();
-    m_newCheck->setChecked(true);
+    clearRows();
     showProps(m_newProps);
     Q_EMIT rowsChanged();
 }
@@ -468,40 +336,10 @@ void PhotoPrintsEditor::clearEditor()
 void PhotoPrintsEditor::showTotals()
 {
     const PhotoPrints& photos = m_order.photos();
-    m_countTotal->setText(QString::number(photos.totalQuantity()) + u' ' + text("standards", "002", "pcs"));
-    m_priceTotal->setText(amountNumber(photos.totalPrice()) + u' ' + m_order.priceList().currency);
-}
-
-QString PhotoPrintsEditor::totalCountText() const
-{
-    return m_countTotal->text();
-}
-
-QString PhotoPrintsEditor::totalPriceText() const
-{
-    return m_priceTotal->text();
+    showSums(photos.totalQuantity(), photos.totalPrice());
 }
 
 // --- adding, copying, deleting --------------------------------------------
-
-void PhotoPrintsEditor::addFromDialog()
-{
-    const QStringList files = openDialog
-        ? openDialog()
-        : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
-    addFiles(files);
-}
-
-QStringList PhotoPrintsEditor::droppedPaths(const QMimeData* mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    return paths;
-}
 
 void PhotoPrintsEditor::addFiles(const QStringList& paths)
 {
@@ -763,22 +601,6 @@ void PhotoPrintsEditor::typeCount(const QString& typed)
     if (count < 1)
         setCountBox(1);
     applyCount(std::max(1, count));
-}
-
-void PhotoPrintsEditor::popupMenu(QMenu* menu, QWidget* field)
-{
-    menu->popup(field->mapToGlobal(QPoint(0, 0)));
-}
-
-bool PhotoPrintsEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_sizeText)
-            popupMenu(m_sizeMenu, m_sizeText);
-        else if (watched == m_effectText)
-            popupMenu(m_effectMenu, m_effectText);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // Each size shows the quality of the selected row's picture at that size,

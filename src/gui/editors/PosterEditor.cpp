@@ -3,9 +3,6 @@
 #include "catalogue/AmountText.h"
 #include "catalogue/Effect.h"
 #include "catalogue/PosterMedium.h"
-#include "config/Language.h"
-#include "editors/PhotoPrintsEditor.h"
-#include "editors/QualityIcons.h"
 #include "grid/Grid.h"
 #include "grid/GridRowColours.h"
 #include "imaging/ImagePanel.h"
@@ -16,13 +13,11 @@
 #include "uikit/GradientCheckBox.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,13 +38,6 @@ const QString Price = QStringLiteral("price");
 
 constexpr int ChoiceGroup = 2;
 constexpr QSize PreviewSize {547, 349};
-
-GradientButton* newButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new GradientButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 QString sideText(double side)
 {
@@ -72,10 +60,7 @@ bool readDecimal(const QString& typed, double& value)
 }
 
 PosterEditor::PosterEditor(Order& order, const Language& language, QWidget* parent)
-    : QWidget(parent)
-    , m_order(order)
-    , m_language(language)
-    , m_loader(new PictureLoader(order.pictures(), this))
+    : ProductEditor(order, language, parent)
 {
     setObjectName(QStringLiteral("pPosters"));
     auto* layout = new QVBoxLayout(this);
@@ -98,7 +83,7 @@ PosterEditor::PosterEditor(Order& order, const Language& language, QWidget* pare
     top->addWidget(box);
     layout->addLayout(top, 3);
     createGrid();
-    createButtons();
+    createFooter();
     connect(m_loader, &PictureLoader::displayImageReady, this, &PosterEditor::displayImageReady);
     connect(m_loader, &PictureLoader::thumbnailReady, this, &PosterEditor::displayImageReady);
     m_order.posters().onChange = [this] { showTotals(); };
@@ -110,23 +95,11 @@ PosterEditor::~PosterEditor()
     m_order.posters().onChange = nullptr;
 }
 
-QString PosterEditor::text(const char* section, const char* key, const char* defaultText) const
-{
-    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
-}
-
 void PosterEditor::createToolbox(QWidget* box)
 {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(8, 0, 0, 0);
-    m_newCheck = new GradientCheckBox(box);
-    m_newCheck->setObjectName(QStringLiteral("cbNew"));
-    m_selectCheck = new GradientCheckBox(box);
-    m_selectCheck->setObjectName(QStringLiteral("cbSelect"));
-    for (GradientCheckBox* choice : {m_newCheck, m_selectCheck}) {
-        choice->setControlType(GradientCheckBox::RadioButton);
-        choice->setTag(ChoiceGroup);
-    }
+    createChoices(box, ChoiceGroup, "cbSelect");
     m_mediumLabel = new QLabel(box);
     m_mediumText = new FramedText(box);
     m_mediumText->setObjectName(QStringLiteral("stMedia"));
@@ -136,8 +109,7 @@ void PosterEditor::createToolbox(QWidget* box)
     m_effectText = new FramedText(box);
     m_effectText->setObjectName(QStringLiteral("stEffect"));
     m_effectButton = newButton("cbEffect", QStringLiteral("▼"), box);
-    m_correctionCheck = new GradientCheckBox(box);
-    m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
+    m_correctionCheck = newCheckBox("cbCorrection", box);
     m_widthLabel = new QLabel(box);
     m_widthBox = new QLineEdit(box);
     m_widthBox->setObjectName(QStringLiteral("eWidth"));
@@ -168,7 +140,7 @@ void PosterEditor::createToolbox(QWidget* box)
     };
     auto* choices = new QHBoxLayout;
     choices->addWidget(m_newCheck);
-    choices->addWidget(m_selectCheck);
+    choices->addWidget(m_selectedCheck);
     choices->addStretch(1);
     grid->addLayout(choices, 0, 0, 1, 3);
     grid->addWidget(m_mediumLabel, 1, 0);
@@ -198,13 +170,9 @@ void PosterEditor::createToolbox(QWidget* box)
     m_effectMenu = new QMenu(this);
     m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
     m_effectMenu->setMinimumWidth(100);
-    const auto popup = [](QMenu* menu, QWidget* field) { menu->popup(field->mapToGlobal(QPoint(0, 0))); };
-    connect(m_mediumButton, &QAbstractButton::clicked, this, [this, popup] { popup(m_mediumMenu, m_mediumText); });
-    connect(m_effectButton, &QAbstractButton::clicked, this, [this, popup] { popup(m_effectMenu, m_effectText); });
-    m_mediumText->installEventFilter(this);
-    m_effectText->installEventFilter(this);
-    connect(m_newCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseNew);
-    connect(m_selectCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseSelected);
+    attachMenu(m_mediumMenu, m_mediumText, m_mediumButton);
+    attachMenu(m_effectMenu, m_effectText, m_effectButton);
+    connect(m_selectedCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseSelected);
     // A check box announces its click before it toggles.
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
             [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
@@ -219,14 +187,7 @@ void PosterEditor::createToolbox(QWidget* box)
 
 void PosterEditor::createGrid()
 {
-    m_grid = new Grid(this);
-    m_grid->setObjectName(QStringLiteral("ngPosters"));
-    m_grid->setRowSelect(true);
-    m_grid->setMultiSelect(false);
-    m_grid->setColumnMoving(false);
-    GridColumn& qual = m_grid->addColumn(Grid::Kind::Image, Qual, QString(), 20);
-    qual.images = QualityIcons::faces();
-    qual.alignment = Qt::AlignCenter;
+    startGrid("ngPosters", false);
     m_grid->addColumn(Grid::Kind::Text, FileName, QString(), 132).autoWidth = true;
     m_grid->addColumn(Grid::Kind::Text, Res, QString(), 80);
     m_grid->addColumn(Grid::Kind::ComboBox, Surface, QString(), 120).editable = true;
@@ -246,69 +207,26 @@ void PosterEditor::createGrid()
     count.minimum = 1;
     count.alignment = Qt::AlignRight | Qt::AlignVCenter;
     m_grid->addColumn(Grid::Kind::Text, Price, QString(), 75).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_grid->refreshColumns();
-    GridRowColours::attachRowColouring(*m_grid);
+    finishGrid();
     GridRowColours::attachSelectedFont(*m_grid);
     m_grid->onEditAccept = [this](int column, int, QString& value) { return acceptCell(column, value); };
-    m_grid->onDragOver = [](const QMimeData* mime, QObject*, int, int) {
-        return !PhotoPrintsEditor::droppedPaths(mime).isEmpty();
-    };
-    connect(m_grid, &Grid::dropped, this,
-            [this](const QMimeData* mime) { addFiles(PhotoPrintsEditor::droppedPaths(mime)); });
     connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { cellSelected(row); });
     connect(m_grid, &Grid::cellEdited, this, &PosterEditor::cellEdited);
     connect(m_grid, &Grid::afterEdit, this, [this](int, int row) {
         refreshRow(row);
-        if (m_grid->selectedCount() == 1 && m_selectCheck->isChecked())
+        if (m_grid->selectedCount() == 1 && m_selectedCheck->isChecked())
             showProps(m_selectedProps);
     });
     connect(m_grid, &Grid::postDraw, this, &PosterEditor::afterRowsChange);
-    layout()->addWidget(m_grid);
     static_cast<QVBoxLayout*>(layout())->setStretchFactor(m_grid, 2);
-}
-
-void PosterEditor::createButtons()
-{
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_addButton = newButton("bAdd", QString(), bar);
-    m_deleteButton = newButton("bDel", QString(), bar);
-    m_copyButton = newButton("bCopyRow", QString(), bar);
-    for (GradientButton* button : {m_addButton, m_deleteButton, m_copyButton}) {
-        button->setMinimumSize(90, 26);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    m_sumLabel = new QLabel(bar);
-    m_countTotal = new QLabel(bar);
-    m_countTotal->setObjectName(QStringLiteral("lCount"));
-    m_valueLabel = new QLabel(bar);
-    m_priceTotal = new QLabel(bar);
-    m_priceTotal->setObjectName(QStringLiteral("lPrice"));
-    for (QLabel* label : {m_countTotal, m_priceTotal}) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    row->addWidget(m_sumLabel);
-    row->addWidget(m_countTotal);
-    row->addSpacing(16);
-    row->addWidget(m_valueLabel);
-    row->addWidget(m_priceTotal);
-    layout()->addWidget(bar);
-    connect(m_addButton, &QAbstractButton::clicked, this, &PosterEditor::addFromDialog);
-    connect(m_deleteButton, &QAbstractButton::clicked, this, &PosterEditor::deleteSelected);
-    connect(m_copyButton, &QAbstractButton::clicked, this, &PosterEditor::copyRow);
 }
 
 void PosterEditor::applyLanguage()
 {
     m_newCheck->setText(text("standards", "008", "new"));
-    m_selectCheck->setText(text("standards", "009", "selected"));
+    m_selectedCheck->setText(text("standards", "009", "selected"));
     m_correctionCheck->setText(text("standards", "012", "autocorrection"));
-    m_sumLabel->setText(text("standards", "001", "Sum") + u':');
-    m_valueLabel->setText(text("standards", "013", "Price") + u':');
+    applyFooterLanguage();
     m_countLabel->setText(text("standards", "015", "count") + u':');
     m_effectLabel->setText(text("standards", "016", "effect") + u':');
     m_mediumLabel->setText(text("grids", "010", "Media") + u':');
@@ -318,9 +236,6 @@ void PosterEditor::applyLanguage()
     const QString pieces = text("standards", "002", "pcs");
     m_countCaption->setText(pieces);
     m_grid->findColumn(Count)->textAfter = u' ' + pieces;
-    m_addButton->setText(text("buttons", "001", "Add"));
-    m_deleteButton->setText(text("buttons", "002", "Delete"));
-    m_copyButton->setText(text("buttons", "004", "Copy row"));
     m_grid->setColumnCaption(Surface, text("grids", "010", "Media"));
     m_grid->setColumnCaption(Area, text("grids", "013", "Surface"));
     m_grid->setColumnCaption(FileName, text("grids", "002", "File"));
@@ -339,43 +254,18 @@ void PosterEditor::applyLanguage()
 void PosterEditor::initCatalogue()
 {
     const PriceList& list = m_order.priceList();
-    m_mediumMenu->clear();
-    m_effectMenu->clear();
-    QStringList mediumNames;
-    QStringList effectNames;
-    for (const auto& medium : list.posterMedia) {
-        PosterMedium* entry = medium.get();
-        m_mediumMenu->addAction(entry->name, this, [this, entry] { applyMedium(entry); });
-        mediumNames << entry->name;
-    }
-    for (const auto& effect : list.effects) {
-        Effect* entry = effect.get();
-        m_effectMenu->addAction(entry->name, this, [this, entry] { applyEffect(entry); });
-        effectNames << entry->name;
-    }
-    m_grid->findColumn(Surface)->items = mediumNames;
-    m_grid->findColumn(Extra)->items = effectNames;
+    m_grid->findColumn(Surface)->items
+        = fillMenu(m_mediumMenu, list.posterMedia, [this](PosterMedium* medium) { applyMedium(medium); });
+    m_grid->findColumn(Extra)->items
+        = fillMenu(m_effectMenu, list.effects, [this](Effect* effect) { applyEffect(effect); });
     m_newProps = PosterSettings {list.posterMedia.empty() ? nullptr : list.posterMedia.front().get(),
                                  list.effects.empty() ? nullptr : list.effects.front().get()};
-    m_currentProps = &m_newProps;
-    m_newCheck->setChecked(true);
-    showProps(m_newProps);
-    applyLanguage();
-    showTotals();
-    afterRowsChange();
+    showCatalogue();
 }
 
 Poster* PosterEditor::rowPoster(int row) const
 {
     return m_grid->rowObjectAs<Poster>(row);
-}
-
-int PosterEditor::appendRow(Poster* poster)
-{
-    const int row = m_grid->addRow();
-    m_grid->setRowObject(row, poster);
-    refreshRow(row);
-    return row;
 }
 
 void PosterEditor::refreshRow(int row)
@@ -402,73 +292,39 @@ void PosterEditor::refreshRow(int row)
     }
 }
 
-void PosterEditor::selectLastRow()
-{
-    if (m_grid->rowCount() > 0)
-        m_grid->setSelectedRow(m_grid->rowCount() - 1);
-}
-
 void PosterEditor::afterRowsChange()
 {
-    const bool rows = m_grid->rowCount() > 0;
-    for (QWidget* control : std::initializer_list<QWidget*> {m_deleteButton, m_copyButton, m_selectCheck})
-        control->setEnabled(rows);
-    if (!rows) {
-        if (m_preview->hasImage())
-            m_preview->clear();
-        m_shownPoster = nullptr;
-        if (!m_newCheck->isChecked()) {
-            m_newCheck->setChecked(true);
-            chooseNew();
-        }
-    }
+    if (enableForRows({m_deleteButton, m_copyButton, m_selectedCheck}))
+        return;
+    if (m_preview->hasImage())
+        m_preview->clear();
+    m_shownPoster = nullptr;
 }
 
 void PosterEditor::rebuildFromOrder()
 {
     Posters& posters = m_order.posters();
-    m_grid->beginUpdate();
-    for (int i = 0; i < posters.count(); ++i)
-        appendRow(posters.items(i));
-    m_grid->endUpdate();
-    selectLastRow();
-    afterRowsChange();
+    appendRows(posters.count(), [&posters](int i) -> void* { return posters.items(i); });
 }
 
 void PosterEditor::clearEditor()
 {
-    m_grid->clearRows();
-    afterRowsChange();
-    m_newCheck->setChecked(true);
+    clearRows();
     showProps(m_newProps);
 }
 
 void PosterEditor::showTotals()
 {
     const Posters& posters = m_order.posters();
-    m_countTotal->setText(QString::number(posters.totalQuantity()) + u' ' + text("standards", "002", "pcs"));
-    m_priceTotal->setText(amountNumber(posters.totalPrice()) + u' ' + m_order.priceList().currency);
-}
-
-QString PosterEditor::totalCountText() const
-{
-    return m_countTotal->text();
-}
-
-QString PosterEditor::totalPriceText() const
-{
-    return m_priceTotal->text();
+    showSums(posters.totalQuantity(), posters.totalPrice());
 }
 
 // --- adding, copying, deleting ----------------------------------------------
 
 void PosterEditor::addFromDialog()
 {
-    const QStringList chosen = openDialog
-        ? openDialog()
-        : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
     QStringList supported;
-    for (const QString& path : chosen)
+    for (const QString& path : chosenFiles())
         if (Pictures::isSupportedPicture(path))
             supported << path;
     addFiles(supported);
@@ -555,7 +411,7 @@ void PosterEditor::displayImageReady(Picture* picture)
 
 PosterEditor::Choice PosterEditor::choice() const
 {
-    return m_selectCheck->isChecked() ? Choice::Selected : Choice::New;
+    return m_selectedCheck->isChecked() ? Choice::Selected : Choice::New;
 }
 
 void PosterEditor::chooseNew()
@@ -607,7 +463,7 @@ void PosterEditor::cellSelected(int row)
     showInPreview(poster);
     m_selectedProps = PosterSettings {poster->medium(), poster->effect(), poster->correction(), poster->width(),
                                       poster->height(), poster->quantity()};
-    m_selectCheck->setChecked(true);
+    m_selectedCheck->setChecked(true);
     if (m_grid->selectedCount() == 1)
         showProps(m_selectedProps);
 }
@@ -616,7 +472,7 @@ void PosterEditor::applyChange(const std::function<void(PosterSettings&)>& store
                                const std::function<void(Poster*, const PosterSettings&)>& set)
 {
     store(*m_currentProps);
-    if (!m_selectCheck->isChecked())
+    if (!m_selectedCheck->isChecked())
         return;
     const int row = m_grid->selectedRow();
     if (Poster* poster = rowPoster(row)) {
@@ -636,7 +492,7 @@ void PosterEditor::applyMedium(PosterMedium* medium)
 void PosterEditor::applyEffect(Effect* effect)
 {
     m_effectText->setText(effect ? effect->name : QString());
-    if (m_selectCheck->isChecked()) {
+    if (m_selectedCheck->isChecked()) {
         m_preview->beginUpdate();
         m_preview->setEffect(effect ? effect->id : 0);
         m_preview->endUpdate();
@@ -674,7 +530,7 @@ void PosterEditor::applySide(bool width, const QString& typed)
                 poster->setHeight(props.height);
         });
     const Poster* poster = rowPoster(m_grid->selectedRow());
-    if (m_selectCheck->isChecked() && poster && m_grid->selectedCount() == 1) {
+    if (m_selectedCheck->isChecked() && poster && m_grid->selectedCount() == 1) {
         m_currentProps->width = poster->width();
         m_currentProps->height = poster->height();
         (width ? m_heightBox : m_widthBox)->setText(sideText(width ? poster->height() : poster->width()));
@@ -687,7 +543,7 @@ void PosterEditor::applySide(bool width, const QString& typed)
 void PosterEditor::showSelectedSides()
 {
     const Poster* poster = rowPoster(m_grid->selectedRow());
-    if (!m_selectCheck->isChecked() || !poster || m_grid->selectedCount() != 1)
+    if (!m_selectedCheck->isChecked() || !poster || m_grid->selectedCount() != 1)
         return;
     m_widthBox->setText(sideText(poster->width()));
     m_heightBox->setText(sideText(poster->height()));
@@ -755,17 +611,6 @@ QString PosterEditor::areaText() const
 QString PosterEditor::mediumText() const
 {
     return m_mediumText->text();
-}
-
-bool PosterEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == m_mediumText)
-            m_mediumMenu->popup(m_mediumText->mapToGlobal(QPoint(0, 0)));
-        else if (watched == m_effectText)
-            m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0)));
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- editing in the grid ---------------------------------------------------------

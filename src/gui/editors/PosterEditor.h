@@ -1,24 +1,13 @@
 #pragma once
 
 #include "editors/PosterSettings.h"
-
-#include <QStringList>
-#include <QWidget>
-
-#include <functional>
+#include "editors/ProductEditor.h"
 
 class QLabel;
 class QLineEdit;
-class QMenu;
 class FramedText;
-class GradientButton;
-class GradientCheckBox;
-class Grid;
 class ImagePanel;
-class Language;
-class Order;
 class Picture;
-class PictureLoader;
 class Poster;
 
 // The poster page of the order: one grid row per poster of the order's
@@ -27,7 +16,7 @@ class Poster;
 // keeps its picture's side ratio within its medium's largest sides; the
 // posters' setters do that and price them, the editor shows what they give.
 // Interface thread only.
-class PosterEditor : public QWidget {
+class PosterEditor : public ProductEditor {
     Q_OBJECT
 
 public:
@@ -39,13 +28,13 @@ public:
     void initCatalogue();
     void rebuildFromOrder();
     void clearEditor();
-    void showTotals();
-    void deleteSelected();
+    void showTotals() override;
+    void deleteSelected() override;
     // Adds the supported files in order with the "new" settings.
-    void addFiles(const QStringList& paths);
-    void copyRow();
+    void addFiles(const QStringList& paths) override;
+    void copyRow() override;
 
-    void chooseNew();
+    void chooseNew() override;
     void chooseSelected();
     void applyMedium(PosterMedium* medium);
     void applyEffect(Effect* effect);
@@ -61,58 +50,43 @@ public:
     Choice choice() const;
     const PosterSettings& newProps() const { return m_newProps; }
     const PosterSettings& selectedProps() const { return m_selectedProps; }
-    Grid* grid() const { return m_grid; }
     Poster* rowPoster(int row) const;
     ImagePanel* preview() const { return m_preview; }
     QMenu* mediumMenu() const { return m_mediumMenu; }
     QMenu* effectMenu() const { return m_effectMenu; }
-    PictureLoader& loader() const { return *m_loader; }
     QString widthText() const;
     QString heightText() const;
     QString countText() const;
     QString areaText() const;
     QString mediumText() const;
-    QString totalCountText() const;
-    QString totalPriceText() const;
-    std::function<QStringList()> openDialog;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void addFromDialog() override;
 
 private:
-    QString text(const char* section, const char* key, const char* defaultText) const;
     void createToolbox(QWidget* box);
     void createGrid();
-    void createButtons();
-    void applyLanguage();
+    void applyLanguage() override;
     void showProps(const PosterSettings& props);
     void showArea();
     void applyChange(const std::function<void(PosterSettings&)>& store,
                      const std::function<void(Poster*, const PosterSettings&)>& set);
     void applySide(bool width, const QString& typed);
     void showSelectedSides();
-    int appendRow(Poster* poster);
-    void refreshRow(int row);
-    void selectLastRow();
-    void afterRowsChange();
+    void refreshRow(int row) override;
+    void afterRowsChange() override;
     void cellSelected(int row);
     bool acceptCell(int column, QString& value);
     void cellEdited(int column, int row, const QString& value);
     void showInPreview(Poster* poster);
     void displayImageReady(Picture* picture);
-    void addFromDialog();
 
-    Order& m_order;
-    const Language& m_language;
-    PictureLoader* m_loader;
     PosterSettings m_newProps;
     PosterSettings m_selectedProps;
     PosterSettings* m_currentProps = &m_newProps;
     const Poster* m_shownPoster = nullptr;
 
     ImagePanel* m_preview = nullptr;
-    GradientCheckBox* m_newCheck = nullptr;
-    GradientCheckBox* m_selectCheck = nullptr;
     QLabel* m_mediumLabel = nullptr;
     FramedText* m_mediumText = nullptr;
     GradientButton* m_mediumButton = nullptr;
@@ -131,14 +105,6 @@ private:
     GradientButton* m_incButton = nullptr;
     GradientButton* m_decButton = nullptr;
     QLabel* m_countCaption = nullptr;
-    Grid* m_grid = nullptr;
-    GradientButton* m_addButton = nullptr;
-    GradientButton* m_deleteButton = nullptr;
-    GradientButton* m_copyButton = nullptr;
-    QLabel* m_sumLabel = nullptr;
-    QLabel* m_countTotal = nullptr;
-    QLabel* m_valueLabel = nullptr;
-    QLabel* m_priceTotal = nullptr;
     QMenu* m_mediumMenu = nullptr;
     QMenu* m_effectMenu = nullptr;
 };

@@ -1,0 +1,217 @@
+#include "editors/ProductEditor.h"
+
+#include "catalogue/AmountText.h"
+#include "config/Language.h"
+#include "editors/QualityIcons.h"
+#include "editors/TotalsBar.h"
+#include "grid/Grid.h"
+#include "grid/GridRowColours.h"
+#include "order/Order.h"
+#include "order/PictureLoader.h"
+#include "uikit/GradientButton.h"
+#include "uikit/GradientCheckBox.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+const QString Qual = QStringLiteral("qual");
+}
+
+ProductEditor::ProductEditor(Order& order, const Language& language, QWidget* parent)
+    : QWidget(parent)
+    , m_order(order)
+    , m_language(language)
+    , m_loader(new PictureLoader(order.pictures(), this))
+{
+}
+
+QString ProductEditor::text(const char* section, const char* key, const char* defaultText) const
+{
+    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
+}
+
+GradientButton* ProductEditor::newButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new GradientButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+GradientCheckBox* ProductEditor::newCheckBox(const char* name, QWidget* parent)
+{
+    auto* box = new GradientCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+GradientCheckBox* ProductEditor::newRadioBox(const char* name, QWidget* parent, int group)
+{
+    GradientCheckBox* box = newCheckBox(name, parent);
+    box->setControlType(GradientCheckBox::RadioButton);
+    box->setTag(group);
+    return box;
+}
+
+void ProductEditor::createChoices(QWidget* parent, int group, const char* selectedName)
+{
+    m_newCheck = newRadioBox("cbNew", parent, group);
+    m_selectedCheck = newRadioBox(selectedName, parent, group);
+    connect(m_newCheck, &GradientCheckBox::clicked, this, &ProductEditor::chooseNew);
+}
+
+void ProductEditor::attachMenu(QMenu* menu, QWidget* field, GradientButton* button)
+{
+    m_menuFields.emplace_back(field, menu);
+    field->installEventFilter(this);
+    connect(button, &QAbstractButton::clicked, this, [this, menu, field] { popupMenu(menu, field); });
+}
+
+void ProductEditor::popupMenu(QMenu* menu, QWidget* field)
+{
+    menu->popup(field->mapToGlobal(QPoint(0, 0)));
+}
+
+bool ProductEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (const auto& [field, menu] : m_menuFields)
+            if (watched == field)
+                popupMenu(menu, field);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductEditor::startGrid(const char* name, bool multiSelect)
+{
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QString::fromLatin1(name));
+    m_grid->setRowSelect(true);
+    m_grid->setMultiSelect(multiSelect);
+    m_grid->setColumnMoving(false);
+    GridColumn& qual = m_grid->addColumn(Grid::Kind::Image, Qual, QString(), 20);
+    qual.images = QualityIcons::faces();
+    qual.alignment = Qt::AlignCenter;
+}
+
+void ProductEditor::finishGrid()
+{
+    m_grid->refreshColumns();
+    GridRowColours::attachRowColouring(*m_grid);
+    m_grid->onDragOver = [](const QMimeData* mime, QObject*, int, int) { return !droppedPaths(mime).isEmpty(); };
+    connect(m_grid, &Grid::dropped, this, [this](const QMimeData* mime) { addFiles(droppedPaths(mime)); });
+    layout()->addWidget(m_grid);
+}
+
+GradientButton* ProductEditor::createFooter(const char* extraButton)
+{
+    m_totals = new TotalsBar(this);
+    m_addButton = m_totals->addButton("bAdd");
+    m_deleteButton = m_totals->addButton("bDel");
+    GradientButton* extra = extraButton ? m_totals->addButton(extraButton) : nullptr;
+    m_copyButton = m_totals->addButton("bCopyRow");
+    layout()->addWidget(m_totals);
+    connect(m_addButton, &QAbstractButton::clicked, this, &ProductEditor::addFromDialog);
+    connect(m_deleteButton, &QAbstractButton::clicked, this, &ProductEditor::deleteSelected);
+    connect(m_copyButton, &QAbstractButton::clicked, this, &ProductEditor::copyRow);
+    return extra;
+}
+
+void ProductEditor::applyFooterLanguage()
+{
+    m_totals->setCaptions(text("standards", "001", "Sum"), text("standards", "013", "Price"));
+    m_addButton->setText(text("buttons", "001", "Add"));
+    m_deleteButton->setText(text("buttons", "002", "Delete"));
+    m_copyButton->setText(text("buttons", "004", "Copy row"));
+}
+
+void ProductEditor::showSums(qint32 count, double price)
+{
+    m_totals->setTotals(QString::number(count) + u' ' + text("standards", "002", "pcs"),
+                        amountNumber(price) + u' ' + m_order.priceList().currency);
+}
+
+QString ProductEditor::totalCountText() const
+{
+    return m_totals->countText();
+}
+
+QString ProductEditor::totalPriceText() const
+{
+    return m_totals->priceText();
+}
+
+void ProductEditor::selectLastRow()
+{
+    if (m_grid->rowCount() > 0)
+        m_grid->setSelectedRow(m_grid->rowCount() - 1);
+}
+
+int ProductEditor::appendRow(void* item)
+{
+    const int row = m_grid->addRow();
+    m_grid->setRowObject(row, item);
+    refreshRow(row);
+    return row;
+}
+
+void ProductEditor::appendRows(int count, const std::function<void*(int)>& item)
+{
+    m_grid->beginUpdate();
+    for (int i = 0; i < count; ++i)
+        appendRow(item(i));
+    m_grid->endUpdate();
+    selectLastRow();
+    afterRowsChange();
+}
+
+void ProductEditor::clearRows()
+{
+    m_grid->clearRows();
+    afterRowsChange();
+    m_newCheck->setChecked(true);
+}
+
+void ProductEditor::showCatalogue()
+{
+    m_newCheck->setChecked(true);
+    chooseNew();
+    applyLanguage();
+    showTotals();
+    afterRowsChange();
+}
+
+bool ProductEditor::enableForRows(std::initializer_list<QWidget*> controls)
+{
+    const bool rows = m_grid->rowCount() > 0;
+    for (QWidget* control : controls)
+        control->setEnabled(rows);
+    if (!rows && !m_newCheck->isChecked()) {
+        m_newCheck->setChecked(true);
+        chooseNew();
+    }
+    return rows;
+}
+
+QStringList ProductEditor::chosenFiles()
+{
+    return openDialog ? openDialog() : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
+}
+
+void ProductEditor::addFromDialog()
+{
+    addFiles(chosenFiles());
+}
+
+QStringList ProductEditor::droppedPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+class QMimeData;
+class GradientButton;
+class GradientCheckBox;
+class Grid;
+class Language;
+class Order;
+class PictureLoader;
+class TotalsBar;
+
+// What the photo prints and poster editors share: the order and language
+// they work on, a picture loader, the grid of rows with its quality column
+// and file drops, the "new" / "selected" choice boxes, drop-down menus opened
+// from a framed field or its button, and the buttons and totals under the
+// grid. The editors add their columns, settings and rules. Interface thread
+// only.
+class ProductEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    ProductEditor(Order& order, const Language& language, QWidget* parent);
+
+    // Adds the files in order with the "new" settings.
+    virtual void addFiles(const QStringList& paths) = 0;
+    virtual void deleteSelected() = 0;
+    virtual void copyRow() = 0;
+    virtual void chooseNew() = 0;
+    virtual void showTotals() = 0;
+
+    Grid* grid() const { return m_grid; }
+    PictureLoader& loader() const { return *m_loader; }
+    Order& order() const { return m_order; }
+    const Language& language() const { return m_language; }
+    QString totalCountText() const;
+    QString totalPriceText() const;
+    // The file paths of a drop; empty when it carries none.
+    static QStringList droppedPaths(const QMimeData* mime);
+    // The open dialog (replaced by tests); returns the chosen files.
+    std::function<QStringList()> openDialog;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void applyLanguage() = 0;
+    // Shows the row's item again after a change.
+    virtual void refreshRow(int row) = 0;
+    // Enables what needs rows; the editors call it after rows come or go.
+    virtual void afterRowsChange() = 0;
+
+    QString text(const char* section, const char* key, const char* defaultText) const;
+    static GradientButton* newButton(const char* name, const QString& caption, QWidget* parent);
+    static GradientCheckBox* newCheckBox(const char* name, QWidget* parent);
+    static GradientCheckBox* newRadioBox(const char* name, QWidget* parent, int group);
+    // The "new" and "selected" radio boxes of one choice group.
+    void createChoices(QWidget* parent, int group, const char* selectedName);
+    // `menu` pops up over `field` when the field or `button` is clicked.
+    void attachMenu(QMenu* menu, QWidget* field, GradientButton* button);
+    // One menu item per entry of a price list, which applies it; returns the
+    // entries' names in list order.
+    template <typename Entries, typename Apply>
+    QStringList fillMenu(QMenu* menu, const Entries& entries, Apply apply)
+    {
+        menu->clear();
+        QStringList names;
+        for (const auto& entry : entries) {
+            auto* item = entry.get();
+            menu->addAction(item->name, this, [apply, item] { apply(item); });
+            names << item->name;
+        }
+        return names;
+    }
+    // The grid with its quality column first; the editor adds the others,
+    // then finishGrid() colours the rows, takes file drops and lays it out.
+    void startGrid(const char* name, bool multiSelect);
+    void finishGrid();
+    // The row buttons (add, delete, `extraButton` when given, copy) and the
+    // totals under the grid; returns the extra button.
+    GradientButton* createFooter(const char* extraButton = nullptr);
+    void applyFooterLanguage();
+    void showSums(qint32 count, double price);
+    void selectLastRow();
+    // A new last row for `item`, shown.
+    int appendRow(void* item);
+    // One row for each of `count` items in list order; the last selected.
+    void appendRows(int count, const std::function<void*(int)>& item);
+    // Removes every row and checks "new".
+    void clearRows();
+    // "new" chosen, texts, totals and controls shown; after a price list load.
+    void showCatalogue();
+    // Enables `controls` when there are rows; without rows "new" is chosen
+    // again. Returns whether there are rows.
+    bool enableForRows(std::initializer_list<QWidget*> controls);
+    QStringList chosenFiles();
+    virtual void addFromDialog();
+
+    Order& m_order;
+    const Language& m_language;
+    PictureLoader* m_loader;
+    Grid* m_grid = nullptr;
+    GradientCheckBox* m_newCheck = nullptr;
+    GradientCheckBox* m_selectedCheck = nullptr;
+    TotalsBar* m_totals = nullptr;
+    GradientButton* m_addButton = nullptr;
+    GradientButton* m_deleteButton = nullptr;
+    GradientButton* m_copyButton = nullptr;
+
+private:
+    void popupMenu(QMenu* menu, QWidget* field);
+
+    std::vector<std::pair<QWidget*, QMenu*>> m_menuFields;
+};

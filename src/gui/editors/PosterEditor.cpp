@@ -377,34 +377,43 @@ void PosterEditor::deleteSelected()
 
 // --- preview -----------------------------------------------------------------
 
-// The picture's display image when cached, else its thumbnail while the
-// loader makes the display image.
+// Asks the loader for what the newly shown poster's preview needs; the
+// answers repaint it through displayImageReady.
 void PosterEditor::showInPreview(Poster* poster)
 {
     if (poster == m_shownPoster)
         return;
     m_shownPoster = poster;
     Picture* picture = poster->picture();
-    QImage source = picture->cachedDisplayImage();
-    if (source.isNull()) {
-        source = picture->cachedThumbnail();
+    if (picture->cachedDisplayImage().isNull()) {
         m_loader->requestThumbnail(picture);
         m_loader->requestDisplayImage(picture);
     }
+    paintPreview(*poster);
+}
+
+// The picture's display image when cached, else its thumbnail while the
+// loader makes the display image. Requests nothing: a picture that cannot be
+// decoded would otherwise be asked for again with every failed answer.
+void PosterEditor::paintPreview(const Poster& poster)
+{
+    const Picture* picture = poster.picture();
+    QImage source = picture->cachedDisplayImage();
+    if (source.isNull())
+        source = picture->cachedThumbnail();
     m_preview->clear();
     m_preview->beginUpdate();
     m_preview->setImage(source);
-    m_preview->setEffect(poster->effect() ? poster->effect()->id : 0);
+    m_preview->setEffect(poster.effect() ? poster.effect()->id : 0);
     m_preview->endUpdate();
 }
 
 void PosterEditor::displayImageReady(Picture* picture)
 {
-    Poster* poster = rowPoster(m_grid->selectedRow());
-    if (!poster || poster->picture() != picture)
+    const Poster* poster = rowPoster(m_grid->selectedRow());
+    if (!poster || poster != m_shownPoster || poster->picture() != picture)
         return;
-    m_shownPoster = nullptr;
-    showInPreview(poster);
+    paintPreview(*poster);
 }
 
 // --- choices and the toolbox ----------------------------------------------------

@@ -79,6 +79,7 @@ private:
     bool acceptCell(int column, QString& value);
     void cellEdited(int column, int row, const QString& value);
     void showInPreview(Poster* poster);
+    void paintPreview(const Poster& poster);
     void displayImageReady(Picture* picture);
 
     PosterSettings m_newProps;

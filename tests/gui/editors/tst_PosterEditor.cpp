@@ -143,6 +143,23 @@ private Q_SLOTS:
         QCOMPARE(m_editor->choice(), PosterEditor::Choice::New);
     }
 
+    // A poster whose picture is gone: the preview stays empty and nothing
+    // asks for the picture again and again.
+    void vanishedPictureIsAskedForOnce()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("brief.jpg"));
+        QVERIFY(QFile::copy(m_landscape, path));
+        m_editor->addFiles({path});
+        QVERIFY(QFile::remove(path));
+        QSignalSpy answers(&m_editor->loader(), &PictureLoader::displayImageReady);
+        m_editor->grid()->setSelectedRow(-1);
+        m_editor->grid()->setSelectedRow(0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->loader().pending(), 0, 10000);
+        QTest::qWait(100);
+        QCOMPARE(m_editor->loader().pending(), 0);
+        QVERIFY(answers.count() <= 1);
+    }
+
     void unsupportedFilesAreLeftOut()
     {
         const QString text = m_dir.filePath(QStringLiteral("notes.txt"));

@@ -51,10 +51,12 @@ void ProductsPage::clearEditors()
 {
     m_photoEditor->clearEditor();
     m_posterEditor->clearEditor();
+    m_albumEditor->clearEditor();
 }
 
 void ProductsPage::rebuildFromOrder()
 {
     m_photoEditor->rebuildFromOrder();
     m_posterEditor->rebuildFromOrder();
+    m_albumEditor->loadAlbums();
 }

@@ -285,6 +285,8 @@ void AlbumEditor::initFromPriceList()
 {
     m_backgrounds.clear();
     const PriceList& list = m_order.priceList();
+    m_fonts.setSupportedFonts(list.fontNames);
+    m_fonts.refresh();
     m_fontBox->clear();
     for (const QString& name : list.fontNames) {
         m_fontBox->addItem(name);
@@ -829,7 +831,18 @@ void AlbumEditor::createToolBox(QWidget* box)
 
 QString AlbumEditor::familyOf(const QString& fontName) const
 {
-    return m_order.fontList ? m_order.fontList(fontName) : fontName;
+    return m_fonts.familyByName(fontName);
+}
+
+// A font that is not installed draws in the fallback family, which offers
+// every style.
+void AlbumEditor::enableStyles(const QString& fontName)
+{
+    const int kept = static_cast<int>(m_fonts.names().indexOf(fontName));
+    const FontList::Styles styles = kept >= 0 ? m_fonts.info(kept) : FontList::Styles {true, true, true, true};
+    m_styleChecks[0]->setEnabled(styles.bold || styles.boldItalic);
+    m_styleChecks[1]->setEnabled(styles.italic || styles.boldItalic);
+    m_styleChecks[2]->setEnabled(styles.underline);
 }
 
 AlbumSettings& AlbumEditor::current()
@@ -879,6 +892,7 @@ void AlbumEditor::showSettings(const AlbumSettings& shown)
         m_styleChecks[i]->setChecked(shown.style & (1 << i));
     }
     m_fontBox->setCurrentIndex(static_cast<int>(m_order.priceList().fontNames.indexOf(shown.fontName)));
+    enableStyles(shown.fontName);
     m_fontSize->setText(QString::number(shown.fontSize));
 }
 
@@ -951,6 +965,7 @@ void AlbumEditor::chooseFont(int index)
     if (name.isEmpty())
         return;
     current().fontName = name;
+    enableStyles(name);
     const QString family = familyOf(name);
     forTargets(nullptr, [&name, &family](AlbumText& entry) {
         entry.setFontName(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composite/FontList.h"
 #include "editors/AlbumSettings.h"
 
 #include <QHash>
@@ -163,6 +164,7 @@ private:
                     const std::function<void(AlbumText&)>& onText, bool everyPage = false);
     AlbumSettings& current();
     QString familyOf(const QString& fontName) const;
+    void enableStyles(const QString& fontName);
 
     Order& m_order;
     const Language& m_language;
@@ -172,6 +174,7 @@ private:
     int m_pagesPerClick = 1;
     Mode m_mode = Mode::New;
     AlbumSettings m_settings[3];
+    FontList m_fonts;
     QHash<const AlbumDesign*, QImage> m_backgrounds;
 
     Grid* m_grid = nullptr;

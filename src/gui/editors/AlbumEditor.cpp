@@ -137,8 +137,14 @@ void AlbumEditor::createWidgets()
     auto* side = new QVBoxLayout;
     m_layouts = new QListWidget(this);
     m_layouts->setObjectName(QStringLiteral("lvPageTypes"));
-    m_layouts->setFixedWidth(150);
+    // Layout thumbnails side by side, each name wrapped below its picture.
+    m_layouts->setViewMode(QListView::IconMode);
     m_layouts->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
+    m_layouts->setGridSize(QSize(ThumbnailSide + 20, ThumbnailSide + 48));
+    m_layouts->setWordWrap(true);
+    m_layouts->setMovement(QListView::Static);
+    m_layouts->setResizeMode(QListView::Adjust);
+    m_layouts->setMinimumHeight(ThumbnailSide + 58);
     m_layouts->setDragEnabled(true);
     m_layouts->setDragDropMode(QAbstractItemView::DragOnly);
     side->addWidget(m_layouts, 1);
@@ -160,8 +166,8 @@ void AlbumEditor::createWidgets()
     countRow->addStretch(1);
     pageBox->addWidget(m_pageCountLabel, 0, 0, 1, 2);
     pageBox->addLayout(countRow, 1, 0, 1, 2);
-    pageBox->addWidget(m_addButton, 2, 0, 1, 2);
-    pageBox->addWidget(m_deleteButton, 3, 0, 1, 2);
+    pageBox->addWidget(m_addButton, 2, 0);
+    pageBox->addWidget(m_deleteButton, 2, 1);
     side->addLayout(pageBox);
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("lText"));
@@ -170,8 +176,10 @@ void AlbumEditor::createWidgets()
     m_text->setEnabled(false);
     m_text->setMaxLength(AlbumText::MaxLength);
     m_textLabel->setBuddy(m_text);
-    side->addWidget(m_textLabel);
-    side->addWidget(m_text);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(m_textLabel);
+    textRow->addWidget(m_text, 1);
+    side->addLayout(textRow);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("pToolBox"));
     createToolBox(box);
@@ -665,6 +673,7 @@ void AlbumEditor::showPage(int index)
     requestPictures(m_page);
     if (m_pages->currentRow() != index)
         m_pages->setCurrentRow(index);
+    m_pages->scrollToItem(m_pages->item(index));
     refresh();
 }
 

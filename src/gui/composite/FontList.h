@@ -20,7 +20,6 @@ public:
     };
 
     void setSupportedFonts(const QStringList& names) { m_supported = names; }
-    const QStringList& supportedFonts() const { return m_supported; }
     // Enumerates the installed families again; false when the system lists
     // none.
     bool refresh();

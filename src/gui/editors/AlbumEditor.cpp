@@ -1101,8 +1101,13 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
         auto* drag = static_cast<QDropEvent*>(event);
         const bool layout = drag->source() == m_layouts;
         const bool page = drag->source() == m_pages && watched == m_pages->viewport();
-        if (!layout && !page && watched == m_pages->viewport() && drag->mimeData()->hasUrls())
-            return dragFilesOverPages(drag);
+        if (!layout && !page && watched == m_pages->viewport()) {
+            // Anything but files would become list items of its own.
+            if (drag->mimeData()->hasUrls())
+                return dragFilesOverPages(drag);
+            drag->ignore();
+            return true;
+        }
         if (!layout && !page)
             return QWidget::eventFilter(watched, event);
         drag->setDropAction(Qt::CopyAction);

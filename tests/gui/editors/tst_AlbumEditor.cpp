@@ -312,6 +312,18 @@ private Q_SLOTS:
         // A full page takes nothing.
         dropOnThumbnail(pages, 1, other);
         QCOMPARE(m_order->pictures().count(), 2);
+        // An item dragged from another list is no picture and no page: the
+        // page list does not take it in.
+        QListWidget foreign;
+        foreign.addItem(QStringLiteral("Tihany"));
+        std::unique_ptr<QMimeData> item(foreign.model()->mimeData({foreign.model()->index(0, 0)}));
+        const QPoint at = pages->visualItemRect(pages->item(0)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(pages->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(pages->viewport(), &dropped);
+        QCOMPARE(pages->count(), album->pageCount());
     }
 
     void refusedDropChangesNothing_data()

@@ -4,7 +4,8 @@
 // that fill, fit and rotation can be told apart on the screenshots.
 //
 // It also measures an album of 100 pages of four pictures each: every
-// picture placed and decoded, then each page shown in turn: the median time
+// picture placed and decoded to its display image (the time this takes is
+// the figure compared with a peer tool), then each page shown in turn: the median time
 // until a page is shown, the longest time the event loop was kept from
 // running (a 5 ms timer measures its gaps) and the peak memory. Driven by
 // bench/album.sh.
@@ -110,8 +111,11 @@ int switchPages(const QString& dir, const QString& appDir)
         editor.addPages();
     }
     editor.showPage(0);
+    QElapsedTimer decoding;
+    decoding.start();
     const int placed = editor.addPictures(paths);
     waitForLoader(editor.loader());
+    const double decodeSeconds = static_cast<double>(decoding.nsecsElapsed()) / 1e9;
     if (placed != 4 * PageCount) {
         std::fprintf(stderr, "%d pictures placed instead of %d\n", placed, 4 * PageCount);
         return 1;
@@ -148,6 +152,7 @@ int switchPages(const QString& dir, const QString& appDir)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("pages=%d pictures=%d\n", album->pageCount(), placed);
+    std::printf("decode_s=%.2f\n", decodeSeconds);
     std::printf("rss_mb=%ld page_switch_ms_median=%.1f blocked_ms_max=%lld\n", usage.ru_maxrss / 1024,
                 times[times.size() / 2], static_cast<long long>(blockedMax));
     return 0;

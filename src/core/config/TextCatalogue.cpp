@@ -231,6 +231,7 @@ const Entry catalogue[] = {
     { "frmAlbum", "105.011", { "Added page count" } },
     { "frmAlbum", "105.012", { "Are you sure to delete the selected album?" } },
     { "frmAlbum", "105.013", { "Only picture files can be placed on a page:" } },
+    { "frmAlbum", "105.014", { "Text" } },
     { "frmSettings", "106.001", { "Default" } },
     { "frmSettings", "106.002", { "Personal" } },
     { "frmSettings", "106.003", { "Connection" } },

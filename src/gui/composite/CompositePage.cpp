@@ -11,6 +11,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +34,12 @@ CompositePage::CompositePage(QWidget* parent)
     m_background->setStretch(true);
     m_background->setFillType(2);
     m_background->setBorder(QPen(Qt::NoPen));
+    m_numberLabel = new QLabel(this);
+    m_numberLabel->setObjectName(QStringLiteral("lPageNumber"));
+    m_numberLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_numberLabel->setAlignment(Qt::AlignCenter);
+    m_numberLabel->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 190); color: #303030; padding: 1px 5px;"));
+    m_numberLabel->hide();
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -54,13 +61,23 @@ void CompositePage::setPageColor(const QColor& colour)
 void CompositePage::setPageNumber(int number)
 {
     m_pageNumber = number;
-    update();
+    placeNumber();
 }
 
 void CompositePage::setShowPageNumber(bool show)
 {
     m_showPageNumber = show;
-    update();
+    placeNumber();
+}
+
+// The number sits in the page's bottom-right corner, above every place.
+void CompositePage::placeNumber()
+{
+    m_numberLabel->setText(QString::number(m_pageNumber));
+    m_numberLabel->adjustSize();
+    m_numberLabel->move(width() - m_numberLabel->width() - 4, height() - m_numberLabel->height() - 4);
+    m_numberLabel->setVisible(m_showPageNumber && m_pageNumber > 0);
+    m_numberLabel->raise();
 }
 
 void CompositePage::setBorderDefault(const QPen& pen)
@@ -233,6 +250,7 @@ void CompositePage::relayout()
         layoutPicture(*place);
     for (const auto& place : m_texts)
         layoutText(*place);
+    placeNumber();
 }
 
 void CompositePage::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ImagePanel;
+class QLabel;
 class QMimeData;
 class PagePlace;
 class TextPlace;
@@ -35,6 +36,7 @@ public:
     const PageAspect& pageAspect() const { return m_aspect; }
     void setPageColor(const QColor& colour);
     QColor pageColor() const { return m_pageColor; }
+    // A number above 0 shows in the page's corner while shown.
     void setPageNumber(int number);
     int pageNumber() const { return m_pageNumber; }
     void setShowPageNumber(bool show);
@@ -126,9 +128,11 @@ private:
     QPen pictureBorder(int index) const;
     QPen textBorder(const TextPlace& place) const;
     static QStringList localFiles(const QMimeData* data);
+    void placeNumber();
 
     PageAspect m_aspect;
     ImagePanel* m_background;
+    QLabel* m_numberLabel;
     std::vector<std::unique_ptr<PagePlace>> m_pictures;
     std::vector<std::unique_ptr<TextPlace>> m_texts;
     QColor m_pageColor = Qt::white;

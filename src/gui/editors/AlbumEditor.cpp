@@ -9,6 +9,7 @@
 #include "config/Language.h"
 #include "editors/AlbumPageView.h"
 #include "editors/NewProductDialog.h"
+#include "editors/QualityIcons.h"
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
 #include "grid/GridRowColours.h"
@@ -27,12 +28,16 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +66,14 @@ GradientButton* newButton(const char* name, QWidget* parent)
     auto* button = new GradientButton(QString(), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(96, 26);
+    return button;
+}
+
+GradientButton* newStepButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new GradientButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(24, 24);
     return button;
 }
 
@@ -106,6 +119,9 @@ void AlbumEditor::createWidgets()
     m_pages->setDragEnabled(true);
     m_pages->setAcceptDrops(true);
     m_pages->setDragDropMode(QAbstractItemView::DragDrop);
+    // Drops land on the viewport, whose filter moves pages, adds layouts
+    // and places pictures.
+    m_pages->viewport()->setAcceptDrops(true);
     m_pages->viewport()->installEventFilter(this);
     top->addWidget(m_pages);
     m_scroll = new QScrollArea(this);
@@ -121,7 +137,14 @@ void AlbumEditor::createWidgets()
     auto* side = new QVBoxLayout;
     m_layouts = new QListWidget(this);
     m_layouts->setObjectName(QStringLiteral("lvPageTypes"));
-    m_layouts->setFixedWidth(150);
+    // Layout thumbnails side by side, each name wrapped below its picture.
+    m_layouts->setViewMode(QListView::IconMode);
+    m_layouts->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
+    m_layouts->setGridSize(QSize(ThumbnailSide + 20, ThumbnailSide + 48));
+    m_layouts->setWordWrap(true);
+    m_layouts->setMovement(QListView::Static);
+    m_layouts->setResizeMode(QListView::Adjust);
+    m_layouts->setMinimumHeight(ThumbnailSide + 58);
     m_layouts->setDragEnabled(true);
     m_layouts->setDragDropMode(QAbstractItemView::DragOnly);
     side->addWidget(m_layouts, 1);
@@ -134,15 +157,29 @@ void AlbumEditor::createWidgets()
     m_pageCount = new QLineEdit(QStringLiteral("1"), this);
     m_pageCount->setObjectName(QStringLiteral("ePageCount"));
     m_pageCount->setMaximumWidth(40);
+    m_pageCountDown = newStepButton("bPageDec", QStringLiteral("−"), this);
+    m_pageCountUp = newStepButton("bPageInc", QStringLiteral("+"), this);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(m_pageCountDown);
+    countRow->addWidget(m_pageCount);
+    countRow->addWidget(m_pageCountUp);
+    countRow->addStretch(1);
     pageBox->addWidget(m_pageCountLabel, 0, 0, 1, 2);
-    pageBox->addWidget(m_pageCount, 1, 0);
-    pageBox->addWidget(m_addButton, 2, 0, 1, 2);
-    pageBox->addWidget(m_deleteButton, 3, 0, 1, 2);
+    pageBox->addLayout(countRow, 1, 0, 1, 2);
+    pageBox->addWidget(m_addButton, 2, 0);
+    pageBox->addWidget(m_deleteButton, 2, 1);
     side->addLayout(pageBox);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("lText"));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("eText"));
     m_text->setEnabled(false);
-    side->addWidget(m_text);
+    m_text->setMaxLength(AlbumText::MaxLength);
+    m_textLabel->setBuddy(m_text);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(m_textLabel);
+    textRow->addWidget(m_text, 1);
+    side->addLayout(textRow);
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("pToolBox"));
     createToolBox(box);
@@ -223,16 +260,17 @@ void AlbumEditor::createWidgets()
     connect(m_deleteButton, &QAbstractButton::clicked, this, &AlbumEditor::deletePages);
     connect(m_layouts, &QListWidget::itemDoubleClicked, this, &AlbumEditor::addPages);
     connect(m_pageCount, &QLineEdit::editingFinished, this, [this] { typePageCount(m_pageCount->text()); });
+    connect(m_pageCountUp, &QAbstractButton::clicked, this,
+            [this] { typePageCount(QString::number(m_pagesPerClick + 1)); });
+    connect(m_pageCountDown, &QAbstractButton::clicked, this,
+            [this] { typePageCount(QString::number(m_pagesPerClick - 1)); });
     connect(m_text, &QLineEdit::textEdited, this, &AlbumEditor::typeText);
     connect(m_pages, &QListWidget::currentRowChanged, this, [this](int index) {
         if (m_album && index >= 0 && m_album->pages(index) != m_page)
             showPage(index);
     });
     connect(m_view, &CompositePage::picturesDropped, this, &AlbumEditor::placeFiles);
-    connect(m_view, &CompositePage::dropRefused, this, [this](const QStringList& files) {
-        showMessage(text("frmAlbum", "105.013", "Only picture files can be placed on a page:") + u'\n'
-                    + files.join(u'\n'));
-    });
+    connect(m_view, &CompositePage::dropRefused, this, &AlbumEditor::refuseFiles);
     connect(m_view, &CompositePage::textSelected, this, &AlbumEditor::selectedText);
     connect(m_view, &CompositePage::pictureSelected, this, &AlbumEditor::selectedPicture);
     connect(m_view, &CompositePage::pageSelectedByClick, this, [this] { chooseMode(Mode::WholePage); });
@@ -263,6 +301,7 @@ void AlbumEditor::applyLanguage()
     m_addButton->setText(text("buttons", "008", "Add page"));
     m_deleteButton->setText(text("buttons", "009", "Delete page"));
     m_pageCountLabel->setText(text("frmAlbum", "105.011", "Added page count"));
+    m_textLabel->setText(text("frmAlbum", "105.014", "Text") + u':');
     m_sumLabel->setText(text("standards", "001", "Sum") + u':');
     m_modeChecks[0]->setText(text("standards", "008", "new"));
     m_modeChecks[1]->setText(text("standards", "009", "selected"));
@@ -285,6 +324,8 @@ void AlbumEditor::initFromPriceList()
 {
     m_backgrounds.clear();
     const PriceList& list = m_order.priceList();
+    m_fonts.setSupportedFonts(list.fontNames);
+    m_fonts.refresh();
     m_fontBox->clear();
     for (const QString& name : list.fontNames) {
         m_fontBox->addItem(name);
@@ -329,6 +370,7 @@ void AlbumEditor::clearEditor()
     m_page = nullptr;
     m_view->clearPlaces();
     m_view->setBackgroundImage(QImage());
+    m_view->setShowPageNumber(false);
     m_thumbnailView->clearPlaces();
     m_pages->clear();
     m_layouts->clear();
@@ -487,6 +529,7 @@ void AlbumEditor::deleteAlbum()
         selectAlbum(next);
     } else {
         m_view->setBackgroundImage(QImage());
+        m_view->setShowPageNumber(false);
     }
     afterRowsChange();
     refresh();
@@ -514,9 +557,13 @@ void AlbumEditor::rebuildLayoutList()
     m_layouts->clear();
     if (!m_album)
         return;
-    for (const auto& layout : m_album->albumType()->pageLayouts) {
+    const AlbumType& type = *m_album->albumType();
+    const QImage background = designBackground(m_album->albumDesign());
+    for (const auto& layout : type.pageLayouts) {
         const QString name = layout->name.isEmpty() ? QString::number(layout->id) : layout->name;
-        m_layouts->addItem(name);
+        const QImage icon = AlbumPageView::layoutThumbnail(*layout, type, background, ThumbnailSide,
+                                                           palette().color(QPalette::Base));
+        m_layouts->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(icon)), name));
     }
     m_layouts->setCurrentRow(0);
 }
@@ -560,7 +607,28 @@ void AlbumEditor::refreshThumbnail(int index)
     QListWidgetItem* item = m_pages->item(index);
     if (!item || !m_album || !m_album->pages(index))
         return;
-    item->setIcon(QIcon(QPixmap::fromImage(pageThumbnail(m_album->pages(index)))));
+    AlbumPage* page = m_album->pages(index);
+    QImage thumbnail = pageThumbnail(page);
+    markWorstQuality(thumbnail, *page);
+    item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+}
+
+// The poorest resolution mark of the page's pictures in the thumbnail's
+// bottom-right corner; none on a page without pictures.
+void AlbumEditor::markWorstQuality(QImage& thumbnail, const AlbumPage& page)
+{
+    int worst = -1;
+    for (int i = 0; i < page.pictureCount(); ++i) {
+        const AlbumPicture* entry = page.pictures(i);
+        if (entry->picture())
+            worst = worst < 0 ? entry->quality() : qMin(worst, entry->quality());
+    }
+    if (worst < 0)
+        return;
+    constexpr int Side = 12;
+    QPainter painter(&thumbnail);
+    painter.drawPixmap(thumbnail.width() - Side - 1, thumbnail.height() - Side - 1,
+                       QualityIcons::square(worst).pixmap(Side, Side));
 }
 
 void AlbumEditor::requestPictures(AlbumPage* page)
@@ -599,10 +667,13 @@ void AlbumEditor::showPage(int index)
     m_text->clear();
     m_text->setEnabled(false);
     AlbumPageView::build(*m_view, *m_page, designBackground(m_album->albumDesign()));
+    m_view->setPageNumber(index + 1);
+    m_view->setShowPageNumber(true);
     fitShownPage();
     requestPictures(m_page);
     if (m_pages->currentRow() != index)
         m_pages->setCurrentRow(index);
+    m_pages->scrollToItem(m_pages->item(index));
     refresh();
 }
 
@@ -672,8 +743,7 @@ bool AlbumEditor::placeFiles(int index, const QStringList& files)
         return false;
     const AlbumSettings& fresh = settings(Mode::New);
     if (!m_page->placeFile(index, files.first(), 0, fresh.fit, fresh.correction, fresh.effect)) {
-        showMessage(text("frmAlbum", "105.013", "Only picture files can be placed on a page:") + u'\n'
-                    + files.first());
+        refuseFiles({files.first()});
         return false;
     }
     AlbumPageView::showPicture(*m_view, index, *m_page->pictures(index));
@@ -681,6 +751,12 @@ bool AlbumEditor::placeFiles(int index, const QStringList& files)
     refreshThumbnail(m_album->indexOf(m_page));
     refresh();
     return true;
+}
+
+void AlbumEditor::refuseFiles(const QStringList& files)
+{
+    showMessage(text("frmAlbum", "105.013", "Only picture files can be placed on a page:") + u'\n'
+                + files.join(u'\n'));
 }
 
 void AlbumEditor::selectedText(int index)
@@ -779,8 +855,18 @@ void AlbumEditor::createToolBox(QWidget* box)
     m_fontSize = new QLineEdit(QString::number(NewTextSize), box);
     m_fontSize->setObjectName(QStringLiteral("eFontSize"));
     m_fontSize->setMaximumWidth(48);
-    grid->addWidget(m_fontSize, 5, 0);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->setSpacing(2);
+    auto* sizeDown = newStepButton("bDec", QStringLiteral("−"), box);
+    auto* sizeUp = newStepButton("bInc", QStringLiteral("+"), box);
+    sizeRow->addWidget(sizeDown);
+    sizeRow->addWidget(m_fontSize);
+    sizeRow->addWidget(sizeUp);
+    grid->addLayout(sizeRow, 5, 0);
     connect(m_fontSize, &QLineEdit::editingFinished, this, [this] { typeFontSize(m_fontSize->text()); });
+    connect(sizeUp, &QAbstractButton::clicked, this, [this] { typeFontSize(QString::number(current().fontSize + 1)); });
+    connect(sizeDown, &QAbstractButton::clicked, this,
+            [this] { typeFontSize(QString::number(current().fontSize - 1)); });
     m_turnText = new GradientButton(QStringLiteral("↻180°"), box);
     m_turnText->setObjectName(QStringLiteral("bRotateLeft"));
     connect(m_turnText, &QAbstractButton::clicked, this, &AlbumEditor::turnTexts);
@@ -829,7 +915,18 @@ void AlbumEditor::createToolBox(QWidget* box)
 
 QString AlbumEditor::familyOf(const QString& fontName) const
 {
-    return m_order.fontList ? m_order.fontList(fontName) : fontName;
+    return m_fonts.familyByName(fontName);
+}
+
+// A font that is not installed draws in the fallback family, which offers
+// every style.
+void AlbumEditor::enableStyles(const QString& fontName)
+{
+    const int kept = static_cast<int>(m_fonts.names().indexOf(fontName));
+    const FontList::Styles styles = kept >= 0 ? m_fonts.info(kept) : FontList::Styles {true, true, true, true};
+    m_styleChecks[0]->setEnabled(styles.bold || styles.boldItalic);
+    m_styleChecks[1]->setEnabled(styles.italic || styles.boldItalic);
+    m_styleChecks[2]->setEnabled(styles.underline);
 }
 
 AlbumSettings& AlbumEditor::current()
@@ -879,6 +976,7 @@ void AlbumEditor::showSettings(const AlbumSettings& shown)
         m_styleChecks[i]->setChecked(shown.style & (1 << i));
     }
     m_fontBox->setCurrentIndex(static_cast<int>(m_order.priceList().fontNames.indexOf(shown.fontName)));
+    enableStyles(shown.fontName);
     m_fontSize->setText(QString::number(shown.fontSize));
 }
 
@@ -951,6 +1049,7 @@ void AlbumEditor::chooseFont(int index)
     if (name.isEmpty())
         return;
     current().fontName = name;
+    enableStyles(name);
     const QString family = familyOf(name);
     forTargets(nullptr, [&name, &family](AlbumText& entry) {
         entry.setFontName(name);
@@ -1002,6 +1101,13 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
         auto* drag = static_cast<QDropEvent*>(event);
         const bool layout = drag->source() == m_layouts;
         const bool page = drag->source() == m_pages && watched == m_pages->viewport();
+        if (!layout && !page && watched == m_pages->viewport()) {
+            // Anything but files would become list items of its own.
+            if (drag->mimeData()->hasUrls())
+                return dragFilesOverPages(drag);
+            drag->ignore();
+            return true;
+        }
         if (!layout && !page)
             return QWidget::eventFilter(watched, event);
         drag->setDropAction(Qt::CopyAction);
@@ -1017,6 +1123,53 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Picture files over a page thumbnail: accepted there, dropped into that
+// page's first empty place.
+bool AlbumEditor::dragFilesOverPages(QDropEvent* drag)
+{
+    const int row = m_pages->indexAt(drag->position().toPoint()).row();
+    if (row < 0) {
+        drag->ignore();
+        return true;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (drag->type() == QEvent::Drop) {
+        QStringList files;
+        for (const QUrl& url : drag->mimeData()->urls())
+            files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        placeOnPage(row, files);
+    }
+    return true;
+}
+
+bool AlbumEditor::placeOnPage(int pageIndex, const QStringList& files)
+{
+    AlbumPage* page = m_album ? m_album->pages(pageIndex) : nullptr;
+    if (!page || files.isEmpty())
+        return false;
+    QStringList refused;
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isFile() || !Pictures::isSupportedPicture(file))
+            refused << file;
+    }
+    if (!refused.isEmpty()) {
+        refuseFiles(refused);
+        return false;
+    }
+    int slot = 0;
+    while (slot < page->pictureCount() && page->pictures(slot)->picture())
+        ++slot;
+    if (slot >= page->pictureCount() || !placeOne(page, slot, files.first()))
+        return false;
+    if (page == m_page)
+        AlbumPageView::showPicture(*m_view, slot, *page->pictures(slot));
+    requestPictures(page);
+    refreshThumbnail(pageIndex);
+    refresh();
+    return true;
 }
 
 void AlbumEditor::movePage(int from, int to)

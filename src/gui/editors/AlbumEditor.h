@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composite/FontList.h"
 #include "editors/AlbumSettings.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@ class AlbumPicture;
 class AlbumText;
 class GradientCheckBox;
 class QComboBox;
+class QDropEvent;
 class QMenu;
 class FramedText;
 class CompositePage;
@@ -76,6 +78,10 @@ public:
     void typeText(const QString& text);
     // Places the files into the shown page's place `index` (first file).
     bool placeFiles(int index, const QStringList& files);
+    // A picture dropped on page `pageIndex`'s thumbnail: into its first
+    // empty place (the first file). Non-pictures, folders and vanished
+    // files are refused with a message and nothing changes.
+    bool placeOnPage(int pageIndex, const QStringList& files);
 
     void chooseMode(Mode mode);
     Mode mode() const { return m_mode; }
@@ -148,13 +154,16 @@ private:
     void rebuildLayoutList();
     void refreshThumbnail(int index);
     QImage pageThumbnail(AlbumPage* page);
+    static void markWorstQuality(QImage& thumbnail, const AlbumPage& page);
     QImage designBackground(const AlbumDesign* design);
     void requestPictures(AlbumPage* page);
     void displayImageReady(Picture* picture);
     void showMessage(const QString& message);
+    void refuseFiles(const QStringList& files);
     void selectedText(int index);
     void selectedPicture(int index);
     void fitShownPage();
+    bool dragFilesOverPages(QDropEvent* drag);
     void chooseDesign(int row, const QString& name);
     bool placeOne(AlbumPage* page, int slot, const QString& file);
     void createToolBox(QWidget* box);
@@ -163,6 +172,7 @@ private:
                     const std::function<void(AlbumText&)>& onText, bool everyPage = false);
     AlbumSettings& current();
     QString familyOf(const QString& fontName) const;
+    void enableStyles(const QString& fontName);
 
     Order& m_order;
     const Language& m_language;
@@ -172,6 +182,7 @@ private:
     int m_pagesPerClick = 1;
     Mode m_mode = Mode::New;
     AlbumSettings m_settings[3];
+    FontList m_fonts;
     QHash<const AlbumDesign*, QImage> m_backgrounds;
 
     Grid* m_grid = nullptr;
@@ -186,7 +197,10 @@ private:
     GradientButton* m_addButton = nullptr;
     GradientButton* m_deleteButton = nullptr;
     QLineEdit* m_pageCount = nullptr;
+    GradientButton* m_pageCountUp = nullptr;
+    GradientButton* m_pageCountDown = nullptr;
     QLabel* m_pageCountLabel = nullptr;
+    QLabel* m_textLabel = nullptr;
     QLineEdit* m_text = nullptr;
     GradientCheckBox* m_modeChecks[3] = {};
     GradientCheckBox* m_fitCheck = nullptr;

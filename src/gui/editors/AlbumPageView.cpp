@@ -3,6 +3,7 @@
 #include "catalogue/AlbumDesign.h"
 #include "catalogue/AlbumType.h"
 #include "catalogue/Effect.h"
+#include "catalogue/PageLayout.h"
 #include "composite/CompositePage.h"
 #include "composite/PagePlace.h"
 #include "composite/TextPanel.h"
@@ -14,6 +15,8 @@
 #include "order/Album.h"
 #include "order/AlbumPage.h"
 #include "order/Picture.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -106,6 +109,42 @@ void showText(CompositePage& view, int index, const AlbumText& entry)
     panel->setRotated(entry.rotated());
     view.relayout();
     view.refreshBorders();
+}
+
+QImage layoutThumbnail(const PageLayout& layout, const AlbumType& type, const QImage& background, int side,
+                       const QColor& mask)
+{
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(mask);
+    const double width = qMax(1.0, type.pageWidth);
+    const double height = qMax(1.0, type.pageHeight);
+    const double scale = side / qMax(width, height);
+    const QSizeF page(width * scale, height * scale);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate((side - page.width()) / 2, (side - page.height()) / 2);
+    const QRectF pageRect(QPointF(0, 0), page);
+    painter.fillRect(pageRect, Qt::white);
+    if (!background.isNull())
+        painter.drawImage(pageRect, background);
+    for (const auto& place : layout.places) {
+        const QRectF area(place->left * scale, place->top * scale, place->width * scale, place->height * scale);
+        if (place->isPicture()) {
+            painter.setPen(QPen(QColor(90, 90, 90), 1));
+            painter.setBrush(QColor(175, 175, 175));
+            painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+            continue;
+        }
+        painter.setPen(QPen(QColor(60, 60, 60), 1));
+        const double gap = 3;
+        for (double y = area.top() + gap; y < area.bottom() - 1; y += gap)
+            painter.drawLine(QPointF(area.left() + 1, y), QPointF(area.right() - 1, y));
+    }
+    painter.setPen(QPen(QColor(120, 120, 120), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(pageRect.adjusted(0.5, 0.5, -0.5, -0.5));
+    return square;
 }
 
 }

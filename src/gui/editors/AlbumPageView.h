@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
 class AlbumPage;
+class AlbumType;
+class PageLayout;
 class AlbumPicture;
 class AlbumText;
 class CompositePage;
@@ -20,4 +23,9 @@ void build(CompositePage& view, const AlbumPage& page, const QImage& background)
 void showPicture(CompositePage& view, int index, const AlbumPicture& entry);
 // The text place `index` again from its entry.
 void showText(CompositePage& view, int index, const AlbumText& entry);
+// A square of `side` pixels: the layout on a page of the type's
+// proportions over `background`, picture rectangles filled grey, text
+// rectangles as lines of writing; the rest in `mask`.
+QImage layoutThumbnail(const PageLayout& layout, const AlbumType& type, const QImage& background, int side,
+                       const QColor& mask);
 }

@@ -57,6 +57,7 @@ void ProductsPage::clearEditors()
 {
     m_photoEditor->clearEditor();
     m_posterEditor->clearEditor();
+    m_albumEditor->clearEditor();
     m_calendarEditor->clearEditor();
 }
 
@@ -64,5 +65,6 @@ void ProductsPage::rebuildFromOrder()
 {
     m_photoEditor->rebuildFromOrder();
     m_posterEditor->rebuildFromOrder();
+    m_albumEditor->loadAlbums();
     m_calendarEditor->rebuildFromOrder();
 }

@@ -15,6 +15,7 @@
 #include "transfer/UploadQueue.h"
 #include "transfer/UploadRequest.h"
 
+#include "composite/FontList.h"
 #include "settings/SettingsDialog.h"
 #include "shell/AboutDialog.h"
 #include "editors/ProductsPage.h"
@@ -33,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,15 +67,6 @@ QPixmap connectionIcon(bool online)
 }
 
 // The installed family that shows an album font, matched in any letter case.
-QString installedFamily(const QString& fontName)
-{
-    for (const QString& family : QFontDatabase::families()) {
-        if (family.compare(fontName, Qt::CaseInsensitive) == 0)
-            return family;
-    }
-    return {};
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -200,7 +191,7 @@ void MainWindow::createOrder()
     m_order = std::make_unique<Order>();
     m_order->customer().setPartnerId(m_settings.partnerId());
     m_order->onChange = [this] { refreshOrderViews(); };
-    m_order->fontList = installedFamily;
+    m_order->fontList = FontList::installedFamily;
 }
 
 void MainWindow::loadCatalogue()

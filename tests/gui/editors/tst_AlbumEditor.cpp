@@ -8,6 +8,7 @@
 #include "composite/PagePlace.h"
 #include "composite/TextPanel.h"
 #include "composite/TextPlace.h"
+#include "editors/QualityIcons.h"
 #include "config/Language.h"
 #include "editors/AlbumEditor.h"
 #include "grid/Grid.h"
@@ -18,12 +19,15 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -57,14 +61,26 @@ void fillPriceList(PriceList& list)
     }
 }
 
-void drop(CompositePage& page, QPoint at, const QString& file)
+void drop(QWidget* target, QPoint at, const QString& file)
 {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&page, &enter);
+    QCoreApplication::sendEvent(target, &enter);
     QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&page, &event);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void drop(CompositePage& page, QPoint at, const QString& file)
+{
+    drop(&page, at, file);
+}
+
+// Onto the thumbnail of page `index` in the page list.
+void dropOnThumbnail(QListWidget* pages, int index, const QString& file)
+{
+    pages->doItemsLayout();
+    drop(pages->viewport(), pages->visualItemRect(pages->item(index)).center(), file);
 }
 
 // The first array under `key` anywhere in the dump.
@@ -273,22 +289,178 @@ private Q_SLOTS:
         QCOMPARE(m_order->pictures().count(), 1);
     }
 
-    void refusedDropChangesNothing()
+    // A picture dropped on a page thumbnail goes into that page's first
+    // empty place; the shown page stays.
+    void droppedOnAThumbnailFillsTheFirstEmptyPlace()
     {
         Album* album = m_editor->addAlbum(0, 0);
-        QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("no picture");
-        notes.close();
+        album->pages(1)->placeFile(0, m_picture, 0, false, true, nullptr);
+        const QString other = ModelFixture::writePicture(m_dir.filePath(QStringLiteral("lake.jpg")), QSize(60, 40));
+        QListWidget* pages = m_editor->pageList();
+        QVERIFY(pages->item(1)->icon().pixmap(60, 60).toImage().pixelColor(54, 54)
+                == pages->palette().color(QPalette::Base));
+        dropOnThumbnail(pages, 1, other);
+        QVERIFY(album->pages(1)->pictures(1)->picture());
+        QCOMPARE(album->pages(1)->pictures(1)->picture()->fileName(), other);
+        QCOMPARE(album->pages(1)->pictures(0)->picture()->fileName(), m_picture);
+        QVERIFY(!album->pages(0)->pictures(0)->picture());
+        QCOMPARE(m_editor->shownPage(), album->pages(0));
+        // The page's thumbnail carries its poorest quality mark: a 60 x 40
+        // picture is poor.
+        QCOMPARE(pages->item(1)->icon().pixmap(60, 60).toImage().pixelColor(54, 54),
+                 QualityIcons::square(0).pixmap(12, 12).toImage().pixelColor(6, 6));
+        // A full page takes nothing.
+        dropOnThumbnail(pages, 1, other);
+        QCOMPARE(m_order->pictures().count(), 2);
+        // An item dragged from another list is no picture and no page: the
+        // page list does not take it in.
+        QListWidget foreign;
+        foreign.addItem(QStringLiteral("Tihany"));
+        std::unique_ptr<QMimeData> item(foreign.model()->mimeData({foreign.model()->index(0, 0)}));
+        const QPoint at = pages->visualItemRect(pages->item(0)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(pages->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, item.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(pages->viewport(), &dropped);
+        QCOMPARE(pages->count(), album->pageCount());
+    }
+
+    void refusedDropChangesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("onThumbnail");
+        for (const char* kind : {"text file", "folder", "vanished picture"}) {
+            QTest::addRow("%s on a place", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s on a thumbnail", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    // Nothing that is not an existing picture file is placed: the user is
+    // told which file was refused and the order stays as it was.
+    void refusedDropChangesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, onThumbnail);
+        Album* album = m_editor->addAlbum(0, 0);
+        QString file;
+        if (kind == QLatin1String("text file")) {
+            QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("no picture");
+            file = notes.fileName();
+        } else if (kind == QLatin1String("folder")) {
+            file = m_dir.filePath(QStringLiteral("holiday.jpg.d"));
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            file = ModelFixture::writePicture(m_dir.filePath(QStringLiteral("gone.jpg")), QSize(60, 40));
+            QVERIFY(QFile::remove(file));
+        }
         CompositePage* page = m_editor->compositePage();
         QSignalSpy messages(m_editor.get(), &AlbumEditor::messageShown);
+        int changes = 0;
+        m_order->onChange = [&changes] { ++changes; };
         ModalAnswer answer(QStringLiteral("OK"));
-        drop(*page, centreOf(page->picturePlace(0)->panel()), notes.fileName());
+        if (onThumbnail)
+            dropOnThumbnail(m_editor->pageList(), 1, file);
+        else
+            drop(*page, centreOf(page->picturePlace(0)->panel()), file);
         QVERIFY(answer.answered());
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.first().at(0).toString().contains(notes.fileName()));
-        QVERIFY(!album->pages(0)->pictures(0)->picture());
+        QVERIFY(messages.first().at(0).toString().contains(file));
+        for (int p = 0; p < album->pageCount(); ++p) {
+            for (int i = 0; i < album->pages(p)->pictureCount(); ++i)
+                QVERIFY(!album->pages(p)->pictures(i)->picture());
+        }
         QCOMPARE(m_order->pictures().count(), 0);
+        QCOMPARE(changes, 0);
+        m_order->onChange = nullptr;
+    }
+
+    // The price list's font names match installed families exactly: a name
+    // in other letter case is not installed, keeps its name and draws in the
+    // fallback family. The list shows each installed font in its own face.
+    void fontNamesMatchExactly()
+    {
+        m_order->priceList().fontNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("dejavu sans"),
+                                          QStringLiteral("No Such Font")};
+        m_editor->initFromPriceList();
+        auto* box = m_editor->findChild<QComboBox*>(QStringLiteral("nxFont"));
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemData(0, Qt::FontRole).value<QFont>().family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(!box->itemData(1, Qt::FontRole).isValid());
+        QVERIFY(!box->itemData(2, Qt::FontRole).isValid());
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        m_editor->chooseFont(1);
+        m_editor->typeText(QStringLiteral("Tó"));
+        const AlbumText* entry = album->pages(0)->texts(0);
+        QCOMPARE(entry->fontName(), QStringLiteral("dejavu sans"));
+        QVERIFY(entry->fontFamily().isEmpty());
+        for (const char* name : {"cbTxtBold", "cbTxtItalic", "cbTxtUnderLine"})
+            QVERIFY(m_editor->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled());
+        m_editor->chooseFont(0);
+        QCOMPARE(entry->fontName(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(entry->fontFamily(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(page->textPlace(0)->panel()->fontFamily(), QStringLiteral("DejaVu Sans"));
+    }
+
+    // The step buttons: pages per click within 1..15, the font size down to 1.
+    void stepButtons()
+    {
+        m_editor->addAlbum(0, 0);
+        auto click = [this](const char* name, int times) {
+            auto* button = m_editor->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            QVERIFY(button);
+            for (int i = 0; i < times; ++i)
+                button->click();
+        };
+        auto* count = m_editor->findChild<QLineEdit*>(QStringLiteral("ePageCount"));
+        click("bPageInc", 20);
+        QCOMPARE(m_editor->pagesPerClick(), 15);
+        QCOMPARE(count->text(), QStringLiteral("15"));
+        click("bPageDec", 3);
+        QCOMPARE(m_editor->pagesPerClick(), 12);
+        click("bPageDec", 20);
+        QCOMPARE(m_editor->pagesPerClick(), 1);
+        auto* size = m_editor->findChild<QLineEdit*>(QStringLiteral("eFontSize"));
+        click("bInc", 2);
+        QCOMPARE(size->text(), QStringLiteral("18"));
+        QCOMPARE(m_editor->settings(AlbumEditor::Mode::New).fontSize, 18);
+        click("bDec", 30);
+        QCOMPARE(size->text(), QStringLiteral("1"));
+    }
+
+    // Each layout of the type is listed with its thumbnail; the shown page
+    // carries its number.
+    void layoutThumbnailsAndPageNumber()
+    {
+        m_editor->addAlbum(0, 0);
+        QListWidget* layouts = m_editor->layoutList();
+        QCOMPARE(layouts->count(), 2);
+        const QColor mask = layouts->palette().color(QPalette::Base);
+        for (int i = 0; i < layouts->count(); ++i) {
+            const QImage icon = layouts->item(i)->icon().pixmap(60, 60).toImage();
+            QCOMPARE(icon.size(), QSize(60, 60));
+            QCOMPARE(icon.pixelColor(30, 2), mask);
+            bool picture = false;
+            for (int y = 0; y < icon.height() && !picture; ++y) {
+                for (int x = 0; x < icon.width() && !picture; ++x)
+                    picture = icon.pixelColor(x, y) == QColor(175, 175, 175);
+            }
+            QVERIFY2(picture, qPrintable(layouts->item(i)->text()));
+        }
+        // The first layout's tall picture rectangle fills its left half.
+        const QImage first = layouts->item(0)->icon().pixmap(60, 60).toImage();
+        QCOMPARE(first.pixelColor(15, 30), QColor(175, 175, 175));
+        auto* number = m_editor->compositePage()->findChild<QLabel*>(QStringLiteral("lPageNumber"));
+        QVERIFY(number->isVisible());
+        QCOMPARE(number->text(), QStringLiteral("1"));
+        m_editor->showPage(1);
+        QCOMPARE(number->text(), QStringLiteral("2"));
+        QVERIFY(m_editor->compositePage()->rect().contains(number->geometry()));
+        auto* label = m_editor->findChild<QLabel*>(QStringLiteral("lText"));
+        QCOMPARE(label->text(), QStringLiteral("Text:"));
     }
 
     void typedTextGoesIntoTheSelectedPlace_data()

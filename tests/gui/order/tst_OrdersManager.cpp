@@ -1,8 +1,11 @@
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "editors/AlbumEditor.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
+#include "order/Album.h"
+#include "order/Albums.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
 #include "order/OrderPackager.h"
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -220,6 +224,36 @@ private Q_SLOTS:
         QVERIFY(manager->basket()->rowCount() >= 2);
         QVERIFY(manager->basket()->cellDisplayText(QStringLiteral("price"), 0)
                     .endsWith(main->order().priceList().currency));
+    }
+
+    // A saved order's albums come back into the album editor; a new order
+    // empties it.
+    void savedAlbumReturnsIntoTheEditor()
+    {
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        AlbumEditor* editor = manager->productsPage()->albumEditor();
+        QVERIFY(!main->order().priceList().albumTypes.empty());
+        Album* album = editor->addAlbum(0, 0);
+        QVERIFY(album);
+        const int pages = album->pageCount();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Album")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+        }
+        QCOMPARE(editor->grid()->rowCount(), 0);
+        QCOMPARE(editor->pageList()->count(), 0);
+        QVERIFY(!editor->shownAlbum());
+        manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+        QCOMPARE(main->order().albums().count(), 1);
+        QCOMPARE(editor->grid()->rowCount(), 1);
+        QCOMPARE(editor->shownAlbum(), main->order().albums().items(0));
+        QCOMPARE(editor->pageList()->count(), pages);
+        QVERIFY(editor->shownPage());
     }
 
     void deleteAsksFirstAndRemovesTheRightEntry()

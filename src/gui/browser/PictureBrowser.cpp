@@ -1,5 +1,6 @@
 #include "browser/PictureBrowser.h"
 
+#include "browser/BrowserSplitter.h"
 #include "browser/PictureList.h"
 
 #include <QAction>
@@ -14,13 +15,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int CountPanelWidth = 85;
-constexpr int SplitterWidth = 5;
 
 QIcon drawPlaceholder()
 {
@@ -53,9 +52,7 @@ PictureBrowser::PictureBrowser(QWidget* parent)
     m_sourceBox->addItem(QStringLiteral("File system"));
     m_sourceBox->addItem(QStringLiteral("Basket"));
     layout->addWidget(m_sourceBox);
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->setHandleWidth(SplitterWidth);
-    m_splitter->setChildrenCollapsible(false);
+    m_splitter = new BrowserSplitter(this);
     createTree();
     createList();
     layout->addWidget(m_splitter, 1);
@@ -270,7 +267,6 @@ void PictureBrowser::list(const QStringList& paths, bool folderProgress)
 
 void PictureBrowser::receive(const QList<ThumbnailQueue::Result>& results)
 {
-    m_list->setUpdatesEnabled(false);
     for (const ThumbnailQueue::Result& result : results) {
         if (result.kind == ThumbnailQueue::Result::Kind::Thumbnail) {
             setThumbnail(result.index, result.image);
@@ -280,7 +276,6 @@ void PictureBrowser::receive(const QList<ThumbnailQueue::Result>& results)
         while (m_waiting.contains(m_nextIndex))
             place(m_waiting.take(m_nextIndex++));
     }
-    m_list->setUpdatesEnabled(true);
     m_gauge->setValue(m_done);
     showCounts();
     if (!isListing()) {

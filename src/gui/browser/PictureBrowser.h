@@ -16,7 +16,7 @@ class QLabel;
 class QListWidgetItem;
 class QMenu;
 class QProgressBar;
-class QSplitter;
+class BrowserSplitter;
 class QTreeView;
 
 // Shows, as 60 x 60 thumbnails, either the pictures of a folder chosen in a
@@ -107,7 +107,7 @@ private:
     ThumbnailQueue m_queue;
 
     QComboBox* m_sourceBox = nullptr;
-    QSplitter* m_splitter = nullptr;
+    BrowserSplitter* m_splitter = nullptr;
     QFileSystemModel* m_folders = nullptr;
     QTreeView* m_tree = nullptr;
     PictureList* m_list = nullptr;

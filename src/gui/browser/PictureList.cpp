@@ -4,8 +4,8 @@
 #include <QUrl>
 
 namespace {
-constexpr int CellWidth = 104;
-constexpr int CellHeight = 100;
+constexpr int CellWidth = 110;
+constexpr int CellHeight = 118;
 }
 
 PictureList::PictureList(QWidget* parent)
@@ -14,7 +14,6 @@ PictureList::PictureList(QWidget* parent)
     setViewMode(QListView::IconMode);
     setIconSize(QSize(60, 60));
     setGridSize(QSize(CellWidth, CellHeight));
-    setUniformItemSizes(true);
     setWordWrap(true);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);

@@ -1,6 +1,8 @@
 #include "order/OrdersManager.h"
 
+#include "browser/PictureBrowser.h"
 #include "config/Language.h"
+#include "config/SettingsSchema.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
 #include "order/Order.h"
@@ -99,7 +101,9 @@ QWidget* OrdersManager::createLeftPanel()
     layout->setSpacing(2);
     auto* pages = new PageControl(panel);
     pages->setObjectName(QStringLiteral("pcMain"));
-    createOrdersPage(pages);
+    auto* orders = static_cast<Page*>(createOrdersPage(pages));
+    createBrowserPage(pages);
+    pages->setActivePage(orders);
     layout->addWidget(pages, 1);
     layout->addWidget(createBasketPanel());
     return panel;
@@ -144,6 +148,25 @@ QWidget* OrdersManager::createOrdersPage(PageControl* pages)
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { activateNode(item); });
     layout->addWidget(m_tree, 1);
     pages->setActivePage(page);
+    return page;
+}
+
+QWidget* OrdersManager::createBrowserPage(PageControl* pages)
+{
+    auto* page = new Page(pages, text("frmOrderMain", "101.002", "Browser"));
+    page->setObjectName(QStringLiteral("oxpBrowse"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_browser = new PictureBrowser(page);
+    m_browser->setFileSystemCaption(text("frmOrderMain", "101.012", "File system"));
+    m_browser->setBasketCaption(text("frmOrderMain", "101.013", "File in basket"));
+    m_browser->setPictureCaption(text("frmOrderMain", "101.014", "Photos"));
+    m_browser->setMultiSelect(true);
+    m_browser->setForceThumbnail(SettingsSchema::readBool(m_main.oxIni(), SettingsSchema::MainForceThumbs));
+    m_browser->enableAutoRefresh();
+    layout->addWidget(m_browser);
+    connect(page, &Page::shown, m_browser, &PictureBrowser::refresh);
+    m_main.setPictureBrowser([this](const QString& path) { m_browser->addToBasket(path); });
     return page;
 }
 

@@ -10,6 +10,7 @@
 
 class Grid;
 class Language;
+class PictureBrowser;
 class MainWindow;
 class PageControl;
 class ProductsPage;
@@ -34,6 +35,7 @@ public:
     explicit OrdersManager(MainWindow& main, QWidget* parent = nullptr);
 
     ProductsPage* productsPage() const { return m_products; }
+    PictureBrowser* pictureBrowser() const { return m_browser; }
     QTreeWidget* tree() const { return m_tree; }
     QMenu* treeMenu() const { return m_menu; }
     Grid* basket() const { return m_basket; }
@@ -65,6 +67,7 @@ private:
     int ask(const QString& text, MessageDialog::Icon icon, MessageDialog::Buttons buttons) const;
     QWidget* createLeftPanel();
     QWidget* createOrdersPage(PageControl* pages);
+    QWidget* createBrowserPage(PageControl* pages);
     QWidget* createBasketPanel();
     QAbstractButton* addButton(QWidget* page, const char* name, const QString& caption);
     void createMenu();
@@ -81,6 +84,7 @@ private:
     StoredOrders m_stored;
     BurnerLauncher m_burner;
     ProductsPage* m_products = nullptr;
+    PictureBrowser* m_browser = nullptr;
     QTreeWidget* m_tree = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_uploadAction = nullptr;

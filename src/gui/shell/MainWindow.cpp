@@ -17,6 +17,8 @@
 
 #include "composite/FontList.h"
 #include "settings/SettingsDialog.h"
+#include "browser/BasketWindow.h"
+#include "browser/PictureBrowser.h"
 #include "shell/AboutDialog.h"
 #include "editors/ProductsPage.h"
 #include "order/OrdersManager.h"
@@ -102,6 +104,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
     m_versionLabel->setText(Title);
     m_orderName = text("standards", "003", "noname");
+    placeBasket();
     applyLanguage();
     createInformant();
     createProductsPage();
@@ -124,6 +127,33 @@ MainWindow::~MainWindow()
     // and waits for its worker.
     delete m_uploadWindow;
     m_uploadQueue.reset();
+}
+
+void MainWindow::placeBasket()
+{
+    using namespace SettingsSchema;
+    m_basket = std::make_unique<BasketWindow>();
+    m_basket->setAlphaBlend(readBool(m_oxIni, BasketAlpha));
+    m_basket->setBlendValue(SettingsDialog::blendValue(readInteger(m_oxIni, BasketAlphaValue)));
+    m_basket->setSnap(readBool(m_oxIni, BasketSnap));
+    m_basket->move(readInteger(m_oxIni, BasketLeft), readInteger(m_oxIni, BasketTop));
+    m_basket->keepInWorkArea();
+    connect(m_basket.get(), &BasketWindow::fileDropped, this, &MainWindow::addFileFromParameter);
+    connect(m_basket.get(), &BasketWindow::clearRequested, this, &MainWindow::clearBasket);
+    m_basket->setVisible(readBool(m_oxIni, BasketShow));
+}
+
+void MainWindow::clearBasket()
+{
+    if (m_ordersManager)
+        m_ordersManager->pictureBrowser()->clearBasket();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && m_basket)
+        m_basket->setVisible(!isActiveWindow() && SettingsSchema::readBool(m_oxIni, SettingsSchema::BasketShow));
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::splash(const QString& line) const
@@ -355,6 +385,7 @@ void MainWindow::applyLanguage()
     m_settingsButton->setText(text("frmMain", "000.004", "Settings"));
     m_updateButton->setText(text("frmMain", "000.005", "Update"));
     m_helpButton->setText(text("frmMain", "000.006", "Help"));
+    m_basket->setClearText(text("frmMain", "000.010", "Clear picture basket"));
     auto& effects = m_order->priceList().effects;
     const char* keys[] = { "001", "002", "003" };
     const char* defaults[] = { "none", "grayscale", "sepia" };
@@ -458,7 +489,13 @@ void MainWindow::showSettings()
                         QCoreApplication::applicationFilePath(),
                         upload ? std::optional<Endpoint>(*upload) : std::nullopt, this);
     QApplication::restoreOverrideCursor();
+    connect(&dialog, &SettingsDialog::basketShownChanged, m_basket.get(), &QWidget::setVisible);
+    connect(&dialog, &SettingsDialog::basketAlphaChanged, m_basket.get(), &BasketWindow::setAlphaBlend);
+    connect(&dialog, &SettingsDialog::basketBlendChanged, m_basket.get(), &BasketWindow::setBlendValue);
+    connect(&dialog, &SettingsDialog::forceThumbnailsChanged, m_ordersManager->pictureBrowser(),
+            &PictureBrowser::setForceThumbnail);
     dialog.exec();
+    m_basket->setSnap(SettingsSchema::readBool(m_oxIni, SettingsSchema::BasketSnap));
 }
 
 void MainWindow::prepareUpdateWindow(UpdateWindow& form)
@@ -618,6 +655,8 @@ bool MainWindow::closeQuery()
 
 void MainWindow::saveOnExit()
 {
+    SettingsSchema::writeInteger(m_oxIni, SettingsSchema::BasketTop, m_basket->y());
+    SettingsSchema::writeInteger(m_oxIni, SettingsSchema::BasketLeft, m_basket->x());
     QString error;
     bool saved = m_oxIni.saveXmlFile(settingsFilePath(), false, &error);
     if (!saved)

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QAbstractButton;
+class BasketWindow;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -85,6 +86,7 @@ public:
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
     QFrame* hider() const { return m_hiderFrame; }
+    BasketWindow* basketWindow() const { return m_basket.get(); }
 
     // Shows `page` in the client area and moves the marker under `tab`;
     // nothing happens when it is shown already.
@@ -147,6 +149,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The picture basket shows only while this window is not the active one.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -170,6 +174,8 @@ private:
     void applyLanguage();
     void placeHider();
     void createUploadQueue();
+    void placeBasket();
+    void clearBasket();
     void showSettings();
     void showUpdate();
     void prepareUpdateWindow(UpdateWindow& form);
@@ -195,6 +201,8 @@ private:
     std::function<bool()> m_newOrder;
     std::unique_ptr<UploadQueue> m_uploadQueue;
     UploadWindow* m_uploadWindow = nullptr;
+    // A window of its own on the desktop, not a child of this one.
+    std::unique_ptr<BasketWindow> m_basket;
     OrderBasketView m_basketView;
     OrderStatusList m_orderStatus;
 

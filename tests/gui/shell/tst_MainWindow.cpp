@@ -10,6 +10,8 @@
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
 #include "shell/MainWindow.h"
+#include "browser/PictureBrowser.h"
+#include "order/OrdersManager.h"
 #include "order/OrderList.h"
 #include "platform/TerminationSignal.h"
 #include "shell/InformationPage.h"
@@ -583,13 +585,29 @@ private Q_SLOTS:
         QVERIFY(!main->isOnline());
     }
 
+    void parametersReachThePictureBasket()
+    {
+        QTemporaryDir pictures;
+        QStringList files;
+        for (const char* name : { "one.jpg", "two.jpg", "3 á.jpg", "4.jpg" }) {
+            files << pictures.filePath(QString::fromUtf8(name));
+            write(files.last(), "picture");
+        }
+        auto main = create({ files[0] });
+        main->receivePayload(SingleInstanceGuard::makePayload({ files[1] }));
+        main->receivePayload(SingleInstanceGuard::makePayload({ files[2], files[3], pictures.filePath(u"gone.jpg"_s) }));
+        QCOMPARE(main->ordersManager()->pictureBrowser()->basketFiles(), files);
+        QVERIFY(main->pendingFiles().isEmpty());
+    }
+
     void parametersWaitForThePictureBrowser()
     {
-        auto main = create({ QStringLiteral("/p/one.jpg") });
-        main->receivePayload(SingleInstanceGuard::makePayload({ QStringLiteral("/p/two.jpg") }));
+        auto main = create();
+        main->setPictureBrowser({});
+        main->receivePayload(SingleInstanceGuard::makePayload({ QStringLiteral("/p/one.jpg") }));
         main->receivePayload(
-            SingleInstanceGuard::makePayload({ QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg"), QStringLiteral("/p/5.jpg") }));
-        const QStringList expected { u"/p/one.jpg"_s, u"/p/two.jpg"_s, u"/p/3.jpg"_s, u"/p/4.jpg"_s, u"/p/5.jpg"_s };
+            SingleInstanceGuard::makePayload({ QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg") }));
+        const QStringList expected { u"/p/one.jpg"_s, u"/p/3.jpg"_s, u"/p/4.jpg"_s };
         QCOMPARE(main->pendingFiles(), expected);
         main->flushPendingFiles();
         QCOMPARE(main->pendingFiles(), expected);

@@ -1,0 +1,236 @@
+#include "browser/PictureBrowser.h"
+#include "browser/PictureList.h"
+
+#include "ExifJpeg.h"
+#include "GuiTestMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+// The browser over real folders: sizes first with placeholders, thumbnails
+// as they come, a folder switch dropping the old work, and what a drag
+// carries.
+class tst_PictureBrowser : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString folder(const QString& name) const { return m_dir.filePath(name); }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    static QImage noise(QSize size, quint32 seed)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        QRandomGenerator random(seed);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+        }
+        return image;
+    }
+
+    // Waits for the current listing to end.
+    static bool waitListed(PictureBrowser& browser)
+    {
+        if (!browser.isListing())
+            return true;
+        QSignalSpy listed(&browser, &PictureBrowser::listed);
+        return listed.wait(20000);
+    }
+
+    static QStringList captions(const PictureBrowser& browser)
+    {
+        QStringList result;
+        for (int row = 0; row < browser.pictureList()->count(); ++row)
+            result << browser.pictureList()->item(row)->text();
+        return result;
+    }
+
+    static bool hasPlaceholder(const PictureBrowser& browser, int row)
+    {
+        return browser.pictureList()->item(row)->icon().cacheKey() == PictureBrowser::placeholder().cacheKey();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(u"mixed"_s));
+        const QString mixed = folder(u"mixed"_s);
+        // Without an embedded thumbnail, with one, a PNG, a text, a damaged
+        // JPEG (a good header, the data cut off) and one with a name of accents
+        // and spaces.
+        QVERIFY(!ExifJpeg::save(mixed + u"/a plain.jpg"_s, ExifJpeg::quadrants(QSize(80, 40)), 1).isEmpty());
+        QVERIFY(!ExifJpeg::save(mixed + u"/b exif.jpg"_s, ExifJpeg::quadrants(QSize(120, 90)), 1,
+                                ExifJpeg::quadrants(QSize(40, 30)))
+                     .isEmpty());
+        QVERIFY(ExifJpeg::quadrants(QSize(30, 60)).save(mixed + u"/c.png"_s));
+        writeBytes(mixed + u"/d notes.txt"_s, "not a picture");
+        const QByteArray whole = ExifJpeg::jpegBytes(noise(QSize(200, 100), 7));
+        writeBytes(mixed + u"/e damaged.jpg"_s, whole.left(whole.size() / 3));
+        QVERIFY(ExifJpeg::quadrants(QSize(50, 50)).save(mixed + u"/f árvíztűrő tükör.jpg"_s));
+
+        QVERIFY(QDir(m_dir.path()).mkpath(u"many"_s));
+        const QByteArray big = ExifJpeg::jpegBytes(noise(QSize(1600, 1200), 1));
+        for (int i = 0; i < 120; ++i)
+            writeBytes(folder(u"many/%1.jpg"_s.arg(i, 3, 10, QLatin1Char('0'))), big);
+        QVERIFY(QDir(m_dir.path()).mkpath(u"two"_s));
+        QVERIFY(ExifJpeg::quadrants(QSize(20, 10)).save(folder(u"two/x.jpg"_s)));
+        QVERIFY(ExifJpeg::quadrants(QSize(10, 20)).save(folder(u"two/y.jpg"_s)));
+    }
+
+    void listsPicturesWithTheirSizes_data()
+    {
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QList<bool>>("placeholders");
+        // a plain, b exif, c png, e damaged, f accents
+        QTest::newRow("embedded thumbnails only") << false << QList<bool> {true, false, true, true, true};
+        QTest::newRow("forced thumbnails") << true << QList<bool> {false, false, false, true, false};
+    }
+
+    void listsPicturesWithTheirSizes()
+    {
+        QFETCH(bool, force);
+        QFETCH(QList<bool>, placeholders);
+        PictureBrowser browser;
+        browser.setPictureCaption(u"Photos"_s);
+        browser.setForceThumbnail(force);
+        browser.showFolder(folder(u"mixed"_s));
+        QVERIFY(waitListed(browser));
+        const QStringList expected {u"a plain.jpg (80x40)"_s, u"b exif.jpg (120x90)"_s, u"c.png (30x60)"_s,
+                                    u"e damaged.jpg (200x100)"_s, u"f árvíztűrő tükör.jpg (50x50)"_s};
+        QCOMPARE(captions(browser), expected);
+        // The damaged JPEG decodes in part or not at all: listed either way.
+        for (int row : {0, 1, 2, 4})
+            QVERIFY2(hasPlaceholder(browser, row) == placeholders[row], qPrintable(expected[row]));
+        QCOMPARE(browser.pictureList()->item(0)->data(PictureList::PathRole).toString(),
+                 folder(u"mixed/a plain.jpg"_s));
+        QCOMPARE(browser.countLabel()->text(), u"Photos: 5"_s);
+        QVERIFY(!browser.gauge()->isVisible());
+    }
+
+    void forcingThumbnailsListsTheFolderAgain()
+    {
+        PictureBrowser browser;
+        browser.showFolder(folder(u"mixed"_s));
+        QVERIFY(waitListed(browser));
+        QVERIFY(hasPlaceholder(browser, 0));
+        browser.setForceThumbnail(true);
+        QVERIFY(waitListed(browser));
+        QCOMPARE(browser.pictureList()->count(), 5);
+        QVERIFY(!hasPlaceholder(browser, 0));
+    }
+
+    void sizesComeBeforeThumbnails()
+    {
+        PictureBrowser browser;
+        browser.setThreadCount(1);
+        browser.setForceThumbnail(true);
+        browser.showFolder(folder(u"many"_s));
+        QCOMPARE(browser.countLabel()->text(), u"0/120"_s);
+        QVERIFY(QTest::qWaitFor([&] { return browser.pictureList()->count() == 120; }, 20000));
+        // Every item is listed while most thumbnails are still to come.
+        QVERIFY(browser.isListing());
+        QVERIFY(hasPlaceholder(browser, 119));
+        QVERIFY(browser.countLabel()->text().endsWith(u"/120"_s));
+        QVERIFY(waitListed(browser));
+        for (int row = 0; row < 120; ++row)
+            QVERIFY(!hasPlaceholder(browser, row));
+        QCOMPARE(browser.countLabel()->text(), u"Pictures: 120"_s);
+    }
+
+    void anotherFolderDropsTheOldWork()
+    {
+        PictureBrowser browser;
+        browser.setThreadCount(1);
+        browser.setForceThumbnail(true);
+        QSignalSpy listed(&browser, &PictureBrowser::listed);
+        browser.showFolder(folder(u"many"_s));
+        QVERIFY(QTest::qWaitFor([&] { return browser.pictureList()->count() > 0; }, 20000));
+        browser.showFolder(folder(u"two"_s));
+        QVERIFY(waitListed(browser));
+        QCOMPARE(captions(browser), (QStringList {u"x.jpg (20x10)"_s, u"y.jpg (10x20)"_s}));
+        // Nothing of the old folder arrives later.
+        QTest::qWait(300);
+        QCOMPARE(browser.pictureList()->count(), 2);
+        QCOMPARE(listed.count(), 1);
+    }
+
+    void treeChoosesTheFolder()
+    {
+        PictureBrowser browser;
+        browser.selectFolder(folder(u"two"_s));
+        QVERIFY(waitListed(browser));
+        QCOMPARE(browser.shownFolder(), folder(u"two"_s));
+        QCOMPARE(browser.pictureList()->count(), 2);
+        QCOMPARE(browser.folderTree()->currentIndex().data().toString(), u"two"_s);
+    }
+
+    void dragCarriesUrlsAndPaths()
+    {
+        PictureBrowser browser;
+        browser.setMultiSelect(true);
+        browser.showFolder(folder(u"mixed"_s));
+        QVERIFY(waitListed(browser));
+        browser.selectAll();
+        const QModelIndexList rows = browser.pictureList()->selectionModel()->selectedIndexes();
+        QCOMPARE(rows.size(), 5);
+        std::unique_ptr<QMimeData> mime(browser.pictureList()->model()->mimeData({rows[0], rows[4]}));
+        QVERIFY(mime);
+        const QStringList paths {folder(u"mixed/a plain.jpg"_s), folder(u"mixed/f árvíztűrő tükör.jpg"_s)};
+        QCOMPARE(mime->urls(), (QList<QUrl> {QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])}));
+        QCOMPARE(mime->text(), paths.join(u'\n'));
+        QVERIFY(mime->hasFormat(u"text/uri-list"_s));
+    }
+
+    void basketKeepsEachFileOnce()
+    {
+        PictureBrowser browser;
+        browser.addToBasket(folder(u"two/x.jpg"_s));
+        browser.addToBasket(folder(u"two/x.jpg"_s));
+        browser.addToBasket(folder(u"two/gone.jpg"_s));
+        browser.addToBasket(folder(u"mixed/d notes.txt"_s));
+        QCOMPARE(browser.basketFiles(), (QStringList {folder(u"two/x.jpg"_s), folder(u"mixed/d notes.txt"_s)}));
+        browser.sourceBox()->setCurrentIndex(int(PictureBrowser::Source::Basket));
+        QVERIFY(browser.folderTree()->isHidden());
+        QVERIFY(waitListed(browser));
+        QCOMPARE(captions(browser), QStringList {u"x.jpg (20x10)"_s});
+        // Shown at once while the basket is listed.
+        browser.addToBasket(folder(u"two/y.jpg"_s));
+        QVERIFY(waitListed(browser));
+        QCOMPARE(captions(browser), (QStringList {u"x.jpg (20x10)"_s, u"y.jpg (10x20)"_s}));
+        browser.clearBasket();
+        QVERIFY(browser.basketFiles().isEmpty());
+        QCOMPARE(browser.pictureList()->count(), 0);
+    }
+
+    void missingFolderListsNothing()
+    {
+        PictureBrowser browser;
+        browser.showFolder(folder(u"nowhere"_s));
+        QVERIFY(!browser.isListing());
+        QCOMPARE(browser.pictureList()->count(), 0);
+        QCOMPARE(browser.countLabel()->text(), u"Pictures: 0"_s);
+    }
+};
+
+LUMORA_GUI_TEST_MAIN(tst_PictureBrowser)
+#include "tst_PictureBrowser.moc"

@@ -174,6 +174,7 @@ const Entry catalogue[] = {
     { "frmOrderMain", "101.029", { "Save as..." } },
     { "frmOrderMain", "101.030", { "Existing order name!" } },
     { "frmOrderMain", "101.031", { "Saving only save the path of the file! Do not move the original files or load fail!" } },
+    { "frmOrderMain", "101.038", { "Select all" } },
     { "frmCalendar", "102.001", { "New calendar" } },
     { "frmCalendar", "102.002", { "Copy calendar" } },
     { "frmCalendar", "102.003", { "Delete calendar" } },

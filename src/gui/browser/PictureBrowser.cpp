@@ -90,8 +90,7 @@ void PictureBrowser::createList()
     m_list->setObjectName(QStringLiteral("pictureList"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_menu = new QMenu(m_list);
-    // The menu's one item has a fixed text of its own.
-    m_menu->addAction(QStringLiteral("Mindet kijelöli"), this, &PictureBrowser::selectAll);
+    m_selectAllAction = m_menu->addAction(QStringLiteral("Select all"), this, &PictureBrowser::selectAll);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { m_menu->popup(m_list->viewport()->mapToGlobal(position)); });

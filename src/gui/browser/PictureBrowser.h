@@ -3,6 +3,7 @@
 #include "browser/FileList.h"
 #include "imaging/ThumbnailQueue.h"
 
+#include <QAction>
 #include <QHash>
 #include <QIcon>
 #include <QMap>
@@ -43,6 +44,7 @@ public:
     void setForceThumbnail(bool force);
     void setMultiSelect(bool multiSelect);
     void setPictureCaption(const QString& caption) { m_pictureCaption = caption; }
+    void setSelectAllCaption(const QString& caption) { m_selectAllAction->setText(caption); }
     void setFileSystemCaption(const QString& caption);
     void setBasketCaption(const QString& caption);
     void setGaugeColor(const QColor& color);
@@ -112,6 +114,7 @@ private:
     QTreeView* m_tree = nullptr;
     PictureList* m_list = nullptr;
     QMenu* m_menu = nullptr;
+    QAction* m_selectAllAction = nullptr;
     QProgressBar* m_gauge = nullptr;
     QLabel* m_countLabel = nullptr;
 

@@ -161,6 +161,7 @@ QWidget* OrdersManager::createBrowserPage(PageControl* pages)
     m_browser->setFileSystemCaption(text("frmOrderMain", "101.012", "File system"));
     m_browser->setBasketCaption(text("frmOrderMain", "101.013", "File in basket"));
     m_browser->setPictureCaption(text("frmOrderMain", "101.014", "Photos"));
+    m_browser->setSelectAllCaption(text("frmOrderMain", "101.038", "Select all"));
     m_browser->setMultiSelect(true);
     m_browser->setForceThumbnail(SettingsSchema::readBool(m_main.oxIni(), SettingsSchema::MainForceThumbs));
     m_browser->enableAutoRefresh();

@@ -1,15 +1,22 @@
+#include "DamagedOrderFolder.h"
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "catalogue/PriceList.h"
+#include "catalogue/Transport.h"
+#include "codes/CreditAccount.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
+#include "order/Customer.h"
 #include "order/Order.h"
+#include "order/OrderForm.h"
 #include "order/OrderList.h"
 #include "order/OrderPackager.h"
 #include "order/OrdersManager.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageDialog.h"
 #include "shell/QuestionDialog.h"
+#include "uikit/GradientCheckBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +204,61 @@ private Q_SLOTS:
         QCOMPARE(none.handled(), 0);
     }
 
+    void newOrderClearsTheFormAsSet_data()
+    {
+        QTest::addColumn<bool>("clearPersonal");
+        QTest::addColumn<bool>("returnableCredit");
+        QTest::newRow("keep personal, plain credit") << false << false;
+        QTest::newRow("keep personal, R- credit") << false << true;
+        QTest::newRow("clear personal, plain credit") << true << false;
+        QTest::newRow("clear personal, R- credit") << true << true;
+    }
+
+    void newOrderClearsTheFormAsSet()
+    {
+        QFETCH(bool, clearPersonal);
+        QFETCH(bool, returnableCredit);
+        auto main = create();
+        main->oxIni().writeBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), clearPersonal);
+        addPhoto(*main);
+        OrderForm* form = main->orderForm();
+        QVERIFY(form->enterPersonal(OrderForm::Field::Name, QStringLiteral("Kiss Éva")));
+        QVERIFY(form->enterPersonal(OrderForm::Field::Phone, QStringLiteral("0612345678")));
+        Customer& customer = main->order().customer();
+        customer.transportAddress().setCity(QStringLiteral("Pécs"));
+        customer.setNeedBill(true);
+        customer.billAddress().setName(QStringLiteral("Kft."));
+        const QString credit = makeCreditAccount(5, returnableCredit);
+        customer.setCreditID(credit);
+        customer.setCouponCode(QStringLiteral("ABCD"));
+        form->showCustomer();
+        form->chooseTransport(main->order().priceList().transports.front()->id);
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(main->ordersManager()->newOrder());
+        }
+        const auto personalRow = [form](OrderForm::Field field) {
+            return form->personalGrid()->cellText(QStringLiteral("value"), int(field));
+        };
+        QCOMPARE(form->orderGrid()->cellText(QStringLiteral("value"), OrderForm::TransportRow), QString());
+        QCOMPARE(customer.transportIndex(), -1);
+        QCOMPARE(personalRow(OrderForm::Field::CouponCode), QString());
+        QCOMPARE(customer.couponCode(), QString());
+        const QString creditLeft = returnableCredit ? QString() : credit;
+        QCOMPARE(personalRow(OrderForm::Field::CreditId), creditLeft);
+        QCOMPARE(customer.creditID(), creditLeft);
+        const QString name = clearPersonal ? QString() : QStringLiteral("Kiss Éva");
+        QCOMPARE(personalRow(OrderForm::Field::Name), name);
+        QCOMPARE(customer.address().name(), name);
+        QCOMPARE(personalRow(OrderForm::Field::Phone), clearPersonal ? QString() : QStringLiteral("0612345678"));
+        QCOMPARE(form->deliveryGrid()->cellText(QStringLiteral("value"), 2),
+                 clearPersonal ? QString() : QStringLiteral("Pécs"));
+        QCOMPARE(form->invoiceGrid()->cellText(QStringLiteral("value"), 0),
+                 clearPersonal ? QString() : QStringLiteral("Kft."));
+        QCOMPARE(customer.needBill(), !clearPersonal);
+        QCOMPARE(form->billBox()->isChecked(), !clearPersonal);
+    }
+
     void saveThenLoadByDoubleClick()
     {
         auto main = create();
@@ -251,34 +313,40 @@ private Q_SLOTS:
         QCOMPARE(titles(manager->tree(), 1), QStringList {QStringLiteral("első")});
     }
 
-    void importChecksTheFolderFirst_data()
+    void importChecksTheWholeFolderFirst_data()
     {
-        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("damage");
         QTest::newRow("good") << QString();
-        QTest::newRow("no customer.data") << QStringLiteral("customer.data");
-        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("wrong MD5") << QStringLiteral("md5");
+        QTest::newRow("wrong picture count") << QStringLiteral("count");
+        QTest::newRow("path leaving the folder") << QStringLiteral("escape");
     }
 
-    void importChecksTheFolderFirst()
+    // A damaged folder is refused with the error text before the name is
+    // asked, and neither it nor orders.list changes.
+    void importChecksTheWholeFolderFirst()
     {
-        QFETCH(QString, missing);
+        QFETCH(QString, damage);
         const QString folder = packagedFolder();
-        if (!missing.isEmpty())
-            QVERIFY(QFile::remove(QDir(folder).filePath(missing)));
+        QVERIFY(DamagedOrderFolder::damage(folder, damage));
+        const QMap<QString, QByteArray> before = DamagedOrderFolder::files(folder);
         auto main = create();
         OrdersManager* manager = main->ordersManager();
         manager->chooseImportFolder = [folder] { return folder; };
-        DialogScript script({missing.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
+        DialogScript script({damage.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
         manager->importOrder();
         QCOMPARE(script.handled(), 1);
-        if (missing.isEmpty()) {
+        if (damage.isEmpty()) {
             QCOMPARE(titles(manager->tree(), 1),
                      QStringList {QStringLiteral("Anyától [%1]").arg(QFileInfo(folder).fileName())});
-        } else {
-            QVERIFY(titles(manager->tree(), 1).isEmpty());
-            QVERIFY(script.texts().contains(
-                QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+            return;
         }
+        QVERIFY(titles(manager->tree(), 1).isEmpty());
+        QVERIFY(script.texts().contains(
+            QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+        QCOMPARE(DamagedOrderFolder::files(folder), before);
+        QVERIFY(OrderList(listPath()).entries(OrderList::Packed).isEmpty());
     }
 
     void burnerStartsWithTheOrderWhenInstalled()

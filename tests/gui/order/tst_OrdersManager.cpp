@@ -12,6 +12,7 @@
 #include "order/OrderForm.h"
 #include "order/OrderList.h"
 #include "order/OrderPackager.h"
+#include "order/Picture.h"
 #include "order/OrdersManager.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageDialog.h"
@@ -284,6 +285,79 @@ private Q_SLOTS:
                     .endsWith(main->order().priceList().currency));
     }
 
+    // Pictures moved after saving are found in the folder the customer
+    // names, and the order packages exactly as before the move.
+    void relinkedOrderPackagesAsBefore()
+    {
+        auto main = create();
+        const QString pictures = m_root->filePath(QStringLiteral("képek"));
+        QVERIFY(QDir().mkpath(pictures));
+        PriceList& list = main->order().priceList();
+        for (const QString& name : {QStringLiteral("a kép.jpg"), QStringLiteral("b.jpg")}) {
+            const QString path = ModelFixture::writePicture(pictures + u'/' + name, QSize(600, 400));
+            QVERIFY(main->order().addPhoto(path, list.photoSizes.front().get(), true, false, 2, nullptr));
+        }
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Kártya")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        const QMap<QString, QByteArray> before = packageFiles(main->order(), QStringLiteral("before"));
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+        }
+        const QString card = m_root->filePath(QStringLiteral("card"));
+        QVERIFY(QDir().mkpath(card + QStringLiteral("/DCIM")));
+        QVERIFY(QDir().rename(pictures, card + QStringLiteral("/DCIM/100LUMO")));
+        manager->chooseRelinkFolder = [card] { return card; };
+        QStringList shown;
+        manager->showDroppedList = [&shown](const QStringList& lines) { shown = lines; };
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultYes)});
+            manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+            QCOMPARE(script.handled(), 1);
+            QVERIFY(script.texts().join(u' ').contains(QStringLiteral("2")));
+        }
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(main->order().photos().count(), 2);
+        QCOMPARE(main->order().pictures().item(0)->fileName(), card + QStringLiteral("/DCIM/100LUMO/a kép.jpg"));
+        QCOMPARE(packageFiles(main->order(), QStringLiteral("after")), before);
+    }
+
+    // A picture not found and a product the price list no longer offers are
+    // listed after the load; the rest of the order loads.
+    void loadListsWhatItLeftOut()
+    {
+        auto main = create();
+        addPhoto(*main);
+        const QString lost = ModelFixture::writePicture(m_root->filePath(QStringLiteral("elveszett.jpg")), QSize(300, 200));
+        PriceList& list = main->order().priceList();
+        QVERIFY(main->order().addPhoto(lost, list.photoSizes.front().get(), true, false, 1, nullptr));
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Hiányos")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+        }
+        QVERIFY(QFile::remove(lost));
+        QStringList shown;
+        manager->showDroppedList = [&shown](const QStringList& lines) { shown = lines; };
+        {
+            // The search is declined: the picture stays missing.
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+            QCOMPARE(script.handled(), 1);
+        }
+        QCOMPARE(main->order().photos().count(), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(QDir::toNativeSeparators(lost)), qPrintable(shown.front()));
+        QVERIFY2(shown.front().contains(QStringLiteral("nem található")), qPrintable(shown.front()));
+    }
+
     void deleteAsksFirstAndRemovesTheRightEntry()
     {
         const QString first = packagedFolder();
@@ -408,6 +482,16 @@ private:
         if (!packager.package(m_root->filePath(QStringLiteral("orders"))))
             return {};
         return packager.folder();
+    }
+
+    // The three data files of the order packaged under a fixed order id.
+    QMap<QString, QByteArray> packageFiles(Order& order, const QString& parent)
+    {
+        OrderPackager packager(order);
+        packager.newOrderId = [] { return QStringLiteral("ABC-DEFG-HJK"); };
+        if (!packager.package(m_root->filePath(parent)))
+            return {};
+        return DamagedOrderFolder::files(packager.folder());
     }
 
     void addPhoto(MainWindow& main)

@@ -37,7 +37,9 @@ DroppedProductsDialog::DroppedProductsDialog(const QStringList& lines, const Lan
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lbDropped"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->addItems(lines);
+    // A long path scrolls; its tooltip shows the whole line.
+    for (const QString& line : lines)
+        (new QListWidgetItem(line, m_list))->setToolTip(line);
     layout->addWidget(m_list, 1);
     auto* ok = new GradientButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("bOK"));

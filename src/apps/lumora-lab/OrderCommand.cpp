@@ -3,10 +3,10 @@
 #include "LabHelp.h"
 #include "LabOutput.h"
 #include "LabSource.h"
-#include "OrderFolderCheck.h"
+#include "order/OrderFolderCheck.h"
 #include "OrderJson.h"
 #include "PictureExtractor.h"
-#include "PicturesDataReader.h"
+#include "order/PicturesDataReader.h"
 
 #include "catalogue/CatalogueLoader.h"
 #include "config/IniFile.h"
@@ -128,14 +128,14 @@ bool loadOrder(Order& order, const QString& appDir, const QString& saved, bool a
         error = QStringLiteral("%1: no readable price list").arg(appDir);
         return false;
     }
-    QStringList dropped;
+    QList<OrderLoader::Drop> dropped;
     QString reason;
     if (!order.loadOrder(saved, &dropped, &reason)) {
         error = QStringLiteral("%1: %2").arg(saved, reason);
         return false;
     }
-    for (const QString& line : dropped)
-        LabOutput::warn(QStringLiteral("left out: ") + line);
+    for (const OrderLoader::Drop& drop : dropped)
+        LabOutput::warn(QStringLiteral("left out: ") + OrderLoader::describe(drop));
     if (!dropped.isEmpty() && !allowMissing) {
         error = QStringLiteral("%1: %2 products or pictures cannot be loaded (--allow-missing goes on without them)")
                     .arg(saved)

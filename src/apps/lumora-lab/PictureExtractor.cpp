@@ -1,42 +1,13 @@
 #include "PictureExtractor.h"
 
 #include "ExtractionFolder.h"
-#include "OrderFolderCheck.h"
-#include "PicturesDataReader.h"
+#include "order/OrderFolderCheck.h"
+#include "order/PicturesDataReader.h"
 
 #include "order/OrderFolder.h"
 
 #include <QDir>
 #include <QJsonObject>
-
-namespace {
-// Why a stored packaged name cannot be a file name of the target folder;
-// empty when it can.
-QString nameRefusal(const QByteArray& name)
-{
-    if (name.isEmpty() || name == "." || name == "..")
-        return QStringLiteral("not a file name");
-    if (name.contains('\0'))
-        return QStringLiteral("it holds a NUL byte");
-    if (name.contains('/') || name.contains('\\'))
-        return QStringLiteral("it holds a folder separator");
-    return {};
-}
-
-// The bytes as printable ASCII, any other byte as \xNN.
-QString escaped(const QByteArray& bytes)
-{
-    QString text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<quint8>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\')
-            text += QLatin1Char(c);
-        else
-            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return text;
-}
-}
 
 bool PictureExtractor::run()
 {
@@ -71,12 +42,10 @@ bool PictureExtractor::checkFolder()
     OrderFolderCheck check(m_folder);
     if (check.run())
         return true;
-    const QJsonObject& result = check.result();
-    QString failed = result.value(QStringLiteral("check")).toString();
-    if (const int code = result.value(QStringLiteral("error_code")).toInt())
+    QString failed = OrderFolderCheck::checkName(check.failedCheck());
+    if (const int code = check.errorCode())
         failed += QStringLiteral(", error code %1").arg(code);
-    return fail(QStringLiteral("%1: not a valid order folder (%2): %3")
-                    .arg(m_folder, failed, result.value(QStringLiteral("message")).toString()));
+    return fail(QStringLiteral("%1: not a valid order folder (%2): %3").arg(m_folder, failed, check.message()));
 }
 
 bool PictureExtractor::extractPicture(PicturesDataReader& reader, ExtractionFolder& target)
@@ -84,9 +53,9 @@ bool PictureExtractor::extractPicture(PicturesDataReader& reader, ExtractionFold
     PicturesDataReader::Entry entry;
     if (!reader.readHeader(entry))
         return fail(reader.error());
-    const QString refusal = nameRefusal(entry.packagedNameBytes);
+    const QString refusal = OrderFolderCheck::nameRefusal(entry.packagedNameBytes);
     if (!refusal.isEmpty())
-        return fail(QStringLiteral("refused packaged name \"%1\": %2").arg(escaped(entry.packagedNameBytes), refusal));
+        return fail(refusal);
     const std::unique_ptr<QFile> file = target.create(entry.packagedName);
     if (!file)
         return fail(target.error());

@@ -16,3 +16,13 @@ bool Address::isComplete() const
 {
     return !m_name.isEmpty() && !m_zipCode.isEmpty() && !m_city.isEmpty() && !m_street.isEmpty();
 }
+
+void Address::clear()
+{
+    m_name.clear();
+    m_zipCode.clear();
+    m_city.clear();
+    m_street.clear();
+    if (onChange)
+        onChange();
+}

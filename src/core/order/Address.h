@@ -20,6 +20,9 @@ public:
     void setCity(const QString& value);
     void setStreet(const QString& value);
 
+    // Empties the four fields, firing onChange once.
+    void clear();
+
     // Name, zip code, city and street are all non-empty.
     bool isComplete() const;
 

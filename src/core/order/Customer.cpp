@@ -31,6 +31,16 @@ void Customer::setCreditID(const QString& value) { store(m_creditID, value); }
 void Customer::setCouponCode(const QString& value) { store(m_couponCode, value); }
 void Customer::setNeedBill(bool value) { store(m_needBill, value); }
 
+void Customer::clearPersonalData()
+{
+    m_address.clear();
+    m_transportAddress.clear();
+    m_billAddress.clear();
+    m_phone.clear();
+    m_email.clear();
+    store(m_needBill, false);
+}
+
 bool Customer::personalComplete() const
 {
     return !m_phone.isEmpty() && !m_email.isEmpty() && m_address.isComplete();

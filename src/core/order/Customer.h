@@ -46,6 +46,9 @@ public:
     void setCreditID(const QString& value);
     void setCouponCode(const QString& value);
     void setNeedBill(bool value);
+    // Empties what the settings keep between runs: the own, delivery and
+    // invoice addresses, phone, e-mail and the invoice wish.
+    void clearPersonalData();
 
     // Phone and e-mail are given and the own address is complete.
     bool personalComplete() const;

@@ -303,21 +303,27 @@ bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* 
     return OrderDataFile::save(file, data, failure);
 }
 
-bool Order::loadOrder(const QString& file, QStringList* dropped, QString* error)
+bool Order::loadOrder(const QString& file, QList<OrderLoader::Drop>* dropped, QString* error)
 {
     OrderData data;
     if (!OrderDataFile::load(file, data, error))
         return false;
+    const QList<OrderLoader::Drop> lost = loadOrderData(data);
+    if (dropped)
+        *dropped = lost;
+    return true;
+}
+
+QList<OrderLoader::Drop> Order::loadOrderData(const OrderData& data)
+{
     // One recalculation and one change event per list, not one per product.
     const std::array<ProductList*, 4> lists{m_photos.get(), m_posters.get(), m_calendars.get(), m_albums.get()};
     for (ProductList* list : lists)
         list->beginBatch();
-    const QStringList lost = OrderLoader::apply(*this, data);
+    const QList<OrderLoader::Drop> lost = OrderLoader::apply(*this, data);
     for (ProductList* list : lists)
         list->endBatch();
-    if (dropped)
-        *dropped = lost;
-    return true;
+    return lost;
 }
 
 bool Order::writePicturesData(const QString& folder, AtomicFile::Failure* failure)

@@ -8,6 +8,7 @@
 #include "order/Posters.h"
 #include "catalogue/PriceList.h"
 #include "order/Customer.h"
+#include "order/OrderLoader.h"
 #include "order/Pictures.h"
 
 #include <QString>
@@ -125,8 +126,10 @@ public:
     // Reads a saved order into the (empty) order; false, with nothing
     // added and `error` saying why, when the file cannot be read whole.
     // Products that cannot be loaded are left out; `dropped`, when given,
-    // receives a line for each.
-    bool loadOrder(const QString& file, QStringList* dropped = nullptr, QString* error = nullptr);
+    // receives each.
+    bool loadOrder(const QString& file, QList<OrderLoader::Drop>* dropped = nullptr, QString* error = nullptr);
+    // The same for a saved order already read (and perhaps relinked).
+    QList<OrderLoader::Drop> loadOrderData(const OrderData& data);
     // folder/pictures.data: the used pictures, sorted by volume, each
     // checked by checkPicture first; zlib-compressed when compressPictures.
     bool writePicturesData(const QString& folder, AtomicFile::Failure* failure = nullptr);

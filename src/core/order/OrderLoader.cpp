@@ -1,23 +1,56 @@
 #include "order/OrderLoader.h"
 
+#include "config/Language.h"
 #include "order/Order.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-QString numbered(const char* kind, int index)
+using Drop = OrderLoader::Drop;
+
+const char* englishName(Drop::Product product)
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index + 1);
+    switch (product) {
+    case Drop::Product::Photo:
+        return "photo";
+    case Drop::Product::Poster:
+        return "poster";
+    case Drop::Product::Calendar:
+        return "calendar";
+    case Drop::Product::Album:
+        break;
+    }
+    return "album";
 }
 
-QString withPath(const QString& what, const QString& path)
+QString englishReason(const Drop& drop)
 {
-    return what + QStringLiteral(" (") + QDir::toNativeSeparators(path) + QLatin1Char(')');
+    switch (drop.reason) {
+    case Drop::Reason::NotFullPath:
+        return QStringLiteral("the picture is not given by a full path");
+    case Drop::Reason::PictureMissing:
+        return QStringLiteral("the picture file is missing");
+    case Drop::Reason::NotSupported:
+        return QStringLiteral("not a supported picture");
+    case Drop::Reason::CannotPlace:
+        return QStringLiteral("the picture cannot be placed");
+    case Drop::Reason::NoSize:
+        return QStringLiteral("the price list has no size %1").arg(drop.id);
+    case Drop::Reason::NoMedium:
+        return QStringLiteral("the price list has no medium %1").arg(drop.id);
+    case Drop::Reason::NoType:
+        return QStringLiteral("the price list has no %1 type %2 with designs")
+            .arg(QLatin1String(englishName(drop.product)))
+            .arg(drop.id);
+    case Drop::Reason::NoPageLayout:
+        break;
+    }
+    return QStringLiteral("the album type has no page layout %1").arg(drop.id);
 }
 }
 
-QStringList OrderLoader::apply(Order& order, const OrderData& data)
+QList<Drop> OrderLoader::apply(Order& order, const OrderData& data)
 {
     OrderLoader loader(order);
     for (int i = 0; i < data.photos.size(); ++i)
@@ -31,94 +64,134 @@ QStringList OrderLoader::apply(Order& order, const OrderData& data)
     return loader.m_dropped;
 }
 
-QString OrderLoader::pictureProblem(const QString& path)
+bool OrderLoader::showsPicture(const Drop& drop)
+{
+    return drop.product == Drop::Product::Photo || drop.product == Drop::Product::Poster
+        || (drop.page >= 0 && !drop.notOffered());
+}
+
+QString OrderLoader::describe(const Drop& drop)
+{
+    QString what = QStringLiteral("%1 %2").arg(QLatin1String(englishName(drop.product))).arg(drop.index + 1);
+    if (drop.page >= 0)
+        what += QStringLiteral(", page %1").arg(drop.page + 1);
+    if (drop.frame >= 0)
+        what += QStringLiteral(", picture %1").arg(drop.frame + 1);
+    if (showsPicture(drop))
+        what += QStringLiteral(" (") + QDir::toNativeSeparators(drop.path) + QLatin1Char(')');
+    return what + QStringLiteral(": ") + englishReason(drop);
+}
+
+QString OrderLoader::text(const Drop& drop, const Language& language)
+{
+    const auto lookup = [&language](const char* section, const char* key, const char* english) {
+        return language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(english));
+    };
+    static const char* const productKeys[] = {"001", "002", "003", "004"};
+    static const char* const productNames[] = {"Photo", "Poster", "Calendar", "Album"};
+    const int product = int(drop.product);
+    QString what = lookup("products", productKeys[product], productNames[product]) + QStringLiteral(" %1").arg(drop.index + 1);
+    if (drop.page >= 0)
+        what += QStringLiteral(", ") + lookup("status", "025", "page %1").arg(drop.page + 1);
+    if (drop.notOffered())
+        return lookup("frmOrderMain", "101.036", "%1: no longer offered by the price list").arg(what);
+    const QString path = QDir::toNativeSeparators(drop.path);
+    if (drop.reason == Drop::Reason::PictureMissing)
+        return lookup("frmOrderMain", "101.035", "%1: picture not found (%2)").arg(what, path);
+    return lookup("frmOrderMain", "101.037", "%1: the picture cannot be used (%2)").arg(what, path);
+}
+
+bool OrderLoader::pictureUsable(const QString& path, Drop::Reason& reason)
 {
     const QFileInfo info(path);
     if (!info.isAbsolute())
-        return QStringLiteral("the picture is not given by a full path");
-    if (!info.isFile())
-        return QStringLiteral("the picture file is missing");
-    return {};
+        reason = Drop::Reason::NotFullPath;
+    else if (!info.isFile())
+        reason = Drop::Reason::PictureMissing;
+    else
+        return true;
+    return false;
 }
 
 void OrderLoader::applyPhoto(int index, const OrderData::Photo& record)
 {
-    const QString what = withPath(numbered("photo", index), record.path);
-    const QString problem = pictureProblem(record.path);
-    if (!problem.isEmpty())
-        return drop(what, problem);
-    if (!m_order.priceList().findPhotoSize(record.sizeId))
-        return drop(what, QStringLiteral("the price list has no size %1").arg(record.sizeId));
+    Drop lost {Drop::Product::Photo, index, -1, -1, Drop::Reason::PictureMissing, record.path, 0};
+    if (!pictureUsable(record.path, lost.reason))
+        return drop(lost);
+    if (!m_order.priceList().findPhotoSize(record.sizeId)) {
+        lost.reason = Drop::Reason::NoSize;
+        lost.id = record.sizeId;
+        return drop(lost);
+    }
+    lost.reason = Drop::Reason::NotSupported;
     if (!m_order.addPhotoById(record.path, record.sizeId, record.effectId, record.copies, record.fit,
                               record.autoCorrect))
-        drop(what, QStringLiteral("not a supported picture"));
+        drop(lost);
 }
 
 void OrderLoader::applyPoster(int index, const OrderData::Poster& record)
 {
-    const QString what = withPath(numbered("poster", index), record.path);
-    const QString problem = pictureProblem(record.path);
-    if (!problem.isEmpty())
-        return drop(what, problem);
-    if (!m_order.priceList().findPosterMedia(record.mediumId))
-        return drop(what, QStringLiteral("the price list has no medium %1").arg(record.mediumId));
+    Drop lost {Drop::Product::Poster, index, -1, -1, Drop::Reason::PictureMissing, record.path, 0};
+    if (!pictureUsable(record.path, lost.reason))
+        return drop(lost);
+    if (!m_order.priceList().findPosterMedia(record.mediumId)) {
+        lost.reason = Drop::Reason::NoMedium;
+        lost.id = record.mediumId;
+        return drop(lost);
+    }
     Poster* poster = m_order.addPosterById(record.path, record.mediumId, record.effectId, record.widthCm,
                                            record.copies);
+    lost.reason = Drop::Reason::NotSupported;
     if (!poster)
-        return drop(what, QStringLiteral("not a supported picture"));
+        return drop(lost);
     poster->setCorrection(record.correction);
 }
 
 void OrderLoader::applyCalendar(int index, const OrderData::Calendar& record)
 {
-    const QString what = numbered("calendar", index);
     Calendar* calendar = m_order.addCalendarById(record.typeId, record.designId, record.copies);
     if (!calendar)
-        return drop(what, QStringLiteral("the price list has no calendar type %1 with designs").arg(record.typeId));
+        return drop({Drop::Product::Calendar, index, -1, -1, Drop::Reason::NoType, {}, record.typeId});
     for (int p = 0; p < record.pages.size(); ++p) {
         const OrderData::CalendarPage& page = record.pages[p];
         if (page.path.isEmpty())
             continue;
-        const QString pageWhat = withPath(what + QStringLiteral(", ") + numbered("page", p), page.path);
-        const QString problem = pictureProblem(page.path);
-        if (!problem.isEmpty())
-            drop(pageWhat, problem);
+        Drop lost {Drop::Product::Calendar, index, p, -1, Drop::Reason::CannotPlace, page.path, 0};
+        if (!pictureUsable(page.path, lost.reason))
+            drop(lost);
         else if (!m_order.setCalendarPicture(calendar, p, page.path, page.correction,
                                              m_order.priceList().findEffect(page.effectId), page.rotation))
-            drop(pageWhat, QStringLiteral("the picture cannot be placed"));
+            drop(lost);
     }
 }
 
 void OrderLoader::applyAlbum(int index, const OrderData::Album& record)
 {
-    const QString what = numbered("album", index);
     Album* album = m_order.addAlbumById(record.typeId, record.designId, record.copies);
     if (!album)
-        return drop(what, QStringLiteral("the price list has no album type %1 with designs").arg(record.typeId));
+        return drop({Drop::Product::Album, index, -1, -1, Drop::Reason::NoType, {}, record.typeId});
     for (int p = 0; p < record.pages.size(); ++p) {
         const OrderData::AlbumPage& pageRecord = record.pages[p];
-        const QString pageWhat = what + QStringLiteral(", ") + numbered("page", p);
         AlbumPage* page = m_order.addAlbumPage(album, pageRecord.pageLayoutId);
         if (!page)
-            drop(pageWhat, QStringLiteral("the album type has no page layout %1").arg(pageRecord.pageLayoutId));
+            drop({Drop::Product::Album, index, p, -1, Drop::Reason::NoPageLayout, {}, pageRecord.pageLayoutId});
         else
-            applyAlbumPage(pageWhat, page, pageRecord);
+            applyAlbumPage(index, p, page, pageRecord);
     }
 }
 
-void OrderLoader::applyAlbumPage(const QString& what, AlbumPage* page, const OrderData::AlbumPage& record)
+void OrderLoader::applyAlbumPage(int index, int pageIndex, AlbumPage* page, const OrderData::AlbumPage& record)
 {
     for (int f = 0; f < record.pictures.size(); ++f) {
         const OrderData::AlbumPicture& frame = record.pictures[f];
         if (frame.path.isEmpty())
             continue;
-        const QString frameWhat = withPath(what + QStringLiteral(", ") + numbered("picture", f), frame.path);
-        const QString problem = pictureProblem(frame.path);
-        if (!problem.isEmpty())
-            drop(frameWhat, problem);
+        Drop lost {Drop::Product::Album, index, pageIndex, f, Drop::Reason::CannotPlace, frame.path, 0};
+        if (!pictureUsable(frame.path, lost.reason))
+            drop(lost);
         else if (!m_order.setAlbumPicture(page, f, frame.path, frame.rotation, frame.correction, frame.fit,
                                           frame.effectId))
-            drop(frameWhat, QStringLiteral("the picture cannot be placed"));
+            drop(lost);
     }
     for (int t = 0; t < record.texts.size(); ++t) {
         const OrderData::AlbumText& text = record.texts[t];
@@ -128,7 +201,7 @@ void OrderLoader::applyAlbumPage(const QString& what, AlbumPage* page, const Ord
     }
 }
 
-void OrderLoader::drop(const QString& what, const QString& reason)
+void OrderLoader::drop(Drop drop)
 {
-    m_dropped << what + QStringLiteral(": ") + reason;
+    m_dropped << std::move(drop);
 }

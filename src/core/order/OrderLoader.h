@@ -2,9 +2,11 @@
 
 #include "order/OrderData.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 class AlbumPage;
+class Language;
 class Order;
 
 // Puts the products of a saved order into the order. A product whose
@@ -14,21 +16,43 @@ class Order;
 // reported by `apply`, so that the caller can tell the user.
 class OrderLoader {
 public:
-    // Returns one line per dropped product or page picture: what and why.
-    static QStringList apply(Order& order, const OrderData& data);
+    // One product or page picture left out, and why.
+    struct Drop {
+        enum class Product { Photo, Poster, Calendar, Album };
+        // The first four concern the picture, the rest the price list.
+        enum class Reason { NotFullPath, PictureMissing, NotSupported, CannotPlace, NoSize, NoMedium, NoType, NoPageLayout };
+        Product product = Product::Photo;
+        int index = 0; // in its product list
+        int page = -1; // of a calendar or album; -1 for the whole product
+        int frame = -1; // picture frame of an album page; -1 otherwise
+        Reason reason = Reason::PictureMissing;
+        QString path; // of the picture
+        qint32 id = 0; // the size, medium, type or page layout the price list lacks
+
+        // The price list no longer offers what the product needs.
+        bool notOffered() const { return reason >= Reason::NoSize; }
+    };
+
+    // Returns every product or page picture left out.
+    static QList<Drop> apply(Order& order, const OrderData& data);
+    // One English line: what (with its picture) and why.
+    static QString describe(const Drop& drop);
+    // The same in the language's words, for the customer.
+    static QString text(const Drop& drop, const Language& language);
 
 private:
     explicit OrderLoader(Order& order) : m_order(order) {}
 
-    // Empty when `path` names an existing file by a full path, else why not.
-    static QString pictureProblem(const QString& path);
+    // False, with the reason, unless `path` names an existing file by a full path.
+    static bool pictureUsable(const QString& path, Drop::Reason& reason);
+    static bool showsPicture(const Drop& drop);
     void applyPhoto(int index, const OrderData::Photo& record);
     void applyPoster(int index, const OrderData::Poster& record);
     void applyCalendar(int index, const OrderData::Calendar& record);
     void applyAlbum(int index, const OrderData::Album& record);
-    void applyAlbumPage(const QString& what, AlbumPage* page, const OrderData::AlbumPage& record);
-    void drop(const QString& what, const QString& reason);
+    void applyAlbumPage(int index, int pageIndex, AlbumPage* page, const OrderData::AlbumPage& record);
+    void drop(Drop drop);
 
     Order& m_order;
-    QStringList m_dropped;
+    QList<Drop> m_dropped;
 };

@@ -3,8 +3,10 @@
 #include "codes/CreditAccount.h"
 #include "io/AtomicFile.h"
 #include "order/Order.h"
-#include "order/OrderFolder.h"
+#include "order/OrderDataFile.h"
+#include "order/OrderFolderCheck.h"
 #include "order/OrderList.h"
+#include "order/PictureRelinker.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,8 +57,11 @@ bool StoredOrders::save(QString* error)
         return false;
     }
     AtomicFile::Failure failure;
-    if (m_order.saveOrder(path, false, &failure))
+    if (m_order.saveOrder(path, false, &failure)) {
+        // Facts that cannot be written only make a later search less sure.
+        PictureRelinker::writeFacts(m_order, path);
         return true;
+    }
     if (error)
         *error = failure.text;
     return false;
@@ -82,13 +87,14 @@ bool StoredOrders::saveAs(const QString& title, QString* error)
             *error = QStringLiteral("cannot write %1").arg(m_list.filePath());
         return false;
     }
+    PictureRelinker::writeFacts(m_order, m_list.savedOrderPath(key));
     m_orderName = title;
     m_savedFile = key;
     return true;
 }
 
 bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& save,
-                                 const std::function<void()>& dropViews)
+                                 const std::function<void()>& dropViews, PersonalData personal)
 {
     if (answer == Answer::Cancel)
         return false;
@@ -97,11 +103,11 @@ bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& sav
         return false;
     if (dropViews)
         dropViews();
-    clearOrder();
+    clearOrder(personal);
     return true;
 }
 
-void StoredOrders::clearOrder()
+void StoredOrders::clearOrder(PersonalData personal)
 {
     m_orderName = m_noName;
     m_savedFile.clear();
@@ -112,9 +118,11 @@ void StoredOrders::clearOrder()
     if (!customer.creditID().isEmpty() && checkCreditAccount(credit, customer.creditID()) == 10)
         customer.setCreditID({});
     customer.setCouponCode({});
+    if (personal == PersonalData::Clear)
+        customer.clearPersonalData();
 }
 
-bool StoredOrders::load(const QString& key, const QString& title, QStringList* dropped, QString* error)
+bool StoredOrders::read(const QString& key, OrderData& data, QString* error) const
 {
     const QString path = m_list.savedOrderPath(key);
     if (path.isEmpty() || !m_order.isEmpty()) {
@@ -122,21 +130,34 @@ bool StoredOrders::load(const QString& key, const QString& title, QStringList* d
             *error = QStringLiteral("the order is not empty or the file name is not valid");
         return false;
     }
-    if (!m_order.loadOrder(path, dropped, error))
+    return OrderDataFile::load(path, data, error);
+}
+
+bool StoredOrders::load(const QString& key, const QString& title, const OrderData& data,
+                        QList<OrderLoader::Drop>* dropped)
+{
+    if (m_list.savedOrderPath(key).isEmpty() || !m_order.isEmpty())
         return false;
+    const QList<OrderLoader::Drop> lost = m_order.loadOrderData(data);
+    if (dropped)
+        *dropped = lost;
     m_orderName = title;
     m_savedFile = key;
     return true;
 }
 
-qint32 StoredOrders::importFolder(const QString& folder, const QString& name)
+bool StoredOrders::load(const QString& key, const QString& title, QList<OrderLoader::Drop>* dropped, QString* error)
 {
-    OrderFolder check;
-    if (!check.checkFolder(folder) || !check.readCustomerFile(folder))
-        return check.errorCode();
-    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString title = name + QStringLiteral(" [") + check.customer().orderID() + u']';
-    return m_list.setTitle(OrderList::Packed, key, title) ? OrderFolder::NoError : ListNotWritten;
+    OrderData data;
+    return read(key, data, error) && load(key, title, data, dropped);
+}
+
+bool StoredOrders::importFolder(const OrderFolderCheck& check, const QString& name)
+{
+    if (check.failedCheck() != OrderFolderCheck::Check::None || check.orderId().isEmpty())
+        return false;
+    const QString key = QDir::cleanPath(QFileInfo(check.folder()).absoluteFilePath());
+    return m_list.setTitle(OrderList::Packed, key, name + QStringLiteral(" [") + check.orderId() + u']');
 }
 
 bool StoredOrders::removeSaved(const QString& key)
@@ -146,6 +167,7 @@ bool StoredOrders::removeSaved(const QString& key)
         return false;
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return false;
+    QFile::remove(PictureRelinker::factsPath(path));
     return m_list.remove(OrderList::Saved, key);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "order/OrderLoader.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class Order;
+class OrderFolderCheck;
 class OrderList;
 
 // The orders manager's work on the order and orders.list, without a window:
@@ -16,6 +20,9 @@ public:
     // The three kinds of orders.list entries, numbered as the tree keeps them.
     enum class Kind { Saved = 0, Packed = 1, Uploaded = 2 };
     enum class Answer { Yes, No, Cancel };
+    // Whether a new order also empties the customer's own data
+    // ("PERSONAL" / "clear").
+    enum class PersonalData { Keep, Clear };
 
     StoredOrders(Order& order, OrderList& list, const QString& noName);
 
@@ -29,6 +36,8 @@ public:
     // A "SAVED" entry has exactly this title (letter case counts).
     bool isTitleTaken(const QString& title) const;
 
+    // Saving also records the pictures' facts beside the file, for
+    // finding them again once they were moved (PictureRelinker).
     // Overwrites the saved file; false (with `error`) when the order was
     // never saved or the file could not be written.
     bool save(QString* error = nullptr);
@@ -40,21 +49,26 @@ public:
     // The "new order" step after the "Save?" question. Cancel ends; Yes runs
     // `save` first and keeps the order when that did not save; then
     // `dropViews` lets the views forget the products, and the order, its
-    // transport, its coupon and a credit id of the "R-" kind are cleared and
-    // the name is reset. True when the order was cleared.
+    // transport, its coupon and a credit id of the "R-" kind are cleared,
+    // with `personal` Clear also the customer's own data, and the name is
+    // reset. True when the order was cleared.
     bool startNewOrder(Answer answer, const std::function<bool()>& save,
-                       const std::function<void()>& dropViews = {});
+                       const std::function<void()>& dropViews = {}, PersonalData personal = PersonalData::Keep);
 
-    // Reads the saved order `key` into the (empty) order; on success the
-    // name becomes `title`. `dropped` lists products left out.
-    bool load(const QString& key, const QString& title, QStringList* dropped = nullptr,
+    // Reads the saved order `key` into `data` without touching the order.
+    bool read(const QString& key, OrderData& data, QString* error = nullptr) const;
+    // Puts `data`, read from the saved order `key`, into the (empty) order;
+    // the name becomes `title`. `dropped` lists products left out.
+    bool load(const QString& key, const QString& title, const OrderData& data,
+              QList<OrderLoader::Drop>* dropped = nullptr);
+    // Both steps at once.
+    bool load(const QString& key, const QString& title, QList<OrderLoader::Drop>* dropped = nullptr,
               QString* error = nullptr);
 
-    // Checks `folder` as a packaged order and lists it under "PACKED" with
-    // the title `name` [order id]. Returns 0 or the folder check's code
-    // (orders.list unchanged then), or ListNotWritten.
-    static constexpr qint32 ListNotWritten = -1;
-    qint32 importFolder(const QString& folder, const QString& name);
+    // Lists the folder of a passed `check` under "PACKED" with the title
+    // `name` [order id]. False, with orders.list unchanged, when the check
+    // did not pass or the list could not be written.
+    bool importFolder(const OrderFolderCheck& check, const QString& name);
 
     // Deletes the saved file and its entry.
     bool removeSaved(const QString& key);
@@ -65,7 +79,7 @@ public:
     bool removeFolder(Kind kind, const QString& folder);
 
 private:
-    void clearOrder();
+    void clearOrder(PersonalData personal);
 
     Order& m_order;
     OrderList& m_list;

@@ -108,8 +108,38 @@ void MapPanel::setProportional(bool on)
 
 void MapPanel::hideHint()
 {
-    if (QToolTip::isVisible())
-        QToolTip::hideText();
+    if (m_hint)
+        m_hint->hide();
+}
+
+void MapPanel::showHint(const QString& text, const QPoint& globalPosition)
+{
+    if (!m_hint) {
+        m_hint = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_hint->setObjectName(QStringLiteral("mapHint"));
+        m_hint->setTextFormat(Qt::PlainText);
+        m_hint->setMargin(2);
+        m_hint->setPalette(QToolTip::palette());
+        m_hint->setAutoFillBackground(true);
+        m_hint->setFrameShape(QFrame::Box);
+    }
+    m_hint->setText(text);
+    // The label's own unwrapped width, frame and margins included.
+    m_hint->setWordWrap(false);
+    m_hint->setMinimumWidth(0);
+    m_hint->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int natural = m_hint->sizeHint().width();
+    m_hint->setWordWrap(true);
+    const int frame = natural - m_hint->fontMetrics().horizontalAdvance(text);
+    int longestWord = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, m_hint->fontMetrics().horizontalAdvance(word) + frame);
+    // A word is never cut: it widens the window as far as it needs.
+    const int width = std::min(natural, std::max(HintWidth, longestWord));
+    m_hint->setFixedWidth(width);
+    m_hint->setFixedHeight(m_hint->heightForWidth(width));
+    m_hint->move(globalPosition);
+    m_hint->show();
 }
 
 void MapPanel::rebuild()
@@ -176,7 +206,7 @@ void MapPanel::hover(MapRegion* region, const QPoint& globalPosition)
     if (region && region->data().mouseEvents)
         region->setHighlighted(true);
     if (region && region->data().showHint)
-        QToolTip::showText(globalPosition, region->data().hint, this, {}, -1);
+        showHint(region->data().hint, globalPosition);
     update();
 }
 

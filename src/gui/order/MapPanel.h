@@ -2,6 +2,7 @@
 
 #include "order/MapRegion.h"
 
+#include <QLabel>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -41,6 +42,11 @@ public:
     void setDefaultMouseOverColor(quint32 colour) { m_defaultMouseOverColor = colour; }
     quint32 defaultFrameColor() const { return m_defaultFrameColor; }
     void hideHint();
+    // The hint window: plain text (the map file's text never acts as
+    // markup), wrapped to at most HintWidth pixels unless one word is
+    // wider; null until first shown.
+    QLabel* hintWindow() const { return m_hint.get(); }
+    static constexpr int HintWidth = 80;
 
 Q_SIGNALS:
     void mapClicked(MapRegion* region, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
@@ -56,6 +62,7 @@ private:
     void rebuild();
     void hover(MapRegion* region, const QPoint& globalPosition);
     void drawRegion(QPainter& painter, const MapRegion& region) const;
+    void showHint(const QString& text, const QPoint& globalPosition);
 
     QString m_name;
     QSize m_originalSize;
@@ -65,4 +72,6 @@ private:
     bool m_proportional = false;
     std::vector<std::unique_ptr<MapRegion>> m_regions;
     MapRegion* m_hovered = nullptr;
+    // A top-level window, so owned here rather than by a parent widget.
+    std::unique_ptr<QLabel> m_hint;
 };

@@ -19,6 +19,7 @@
 #include "order/MapPanel.h"
 #include "order/OrderDoneDialog.h"
 #include "order/OrderSummaryDialog.h"
+#include "order/OrdersManager.h"
 #include "order/StatusImages.h"
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
@@ -441,9 +442,7 @@ void OrderForm::applyLanguage()
 void OrderForm::loadCustomer()
 {
     Customer& customer = m_main.order().customer();
-    if (CustomerSettings::load(m_main.oxIni(), customer) && customer.needBill())
-        m_billBox->setChecked(true);
-    setBill(customer.needBill());
+    CustomerSettings::load(m_main.oxIni(), customer);
     showCustomer();
     m_orderGrid->setCellText(valueColumn, FolderRow,
                              QDir::toNativeSeparators(CustomerSettings::orderFolder(
@@ -453,6 +452,8 @@ void OrderForm::loadCustomer()
 
 void OrderForm::showCustomer()
 {
+    for (Grid* grid : { m_personalGrid, m_deliveryGrid, m_invoiceGrid })
+        grid->endEditing();
     const Customer& customer = m_main.order().customer();
     const QString personal[] = { customer.address().name(), customer.email(), customer.phone(),
                                  customer.address().zipCode(), customer.address().city(),
@@ -461,6 +462,10 @@ void OrderForm::showCustomer()
         m_personalGrid->setCellText(valueColumn, row, personal[row]);
     fillAddressGrid(m_deliveryGrid, customer.transportAddress());
     fillAddressGrid(m_invoiceGrid, customer.billAddress());
+    m_billBox->setChecked(customer.needBill());
+    m_billPanel->setVisible(customer.needBill());
+    const Transport* transport = m_main.order().priceList().findTransport(customer.transportIndex());
+    m_orderGrid->setCellText(valueColumn, TransportRow, transport ? transport->name : QString());
 }
 
 void OrderForm::fillAddressGrid(Grid* grid, const Address& address)
@@ -553,6 +558,12 @@ void OrderForm::fillTransports(qint32 region)
     const MapRegion* shown = region == TransportList::AllRegions ? nullptr : m_mapPanel->regionById(region);
     m_regionName->setText(region == TransportList::AllRegions ? m_fullListButton->text()
                                                               : shown ? shown->name() : QString());
+}
+
+void OrderForm::refreshCatalogue()
+{
+    colourMap();
+    fillTransports(TransportList::AllRegions);
 }
 
 void OrderForm::colourMap()
@@ -726,7 +737,7 @@ bool OrderForm::runPackager(const QString& folder, QString& packedFolder)
     order.onMediaRequest = [this](int index) { return askForMedium(index); };
     OrderList list(m_main.ordersListPath());
     OrderPackager packager(order);
-    const bool done = packager.packageAndRecord(folder, productVersion, QString(), list);
+    const bool done = packager.packageAndRecord(folder, productVersion, savedOrderName(), list);
     order.onProgress = nullptr;
     order.onMediaRequest = nullptr;
     m_main.setEnabled(true);
@@ -735,6 +746,16 @@ bool OrderForm::runPackager(const QString& folder, QString& packedFolder)
     if (!packedFolder.isEmpty())
         Q_EMIT m_main.ordersListChanged();
     return done;
+}
+
+// The name of a saved or loaded order, which titles its package; empty
+// for an order never saved.
+QString OrderForm::savedOrderName() const
+{
+    const OrdersManager* manager = m_main.ordersManager();
+    if (!manager || manager->savedFile().isEmpty())
+        return {};
+    return m_main.orderName();
 }
 
 int OrderForm::askForMedium(int pictureIndex)

@@ -44,6 +44,9 @@ public:
     // The order-done dialog after packaging; true starts the upload.
     std::function<bool(const QString& orderId, const QString& folder)> orderDone;
 
+    // After a catalogue reload: the map marks and the full transport list
+    // of the new price list.
+    void refreshCatalogue();
     // Refills the transport list for a map region (-1: every region).
     void fillTransports(qint32 region);
     // Chooses a transport of the price list for the order.
@@ -57,6 +60,9 @@ public:
     // Takes a typed order folder; asks before creating a missing one.
     bool enterFolder(const QString& folder);
     QString orderFolder() const;
+    // Shows the customer's data, the invoice wish and the chosen transport
+    // again after the order changed them (a new order).
+    void showCustomer();
 
     Grid* personalGrid() const { return m_personalGrid; }
     Grid* deliveryGrid() const { return m_deliveryGrid; }
@@ -83,7 +89,6 @@ private:
     Grid* createKeyValueGrid(const char* name, int rows);
     void applyLanguage();
     void loadCustomer();
-    void showCustomer();
     void fillAddressGrid(Grid* grid, const Address& address);
     void storeAddressRow(Address& address, int row, const QString& value);
     void copyAddress(Grid* from, const QList<int>& rows, Grid* to, Address& target);
@@ -95,6 +100,7 @@ private:
     void refreshStatus();
     bool prepareFolder(QString& folder);
     bool runPackager(const QString& folder, QString& packedFolder);
+    QString savedOrderName() const;
     int askForMedium(int pictureIndex);
     void afterPackaging(const QString& folder);
     void warn(const QString& message, bool error = false);

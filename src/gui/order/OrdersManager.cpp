@@ -5,8 +5,12 @@
 #include "config/SettingsSchema.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
+#include "order/DroppedProductsDialog.h"
 #include "order/Order.h"
 #include "order/OrderFolder.h"
+#include "order/OrderFolderCheck.h"
+#include "order/OrderForm.h"
+#include "order/PictureRelinker.h"
 #include "shell/MainWindow.h"
 #include "shell/QuestionDialog.h"
 #include "uikit/GradientButton.h"
@@ -74,6 +78,10 @@ OrdersManager::OrdersManager(MainWindow& main, QWidget* parent)
     chooseImportFolder = [this] {
         return QFileDialog::getExistingDirectory(this, text("frmOrderMain", "101.026", "Select external order directory!"));
     };
+    chooseRelinkFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, text("frmOrderMain", "101.033", "Select the folder of the moved pictures!"));
+    };
+    showDroppedList = [this](const QStringList& lines) { DroppedProductsDialog(lines, m_language, window()).exec(); };
     connect(&main, &MainWindow::ordersListChanged, this, &OrdersManager::rebuildTree);
     connect(&main, &MainWindow::orderViewsChanged, this, &OrdersManager::refreshBasket);
     main.setOrderSaver([this] { return saveOrder(); });
@@ -310,9 +318,13 @@ bool OrdersManager::newOrder()
         return true;
     const int answer = ask(text("frmOrderMain", "101.020", "Do you want to Save?"), MessageDialog::Icon::Question,
                            MessageDialog::Buttons::YesNoCancel);
+    const bool clearPersonal = m_main.oxIni().readBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), false);
     if (!m_stored.startNewOrder(answerOf(answer), [this] { return saveOrder(); },
-                                [this] { m_products->clearEditors(); }))
+                                [this] { m_products->clearEditors(); },
+                                clearPersonal ? StoredOrders::PersonalData::Clear : StoredOrders::PersonalData::Keep))
         return false;
+    if (OrderForm* form = m_main.orderForm())
+        form->showCustomer();
     m_main.setOrderName(m_stored.orderName());
     return true;
 }
@@ -364,8 +376,10 @@ void OrdersManager::importOrder()
     const QString folder = chooseImportFolder ? chooseImportFolder() : QString();
     if (folder.isEmpty())
         return;
-    OrderFolder check;
-    if (!check.checkFolder(folder) || !check.readCustomerFile(folder)) {
+    // The whole folder is checked, digests and pictures included, so that a
+    // damaged copy is refused here and not at the lab.
+    OrderFolderCheck check(folder);
+    if (!check.run()) {
         ask(text("errors", "008", "Not a valid order! Maybe it is created whit an older program."),
             MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
         return;
@@ -373,7 +387,7 @@ void OrdersManager::importOrder()
     QuestionDialog dialog(window());
     dialog.setPrompt(text("frmOrderMain", "101.016", "Order name:"));
     dialog.exec();
-    if (m_stored.importFolder(folder, dialog.value()) != OrderFolder::NoError)
+    if (!m_stored.importFolder(check, dialog.value()))
         ask(text("errors", "008", "Not a valid order! Maybe it is created whit an older program."),
             MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
     rebuildTree();
@@ -395,11 +409,47 @@ void OrdersManager::loadSaved(const QString& key, const QString& title)
 {
     if (!newOrder() || !m_main.order().isEmpty())
         return;
-    QStringList dropped;
-    if (!m_stored.load(key, title, &dropped))
+    OrderData data;
+    QList<OrderLoader::Drop> dropped;
+    if (!m_stored.read(key, data))
+        return;
+    relinkMissing(key, data);
+    if (!m_stored.load(key, title, data, &dropped))
         return;
     m_products->rebuildFromOrder();
     m_main.setOrderName(m_stored.orderName());
+    showDropped(dropped);
+}
+
+void OrdersManager::relinkMissing(const QString& key, OrderData& data)
+{
+    const QStringList missing = PictureRelinker::missingPaths(data);
+    if (missing.isEmpty()
+        || ask(text("frmOrderMain", "101.032", "%1 pictures of the order were not found where they were saved. "
+                                               "Do you want to look for them in a folder?")
+                   .arg(missing.size()),
+               MessageDialog::Icon::Question, MessageDialog::Buttons::YesNo)
+            != MessageDialog::ResultYes)
+        return;
+    const QString folder = chooseRelinkFolder ? chooseRelinkFolder() : QString();
+    if (folder.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PictureRelinker relinker(m_list.savedOrderPath(key));
+    relinker.search(folder, missing);
+    relinker.relink(data);
+    QApplication::restoreOverrideCursor();
+}
+
+void OrdersManager::showDropped(const QList<OrderLoader::Drop>& dropped)
+{
+    if (dropped.isEmpty())
+        return;
+    QStringList lines;
+    for (const OrderLoader::Drop& drop : dropped)
+        lines << OrderLoader::text(drop, m_language);
+    if (showDroppedList)
+        showDroppedList(lines);
 }
 
 void OrdersManager::uploadNode()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "order/OrderData.h"
 #include "order/OrderList.h"
+#include "order/OrderLoader.h"
 #include "order/StoredOrders.h"
 #include "platform/BurnerLauncher.h"
 #include "shell/MessageDialog.h"
@@ -40,9 +42,15 @@ public:
     QMenu* treeMenu() const { return m_menu; }
     Grid* basket() const { return m_basket; }
     StoredOrders& storedOrders() { return m_stored; }
+    // The saved file of the order on screen; empty until saved or loaded.
+    const QString& savedFile() const { return m_stored.savedFile(); }
 
     // The folder chooser of the import; a QFileDialog unless replaced.
     std::function<QString()> chooseImportFolder;
+    // The folder chooser for pictures a saved order misses.
+    std::function<QString()> chooseRelinkFolder;
+    // Shows what a load left out (DroppedProductsDialog unless replaced).
+    std::function<void(const QStringList& lines)> showDroppedList;
 
     // Removes stale entries of orders.list and shows the rest.
     void rebuildTree();
@@ -74,7 +82,11 @@ private:
     void showMenu(const QPoint& position);
     QTreeWidgetItem* rememberedNode() const;
     // Offers to keep the current order, then loads the saved order `key`.
+    // Pictures not found are first looked for in a folder the customer
+    // names; what still cannot be loaded is shown afterwards.
     void loadSaved(const QString& key, const QString& title);
+    void relinkMissing(const QString& key, OrderData& data);
+    void showDropped(const QList<OrderLoader::Drop>& dropped);
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();
 

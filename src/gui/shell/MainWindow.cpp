@@ -453,6 +453,7 @@ bool MainWindow::reloadCatalogue()
     m_productsPage->initCatalogue();
     m_informant->reloadPages();
     applyInformantTexts();
+    m_orderForm->refreshCatalogue();
     refreshOrderViews();
     return true;
 }

@@ -300,8 +300,7 @@ private Q_SLOTS:
                                    << QStringLiteral("\"..\\x5cescaped.jpg\": it holds a folder separator");
         QTest::newRow("dot") << QByteArray(".") << QStringLiteral("refused packaged name \".\": not a file name");
         QTest::newRow("dot dot") << QByteArray("..") << QStringLiteral("refused packaged name \"..\": not a file name");
-        // orders.data has no picture under an empty path, so the count check refuses it.
-        QTest::newRow("empty") << QByteArray() << QStringLiteral("(picture_count)");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("refused packaged name \"\": not a file name");
     }
 
     // The second picture is renamed, so a first one would already be written.

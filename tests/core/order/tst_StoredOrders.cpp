@@ -1,7 +1,9 @@
+#include "DamagedOrderFolder.h"
 #include "ModelFixture.h"
 #include "codes/CreditAccount.h"
 #include "order/Order.h"
 #include "order/OrderFolder.h"
+#include "order/OrderFolderCheck.h"
 #include "order/OrderList.h"
 #include "order/OrderPackager.h"
 #include "order/StoredOrders.h"
@@ -98,7 +100,7 @@ private Q_SLOTS:
         Order loaded;
         fillPriceList(loaded.priceList());
         StoredOrders reader(loaded, list, QStringLiteral("noname"));
-        QStringList dropped;
+        QList<OrderLoader::Drop> dropped;
         QVERIFY(reader.load(stored.savedFile(), QStringLiteral("Nyaralás"), &dropped));
         QVERIFY(dropped.isEmpty());
         QCOMPARE(reader.savedFile(), stored.savedFile());
@@ -222,46 +224,74 @@ private Q_SLOTS:
         QCOMPARE(other.orderName(), QStringLiteral("noname"));
     }
 
-    void importChecksTheFolder_data()
+    void importChecksTheWholeFolder_data()
     {
         QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("check");
         QTest::addColumn<int>("code");
-        QTest::newRow("good") << QString() << 0;
-        QTest::newRow("no folder") << QStringLiteral("folder") << int(OrderFolder::FolderMissing);
-        QTest::newRow("no customer.data") << QStringLiteral("customer.data") << int(OrderFolder::CustomerFileMissing);
-        QTest::newRow("no orders.data") << QStringLiteral("orders.data") << int(OrderFolder::OrdersFileMissing);
-        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data") << int(OrderFolder::PicturesFileMissing);
-        QTest::newRow("damaged customer.data") << QStringLiteral("garble") << int(OrderFolder::InvalidCustomerFile);
+        QTest::addColumn<QString>("message");
+        using Check = OrderFolderCheck::Check;
+        QTest::newRow("good") << QString() << int(Check::None) << 0 << QString();
+        QTest::newRow("no folder") << QStringLiteral("folder") << int(Check::Folder) << int(OrderFolder::FolderMissing)
+                                   << QStringLiteral("a package file is missing");
+        QTest::newRow("missing file") << QStringLiteral("missing") << int(Check::Folder)
+                                      << int(OrderFolder::PicturesFileMissing)
+                                      << QStringLiteral("a package file is missing");
+        QTest::newRow("damaged customer.data") << QStringLiteral("garble") << int(Check::CustomerData)
+                                               << int(OrderFolder::InvalidCustomerFile)
+                                               << QStringLiteral("customer.data is not valid");
+        QTest::newRow("wrong MD5") << QStringLiteral("md5") << int(Check::Manifest) << 0
+                                   << QStringLiteral("pictures.data does not match its digest");
+        QTest::newRow("wrong picture count") << QStringLiteral("count") << int(Check::PictureCount) << 0
+                                             << QStringLiteral("pictures.data holds 1 pictures, orders.data names 2");
+        QTest::newRow("path leaving the folder")
+            << QStringLiteral("escape") << int(Check::PicturePaths) << 0
+            << QStringLiteral("refused packaged name \"../0.jpg\": it holds a folder separator");
+        QTest::newRow("path not packaged") << QStringLiteral("foreign") << int(Check::PicturePaths) << 0
+                                           << QStringLiteral("/etc/passwd is not a packaged picture");
     }
 
-    void importChecksTheFolder()
+    // A failed check leaves the folder and orders.list as they were.
+    void importChecksTheWholeFolder()
     {
         QFETCH(QString, damage);
+        QFETCH(int, check);
         QFETCH(int, code);
+        QFETCH(QString, message);
         QString folder = packagedFolder();
         QVERIFY(!folder.isEmpty());
         if (damage == u"folder")
             folder += QStringLiteral("-gone");
-        else if (damage == u"garble") {
-            QFile file(QDir(folder).filePath(QStringLiteral("customer.data")));
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("not a zlib stream");
-        } else if (!damage.isEmpty())
-            QVERIFY(QFile::remove(QDir(folder).filePath(damage)));
+        else
+            QVERIFY(DamagedOrderFolder::damage(folder, damage));
+        const QMap<QString, QByteArray> before = DamagedOrderFolder::files(folder);
+        OrderFolderCheck folderCheck(folder);
+        QCOMPARE(folderCheck.run(), check == 0);
+        QCOMPARE(int(folderCheck.failedCheck()), check);
+        QCOMPARE(folderCheck.errorCode(), code);
+        QCOMPARE(folderCheck.message(), message);
         Order order;
         OrderList list(listPath());
         StoredOrders stored(order, list, QStringLiteral("noname"));
-        QCOMPARE(stored.importFolder(folder, QStringLiteral("Péter gépéről")), code);
+        QCOMPARE(stored.importFolder(folderCheck, QStringLiteral("Péter gépéről")), check == 0);
+        QCOMPARE(DamagedOrderFolder::files(folder), before);
         const QList<OrderList::Entry> packed = list.entries(OrderList::Packed);
-        if (code != 0) {
-            QVERIFY(packed.isEmpty());
+        if (check != 0) {
             QVERIFY(!QFile::exists(listPath()));
             return;
         }
         QCOMPARE(packed.size(), 1);
         QCOMPARE(packed[0].key, folder);
-        QCOMPARE(packed[0].title,
-                 QStringLiteral("Péter gépéről [%1]").arg(QFileInfo(folder).fileName()));
+        QCOMPARE(packed[0].title, QStringLiteral("Péter gépéről [%1]").arg(QFileInfo(folder).fileName()));
+    }
+
+    void importRefusesAnUncheckedFolder()
+    {
+        Order order;
+        OrderList list(listPath());
+        StoredOrders stored(order, list, QStringLiteral("noname"));
+        QVERIFY(!stored.importFolder(OrderFolderCheck(packagedFolder()), QStringLiteral("x")));
+        QVERIFY(!QFile::exists(listPath()));
     }
 
     void deleteSavedRemovesFileAndEntry()

@@ -5,6 +5,7 @@
 #include "io/Zlib.h"
 #include "order/MapPanel.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,41 @@ private Q_SLOTS:
         QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(25, 50));
         QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(75, 50));
         QCOMPARE(clicked, QList<int> { 7 });
+    }
+
+    void hintIsPlainAndAtMost80PixelsWide_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("short") << u"Pécs"_s << false;
+        QTest::newRow("long, wrapped") << u"Baranya megye, futárral két nap alatt"_s << true;
+        QTest::newRow("markup stays text") << u"<b>Ó</b>"_s << false;
+    }
+
+    void hintIsPlainAndAtMost80PixelsWide()
+    {
+        QFETCH(QString, hint);
+        QFETCH(bool, wrapped);
+        QTemporaryDir dir;
+        MapPanel panel;
+        panel.resize(100, 100);
+        const QString text = u"[COMMON]\nOriginalSize=100,100\n[a]\nshowhint=1\nhint=%1\n0,0\n100,0\n100,100\n0,100\n"_s.arg(hint);
+        TestSupport::writeFile(dir.filePath(u"test.map"_s), Zlib::deflate(text.toLatin1()));
+        QVERIFY(panel.load(dir.filePath(u"test.map"_s), true));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // The pointer may rest where the last case left it: move it in.
+        QTest::mouseMove(&panel, QPoint(150, 150));
+        QTest::mouseMove(&panel, QPoint(50, 50));
+        QLabel* window = panel.hintWindow();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->textFormat(), Qt::PlainText);
+        QCOMPARE(window->text(), hint);
+        QVERIFY(window->width() <= MapPanel::HintWidth);
+        QCOMPARE(window->height() > window->fontMetrics().height() * 3 / 2 + 2, wrapped);
+        panel.hideHint();
+        QVERIFY(!window->isVisible());
     }
 };
 

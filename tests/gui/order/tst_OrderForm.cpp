@@ -7,6 +7,7 @@
 #include "order/Order.h"
 #include "order/MapPanel.h"
 #include "order/OrderForm.h"
+#include "order/OrdersManager.h"
 #include "order/OrderList.h"
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
@@ -173,6 +174,66 @@ private Q_SLOTS:
         QVERIFY(list.contains(OrderList::Packed, doneFolder));
         QVERIFY(main->order().isEmpty());
         QCOMPARE(form.orderFolder(), parent);
+    }
+
+    void packagedTitleNamesTheSavedOrder_data()
+    {
+        QTest::addColumn<QString>("savedName");
+        QTest::newRow("never saved") << QString();
+        QTest::newRow("saved as") << QStringLiteral("Nyári képek");
+    }
+
+    // orders.list titles a package by the saved order's name and its id,
+    // or by the id alone.
+    void packagedTitleNamesTheSavedOrder()
+    {
+        QFETCH(QString, savedName);
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        fillPersonal(form);
+        form.chooseTransport(1);
+        if (!savedName.isEmpty()) {
+            QVERIFY(main->ordersManager()->storedOrders().saveAs(savedName));
+            main->setOrderName(savedName);
+        }
+        const QString parent = m_root->filePath(QStringLiteral("orders"));
+        form.confirmOrder = [] { return true; };
+        form.chooseFolder = [&parent](const QString&, const QString&) { return parent; };
+        QString doneId;
+        QString doneFolder;
+        form.orderDone = [&](const QString& id, const QString& folder) {
+            doneId = id;
+            doneFolder = folder;
+            return false;
+        };
+        ModalAnswer saveQuestion(answerWith(MessageDialog::ResultNo));
+        form.orderButton()->click();
+        QVERIFY(!doneId.isEmpty());
+        const QString title = OrderList(main->ordersListPath()).title(OrderList::Packed, doneFolder);
+        QCOMPARE(title, savedName.isEmpty() ? doneId : savedName + QStringLiteral(" [") + doneId + u']');
+    }
+
+    void catalogueReloadRefreshesMapAndTransports()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        form.fillTransports(4);
+        QCOMPARE(form.transportPanels().size(), 3);
+        MapPanel* map = form.mapPanel();
+        QList<MapRegion*> marked;
+        for (int i = 0; i < map->regionCount(); ++i) {
+            if (map->region(i)->regionColor() == 13561855)
+                marked << map->region(i);
+        }
+        QVERIFY(!marked.isEmpty());
+        for (MapRegion* region : marked)
+            region->setRegionColor(16777215);
+        QVERIFY(main->reloadCatalogue());
+        QCOMPARE(form.transportPanels().size(), 8);
+        QCOMPARE(form.regionName()->text(), QStringLiteral("Teljes lista"));
+        for (MapRegion* region : marked)
+            QCOMPARE(region->regionColor(), quint32(13561855));
     }
 
     void packagingFailureIsShown()

@@ -1,18 +1,26 @@
+#include "DamagedOrderFolder.h"
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "catalogue/PriceList.h"
+#include "catalogue/Transport.h"
+#include "codes/CreditAccount.h"
 #include "editors/AlbumEditor.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
 #include "order/Album.h"
 #include "order/Albums.h"
+#include "order/Customer.h"
 #include "order/Order.h"
+#include "order/OrderForm.h"
 #include "order/OrderList.h"
 #include "order/OrderPackager.h"
+#include "order/Picture.h"
 #include "order/OrdersManager.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageDialog.h"
 #include "shell/QuestionDialog.h"
+#include "uikit/GradientCheckBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,7 +28,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -201,6 +208,61 @@ private Q_SLOTS:
         QCOMPARE(none.handled(), 0);
     }
 
+    void newOrderClearsTheFormAsSet_data()
+    {
+        QTest::addColumn<bool>("clearPersonal");
+        QTest::addColumn<bool>("returnableCredit");
+        QTest::newRow("keep personal, plain credit") << false << false;
+        QTest::newRow("keep personal, R- credit") << false << true;
+        QTest::newRow("clear personal, plain credit") << true << false;
+        QTest::newRow("clear personal, R- credit") << true << true;
+    }
+
+    void newOrderClearsTheFormAsSet()
+    {
+        QFETCH(bool, clearPersonal);
+        QFETCH(bool, returnableCredit);
+        auto main = create();
+        main->oxIni().writeBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), clearPersonal);
+        addPhoto(*main);
+        OrderForm* form = main->orderForm();
+        QVERIFY(form->enterPersonal(OrderForm::Field::Name, QStringLiteral("Kiss Éva")));
+        QVERIFY(form->enterPersonal(OrderForm::Field::Phone, QStringLiteral("0612345678")));
+        Customer& customer = main->order().customer();
+        customer.transportAddress().setCity(QStringLiteral("Pécs"));
+        customer.setNeedBill(true);
+        customer.billAddress().setName(QStringLiteral("Kft."));
+        const QString credit = makeCreditAccount(5, returnableCredit);
+        customer.setCreditID(credit);
+        customer.setCouponCode(QStringLiteral("ABCD"));
+        form->showCustomer();
+        form->chooseTransport(main->order().priceList().transports.front()->id);
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(main->ordersManager()->newOrder());
+        }
+        const auto personalRow = [form](OrderForm::Field field) {
+            return form->personalGrid()->cellText(QStringLiteral("value"), int(field));
+        };
+        QCOMPARE(form->orderGrid()->cellText(QStringLiteral("value"), OrderForm::TransportRow), QString());
+        QCOMPARE(customer.transportIndex(), -1);
+        QCOMPARE(personalRow(OrderForm::Field::CouponCode), QString());
+        QCOMPARE(customer.couponCode(), QString());
+        const QString creditLeft = returnableCredit ? QString() : credit;
+        QCOMPARE(personalRow(OrderForm::Field::CreditId), creditLeft);
+        QCOMPARE(customer.creditID(), creditLeft);
+        const QString name = clearPersonal ? QString() : QStringLiteral("Kiss Éva");
+        QCOMPARE(personalRow(OrderForm::Field::Name), name);
+        QCOMPARE(customer.address().name(), name);
+        QCOMPARE(personalRow(OrderForm::Field::Phone), clearPersonal ? QString() : QStringLiteral("0612345678"));
+        QCOMPARE(form->deliveryGrid()->cellText(QStringLiteral("value"), 2),
+                 clearPersonal ? QString() : QStringLiteral("Pécs"));
+        QCOMPARE(form->invoiceGrid()->cellText(QStringLiteral("value"), 0),
+                 clearPersonal ? QString() : QStringLiteral("Kft."));
+        QCOMPARE(customer.needBill(), !clearPersonal);
+        QCOMPARE(form->billBox()->isChecked(), !clearPersonal);
+    }
+
     void saveThenLoadByDoubleClick()
     {
         auto main = create();
@@ -224,6 +286,79 @@ private Q_SLOTS:
         QVERIFY(manager->basket()->rowCount() >= 2);
         QVERIFY(manager->basket()->cellDisplayText(QStringLiteral("price"), 0)
                     .endsWith(main->order().priceList().currency));
+    }
+
+    // Pictures moved after saving are found in the folder the customer
+    // names, and the order packages exactly as before the move.
+    void relinkedOrderPackagesAsBefore()
+    {
+        auto main = create();
+        const QString pictures = m_root->filePath(QStringLiteral("képek"));
+        QVERIFY(QDir().mkpath(pictures));
+        PriceList& list = main->order().priceList();
+        for (const QString& name : {QStringLiteral("a kép.jpg"), QStringLiteral("b.jpg")}) {
+            const QString path = ModelFixture::writePicture(pictures + u'/' + name, QSize(600, 400));
+            QVERIFY(main->order().addPhoto(path, list.photoSizes.front().get(), true, false, 2, nullptr));
+        }
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Kártya")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        const QMap<QString, QByteArray> before = packageFiles(main->order(), QStringLiteral("before"));
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+        }
+        const QString card = m_root->filePath(QStringLiteral("card"));
+        QVERIFY(QDir().mkpath(card + QStringLiteral("/DCIM")));
+        QVERIFY(QDir().rename(pictures, card + QStringLiteral("/DCIM/100LUMO")));
+        manager->chooseRelinkFolder = [card] { return card; };
+        QStringList shown;
+        manager->showDroppedList = [&shown](const QStringList& lines) { shown = lines; };
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultYes)});
+            manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+            QCOMPARE(script.handled(), 1);
+            QVERIFY(script.texts().join(u' ').contains(QStringLiteral("2")));
+        }
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(main->order().photos().count(), 2);
+        QCOMPARE(main->order().pictures().item(0)->fileName(), card + QStringLiteral("/DCIM/100LUMO/a kép.jpg"));
+        QCOMPARE(packageFiles(main->order(), QStringLiteral("after")), before);
+    }
+
+    // A picture not found and a product the price list no longer offers are
+    // listed after the load; the rest of the order loads.
+    void loadListsWhatItLeftOut()
+    {
+        auto main = create();
+        addPhoto(*main);
+        const QString lost = ModelFixture::writePicture(m_root->filePath(QStringLiteral("elveszett.jpg")), QSize(300, 200));
+        PriceList& list = main->order().priceList();
+        QVERIFY(main->order().addPhoto(lost, list.photoSizes.front().get(), true, false, 1, nullptr));
+        OrdersManager* manager = main->ordersManager();
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Hiányos")), DialogScript::done(1)});
+            QVERIFY(manager->saveOrder());
+        }
+        {
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            QVERIFY(manager->newOrder());
+        }
+        QVERIFY(QFile::remove(lost));
+        QStringList shown;
+        manager->showDroppedList = [&shown](const QStringList& lines) { shown = lines; };
+        {
+            // The search is declined: the picture stays missing.
+            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            manager->activateNode(manager->tree()->topLevelItem(2)->child(0));
+            QCOMPARE(script.handled(), 1);
+        }
+        QCOMPARE(main->order().photos().count(), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(QDir::toNativeSeparators(lost)), qPrintable(shown.front()));
+        QVERIFY2(shown.front().contains(QStringLiteral("nem található")), qPrintable(shown.front()));
     }
 
     // A saved order's albums come back into the album editor; a new order
@@ -285,34 +420,40 @@ private Q_SLOTS:
         QCOMPARE(titles(manager->tree(), 1), QStringList {QStringLiteral("első")});
     }
 
-    void importChecksTheFolderFirst_data()
+    void importChecksTheWholeFolderFirst_data()
     {
-        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("damage");
         QTest::newRow("good") << QString();
-        QTest::newRow("no customer.data") << QStringLiteral("customer.data");
-        QTest::newRow("no pictures.data") << QStringLiteral("pictures.data");
+        QTest::newRow("missing file") << QStringLiteral("missing");
+        QTest::newRow("wrong MD5") << QStringLiteral("md5");
+        QTest::newRow("wrong picture count") << QStringLiteral("count");
+        QTest::newRow("path leaving the folder") << QStringLiteral("escape");
     }
 
-    void importChecksTheFolderFirst()
+    // A damaged folder is refused with the error text before the name is
+    // asked, and neither it nor orders.list changes.
+    void importChecksTheWholeFolderFirst()
     {
-        QFETCH(QString, missing);
+        QFETCH(QString, damage);
         const QString folder = packagedFolder();
-        if (!missing.isEmpty())
-            QVERIFY(QFile::remove(QDir(folder).filePath(missing)));
+        QVERIFY(DamagedOrderFolder::damage(folder, damage));
+        const QMap<QString, QByteArray> before = DamagedOrderFolder::files(folder);
         auto main = create();
         OrdersManager* manager = main->ordersManager();
         manager->chooseImportFolder = [folder] { return folder; };
-        DialogScript script({missing.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
+        DialogScript script({damage.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
         manager->importOrder();
         QCOMPARE(script.handled(), 1);
-        if (missing.isEmpty()) {
+        if (damage.isEmpty()) {
             QCOMPARE(titles(manager->tree(), 1),
                      QStringList {QStringLiteral("Anyától [%1]").arg(QFileInfo(folder).fileName())});
-        } else {
-            QVERIFY(titles(manager->tree(), 1).isEmpty());
-            QVERIFY(script.texts().contains(
-                QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+            return;
         }
+        QVERIFY(titles(manager->tree(), 1).isEmpty());
+        QVERIFY(script.texts().contains(
+            QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+        QCOMPARE(DamagedOrderFolder::files(folder), before);
+        QVERIFY(OrderList(listPath()).entries(OrderList::Packed).isEmpty());
     }
 
     void burnerStartsWithTheOrderWhenInstalled()
@@ -374,6 +515,16 @@ private:
         if (!packager.package(m_root->filePath(QStringLiteral("orders"))))
             return {};
         return packager.folder();
+    }
+
+    // The three data files of the order packaged under a fixed order id.
+    QMap<QString, QByteArray> packageFiles(Order& order, const QString& parent)
+    {
+        OrderPackager packager(order);
+        packager.newOrderId = [] { return QStringLiteral("ABC-DEFG-HJK"); };
+        if (!packager.package(m_root->filePath(parent)))
+            return {};
+        return DamagedOrderFolder::files(packager.folder());
     }
 
     void addPhoto(MainWindow& main)

@@ -1,4 +1,4 @@
-#include "PicturesDataReader.h"
+#include "order/PicturesDataReader.h"
 
 #include "io/ByteReader.h"
 #include "io/Cp1250.h"

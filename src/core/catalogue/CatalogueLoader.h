@@ -19,4 +19,7 @@ public:
     // with what was read); returns the result of the price list load.
     static bool load(PriceList& list, const QString& priceListFile, const QString& designFolder,
                      const EffectNames& effectNames);
+    // The steps after the price list load: designs, pruning, effects. For a
+    // program that shows the price list's first screen before the rest.
+    static void completeLoad(PriceList& list, const QString& designFolder, const EffectNames& effectNames);
 };

@@ -144,6 +144,7 @@ const Entry catalogue[] = {
     { "frmInfo", "100.009", { "No price list is installed." } },
     { "frmInfo", "100.010", { "The program folder %s holds no price list (lumora.zq3). Install the lab's program there, or start orderdesk with --app-dir FOLDER naming a folder that holds one." } },
     { "frmInfo", "100.011", { "The page %s is damaged and cannot be shown." } },
+    { "frmInfo", "100.012", { "The web pages cannot be shown: the browser of the program is missing." } },
     { "frmOrderMain", "101.001", { "Orders" } },
     { "frmOrderMain", "101.002", { "Browser" } },
     { "frmOrderMain", "101.003", { "New order" } },

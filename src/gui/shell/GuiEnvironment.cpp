@@ -19,7 +19,6 @@ void setDefault(const char* name, const char* value)
 
 void prepare()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
     setDefault("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
 }

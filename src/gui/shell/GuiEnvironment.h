@@ -1,8 +1,9 @@
 #pragma once
 
 // Process set-up that must happen before the QApplication of a program with
-// windows is constructed: the shared OpenGL contexts that Qt WebEngine needs
-// and quiet browser logs.
+// windows is constructed: quiet browser logs. No shared OpenGL contexts: made
+// with the application object they would load the OpenGL driver before the
+// first window (see WebBrowserPlugin).
 namespace GuiEnvironment {
 
 void prepare();

@@ -5,29 +5,30 @@
 #include "io/MhtmlNormalizer.h"
 #include "io/RegularFile.h"
 #include "shell/GuiEnvironment.h"
-#include "shell/InformationWebPage.h"
+#include "shell/WebBrowser.h"
+#include "shell/WebBrowserFactory.h"
+#include "shell/WebBrowserPlugin.h"
 #include "uikit/GradientButton.h"
 #include "uikit/Page.h"
 #include "uikit/PageControl.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
-const QString Section = QStringLiteral("frmInfo");
 const QString InfoName = QStringLiteral("info.mht");
 const QString PriceName = QStringLiteral("pricelist.mht");
+
+const QString Section = QStringLiteral("frmInfo");
 // The update page: the 30-pixel tab header and one row of labels.
 constexpr int UpdatePageHeight = 72;
 
@@ -79,8 +80,8 @@ void InformationPage::reloadPages()
         return;
     }
     writeShownPages();
-    m_infoBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
-    m_priceBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    m_infoBrowser->reloadBypassingCache();
+    m_priceBrowser->reloadBypassingCache();
 }
 
 void InformationPage::applyTexts(const QDate& expiry)
@@ -118,6 +119,16 @@ QUrl InformationPage::infoUrl() const
 QUrl InformationPage::priceUrl() const
 {
     return QUrl::fromLocalFile(QDir(m_appDir).filePath(PriceName));
+}
+
+QWidget* InformationPage::infoView() const
+{
+    return m_infoBrowser ? m_infoBrowser->widget() : nullptr;
+}
+
+QWidget* InformationPage::priceView() const
+{
+    return m_priceBrowser ? m_priceBrowser->widget() : nullptr;
 }
 
 bool InformationPage::isNavigationStripShown() const
@@ -218,20 +229,24 @@ void InformationPage::createBrowsers()
         showNotice(m_pricePage, text("100.009", "No price list is installed."));
         return;
     }
-    m_infoBrowser = createBrowser(m_infoPage);
-    m_infoBrowser->setObjectName(QStringLiteral("wbInfo"));
-    m_priceBrowser = createBrowser(m_pricePage);
-    m_priceBrowser->setObjectName(QStringLiteral("wbPrices"));
-
-    // Created after the browsers, so it is freed after their pages. No
-    // disk cache: the files change under the same names after an update.
-    m_profile = new QWebEngineProfile(m_informationPanel);
-    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_infoBrowser->setPage(new InformationWebPage(m_profile, m_infoBrowser));
-    m_priceBrowser->setPage(new InformationWebPage(m_profile, m_priceBrowser));
-
-    connect(m_infoBrowser, &QWebEngineView::loadFinished, this, &InformationPage::infoLoadFinished);
+    QString failure;
+    WebBrowserFactory* browsers = WebBrowserPlugin::factory(&failure);
+    if (!browsers) {
+        m_browserRefused = true;
+        qWarning("orderdesk: no web pages: %s", qPrintable(failure));
+        const QString missing = text("100.012", "The web pages cannot be shown: the browser of the program is missing.");
+        showNotice(m_infoPage, missing);
+        showNotice(m_pricePage, missing);
+        return;
+    }
+    // Made before the browsers, as a later child of the panel than the
+    // pages: it is freed after the browsers' pages.
+    QObject* profile = browsers->createProfile(m_informationPanel);
+    m_infoBrowser = createBrowser(*browsers, profile, m_infoPage);
+    m_infoBrowser->widget()->setObjectName(QStringLiteral("wbInfo"));
+    m_priceBrowser = createBrowser(*browsers, profile, m_pricePage);
+    m_priceBrowser->widget()->setObjectName(QStringLiteral("wbPrices"));
+    m_infoBrowser->setNavigationFinished([this] { infoLoadFinished(); });
     writeShownPages();
     m_infoBrowser->load(shownUrl(InfoName));
     m_priceBrowser->load(shownUrl(PriceName));
@@ -259,12 +274,11 @@ QString InformationPage::text(const char* key, const char* defaultText) const
     return m_language.text(Section, QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
-QWebEngineView* InformationPage::createBrowser(QWidget* page)
+WebBrowser* InformationPage::createBrowser(WebBrowserFactory& browsers, QObject* profile, QWidget* page)
 {
-    auto* view = new QWebEngineView(page);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    page->layout()->addWidget(view);
-    return view;
+    WebBrowser* browser = browsers.createBrowser(profile, page);
+    page->layout()->addWidget(browser->widget());
+    return browser;
 }
 
 void InformationPage::infoLoadFinished()

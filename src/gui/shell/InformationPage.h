@@ -8,23 +8,23 @@
 
 #include <memory>
 
-class InformationWebPage;
 class Language;
 class QAbstractButton;
 class QLabel;
 class Page;
 class PageControl;
 class QTemporaryDir;
-class QWebEngineProfile;
-class QWebEngineView;
+class WebBrowser;
+class WebBrowserFactory;
 
 // The information page: the lab's information page and price page (the
 // web archives "info.mht" and "pricelist.mht" in the program folder) and
 // the price list's expiry date. Only the root panel is used: the main
 // window re-parents rootPanel() into its client area; this object frees the
 // panel when it is destroyed. The browsers are created after the panel's
-// first paint following loadPages() (each costs a browser process and a
-// few hundred milliseconds): the window appears first, the pages follow.
+// first paint following loadPages() (they come from the browser plug-in and
+// each costs a browser process and a few hundred milliseconds): the window
+// appears first, the pages follow.
 // The browsers show private copies of the two archives, rewritten into the
 // form the engine reads whole (their text in any charset and transfer
 // encoding); the files in the program folder stay as they are. A damaged
@@ -53,9 +53,9 @@ public:
     // The archives in the program folder.
     QUrl infoUrl() const;
     QUrl priceUrl() const;
-    // Null until the browsers exist.
-    QWebEngineView* infoView() const { return m_infoBrowser; }
-    QWebEngineView* priceView() const { return m_priceBrowser; }
+    // The browsers' widgets; null until the browsers exist.
+    QWidget* infoView() const;
+    QWidget* priceView() const;
     bool isNavigationStripShown() const;
 
 Q_SIGNALS:
@@ -76,7 +76,7 @@ private:
     void showNotice(QWidget* page, const QString& text);
     void removeNotices();
     QString text(const char* key, const char* defaultText) const;
-    QWebEngineView* createBrowser(QWidget* page);
+    WebBrowser* createBrowser(WebBrowserFactory& browsers, QObject* profile, QWidget* page);
     void infoLoadFinished();
     void backToStart();
     // Rewrites the shown copies from the program folder's archives.
@@ -105,9 +105,8 @@ private:
     QAbstractButton* m_navigationButton = nullptr;
     QLabel* m_expiryLabel = nullptr;
     QLabel* m_expiryDateLabel = nullptr;
-    QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* m_infoBrowser = nullptr;
-    QWebEngineView* m_priceBrowser = nullptr;
+    WebBrowser* m_infoBrowser = nullptr;
+    WebBrowser* m_priceBrowser = nullptr;
     // The shown copies of the archives, private to this process.
     std::unique_ptr<QTemporaryDir> m_shownDir;
 };

@@ -96,10 +96,9 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     connect(m_onlineTimer, &QTimer::timeout, this, &MainWindow::updateOnlineState);
     createHeader();
     createStatusBar();
-    updateOnlineState();
-    m_onlineTimer->start();
     createOrder();
-    loadCatalogue();
+    // The designs and the web archives wait for completeStartup().
+    loadPriceList();
     splash(text("loading", "002", "Pricelist file is loaded."));
     LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
     m_versionLabel->setText(Title);
@@ -107,11 +106,22 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     placeBasket();
     applyLanguage();
     createInformant();
-    createProductsPage();
-    createOrderForm();
     setMinimumSize(1020, 700);
     resize(1020, 700);
     showPage(m_infoPage, m_infoButton);
+    if (!m_startup.completeLater)
+        completeStartup();
+}
+
+void MainWindow::completeStartup()
+{
+    loadDesigns();
+    // The connection poll may ask the network manager over D-Bus: it waits
+    // until the window is on the screen.
+    updateOnlineState();
+    m_onlineTimer->start();
+    createProductsPage();
+    createOrderForm();
     for (const QString& path : m_startup.parameters)
         addFileFromParameter(path);
 }
@@ -226,12 +236,22 @@ void MainWindow::createOrder()
 
 void MainWindow::loadCatalogue()
 {
+    loadPriceList();
+    loadDesigns();
+}
+
+void MainWindow::loadPriceList()
+{
+    m_priceListInstalled = m_order->priceList().loadFromFile(m_settings.appDir() + QStringLiteral("lumora.zq3"));
+}
+
+void MainWindow::loadDesigns()
+{
     CatalogueLoader::EffectNames names;
     names.none = text("effects", "001", "none");
     names.grayscale = text("effects", "002", "grayscale");
     names.sepia = text("effects", "003", "sepia");
-    m_priceListInstalled = CatalogueLoader::load(m_order->priceList(),
-        m_settings.appDir() + QStringLiteral("lumora.zq3"), m_settings.appDir(), names);
+    CatalogueLoader::completeLoad(m_order->priceList(), m_settings.appDir(), names);
     saveWebArchives();
 }
 

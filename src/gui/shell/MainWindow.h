@@ -54,9 +54,18 @@ public:
         // What "shutdown after upload" of the upload window calls; nothing
         // happens when it is empty.
         PowerOff::Function powerOff;
+        // Builds only what the first screen shows (settings, language, price
+        // list, header, information page); the caller shows the window and
+        // then calls completeStartup(). Otherwise the constructor does both.
+        bool completeLater = false;
     };
 
     explicit MainWindow(Startup startup, QWidget* parent = nullptr);
+    // The rest of the set-up: the designs and the web archives, the
+    // connection state, the products page, the order form and the command
+    // line's pictures. Once, after a construction
+    // with completeLater.
+    void completeStartup();
     // Saves the settings and removes the two web archives of the program
     // folder; a failure is shown as "Configuration save failed!", or only
     // logged when a termination signal ends the program.
@@ -160,7 +169,10 @@ private:
     void loadSettings();
     void loadLanguage();
     void createOrder();
+    // The price list, then the designs, pruning, effects and web archives.
     void loadCatalogue();
+    void loadPriceList();
+    void loadDesigns();
     void saveWebArchives() const;
     void createHeader();
     QAbstractButton* addHeaderButton(const char* name, int height, Qt::Alignment alignment);

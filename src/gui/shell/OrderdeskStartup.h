@@ -3,8 +3,9 @@
 #include <QStringList>
 
 // The entry sequence of orderdesk: hands the picture paths to a running
-// instance and ends, or shows the splash, creates the main window and the
-// other windows in their fixed order, and runs the message loop.
+// instance and ends, or shows the main window with its first screen,
+// completes the other pages and loads the lab's web pages right after its
+// first paint, and runs the message loop.
 class OrderdeskStartup {
 public:
     // `arguments`: the process's command line, program name first. Returns

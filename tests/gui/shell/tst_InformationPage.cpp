@@ -105,6 +105,12 @@ private:
                     QStringLiteral("<html><head><title>Prices</title></head><body>9x13: 49 Ft</body></html>")));
     }
 
+    // The plug-in's browser behind one of the page's browser widgets.
+    static QWebEngineView* view(QWidget* browser)
+    {
+        return qobject_cast<QWebEngineView*>(browser);
+    }
+
     static QString navigatedTo(QSignalSpy& spy)
     {
         if (!spy.wait(30000))
@@ -178,17 +184,17 @@ private Q_SLOTS:
         informant.show();
         // The window is painted first; the browsers follow.
         QVERIFY(!informant.infoView());
-        QTRY_VERIFY(informant.infoView());
-        QCOMPARE(informant.infoView()->contextMenuPolicy(), Qt::NoContextMenu);
+        QTRY_VERIFY(view(informant.infoView()));
+        QCOMPARE(view(informant.infoView())->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Start"));
+        QCOMPARE(view(informant.infoView())->title(), QStringLiteral("Start"));
         QVERIFY(!informant.isNavigationStripShown());
 
-        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
-        if (informant.priceView()->title() != QStringLiteral("Prices"))
+        QSignalSpy prices(view(informant.priceView()), &QWebEngineView::loadFinished);
+        if (view(informant.priceView())->title() != QStringLiteral("Prices"))
             QVERIFY(prices.wait(30000));
-        QCOMPARE(informant.priceView()->url().fileName(), QStringLiteral("pricelist.mht"));
-        QCOMPARE(informant.priceView()->title(), QStringLiteral("Prices"));
+        QCOMPARE(view(informant.priceView())->url().fileName(), QStringLiteral("pricelist.mht"));
+        QCOMPARE(view(informant.priceView())->title(), QStringLiteral("Prices"));
     }
 
     void followingALinkShowsBackToStart_data()
@@ -206,9 +212,9 @@ private Q_SLOTS:
         InformationPage& informant = started.informant;
         QSignalSpy& navigated = started.navigated;
 
-        clickAt(informant.infoView(), link);
+        clickAt(view(informant.infoView()), link);
         QCOMPARE(navigatedTo(navigated), QStringLiteral("away.html"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Away"));
+        QCOMPARE(view(informant.infoView())->title(), QStringLiteral("Away"));
         QVERIFY(informant.isNavigationStripShown());
 
         auto* back = informant.rootPanel()->findChild<QAbstractButton*>(QStringLiteral("bNav"));
@@ -224,14 +230,14 @@ private Q_SLOTS:
         QCOMPARE(started.start(), QStringLiteral("info.mht"));
         InformationPage& informant = started.informant;
         QSignalSpy& navigated = started.navigated;
-        QWebEnginePage* page = informant.infoView()->page();
+        QWebEnginePage* page = view(informant.infoView())->page();
 
         QSignalSpy scrolled(page, &QWebEnginePage::scrollPositionChanged);
-        clickAt(informant.infoView(), QPoint(40, 80));
+        clickAt(view(informant.infoView()), QPoint(40, 80));
         QVERIFY(scrolled.wait(30000));
         QVERIFY(ScriptResult::of(page, QStringLiteral("window.scrollY")).toInt() > 1000);
         QVERIFY(!started.server.requested().contains(QStringLiteral("/info.html")));
-        QCOMPARE(informant.infoView()->url().fileName(), QStringLiteral("info.mht"));
+        QCOMPARE(view(informant.infoView())->url().fileName(), QStringLiteral("info.mht"));
         QVERIFY(navigated.isEmpty());
         QVERIFY(!informant.isNavigationStripShown());
     }
@@ -253,22 +259,22 @@ private Q_SLOTS:
         informant.loadPages();
         informant.show();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Lumora Fotólabor – Tájékoztató"));
+        QCOMPARE(view(informant.infoView())->title(), QStringLiteral("Lumora Fotólabor – Tájékoztató"));
         QVERIFY(!informant.isNavigationStripShown());
         const QString brokenPictures = QStringLiteral(
             "Array.from(document.images).filter(function (image) { return !image.complete || image.naturalWidth === 0; }).length");
-        QVERIFY(ScriptResult::of(informant.infoView()->page(), QStringLiteral("document.images.length")).toInt() > 0);
-        QCOMPARE(ScriptResult::of(informant.infoView()->page(), brokenPictures).toInt(), 0);
+        QVERIFY(ScriptResult::of(view(informant.infoView())->page(), QStringLiteral("document.images.length")).toInt() > 0);
+        QCOMPARE(ScriptResult::of(view(informant.infoView())->page(), brokenPictures).toInt(), 0);
 
-        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
-        if (informant.priceView()->title() != QStringLiteral("Lumora Fotólabor – Árlista"))
+        QSignalSpy prices(view(informant.priceView()), &QWebEngineView::loadFinished);
+        if (view(informant.priceView())->title() != QStringLiteral("Lumora Fotólabor – Árlista"))
             QVERIFY(prices.wait(30000));
-        QCOMPARE(informant.priceView()->title(), QStringLiteral("Lumora Fotólabor – Árlista"));
+        QCOMPARE(view(informant.priceView())->title(), QStringLiteral("Lumora Fotólabor – Árlista"));
         // At the main window's smallest size the price page fits its pane:
         // nothing scrolls sideways.
         const QString overflow = QStringLiteral("document.documentElement.scrollWidth - window.innerWidth");
-        QVERIFY(ScriptResult::of(informant.priceView()->page(), overflow).toInt() <= 0);
-        QVERIFY(ScriptResult::of(informant.infoView()->page(), overflow).toInt() <= 0);
+        QVERIFY(ScriptResult::of(view(informant.priceView())->page(), overflow).toInt() <= 0);
+        QVERIFY(ScriptResult::of(view(informant.infoView())->page(), overflow).toInt() <= 0);
     }
 
     // Archives from other tools: the letters of every charset and transfer
@@ -311,8 +317,8 @@ private Q_SLOTS:
         informant.loadPages();
         informant.show();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Ősz"));
-        const QString shown = ScriptResult::plainText(informant.infoView()->page());
+        QCOMPARE(view(informant.infoView())->title(), QStringLiteral("Ősz"));
+        const QString shown = ScriptResult::plainText(view(informant.infoView())->page());
         QCOMPARE(shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts).first().trimmed(), text);
         QVERIFY(shown.contains(QString(text + QLatin1Char(' ')).repeated(4).trimmed()));
         QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("info.mht"))), saved);
@@ -332,12 +338,12 @@ private Q_SLOTS:
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
         QVERIFY(!informant.isNavigationStripShown());
         const QString expected = QStringLiteral("The page %1 is damaged and cannot be shown.");
-        QCOMPARE(ScriptResult::plainText(informant.infoView()->page()).trimmed(),
+        QCOMPARE(ScriptResult::plainText(view(informant.infoView())->page()).trimmed(),
                  expected.arg(dir.filePath(QStringLiteral("info.mht"))));
-        QSignalSpy prices(informant.priceView(), &QWebEngineView::loadFinished);
-        if (ScriptResult::plainText(informant.priceView()->page()).isEmpty())
+        QSignalSpy prices(view(informant.priceView()), &QWebEngineView::loadFinished);
+        if (ScriptResult::plainText(view(informant.priceView())->page()).isEmpty())
             QVERIFY(prices.wait(30000));
-        QCOMPARE(ScriptResult::plainText(informant.priceView()->page()).trimmed(),
+        QCOMPARE(ScriptResult::plainText(view(informant.priceView())->page()).trimmed(),
                  expected.arg(dir.filePath(QStringLiteral("pricelist.mht"))));
         QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("info.mht"))), damaged);
     }
@@ -364,7 +370,7 @@ private Q_SLOTS:
         // An update installs one: the pages take the notices' place.
         informant.setPriceListInstalled(true);
         informant.applyTexts(QDate(2027, 3, 31));
-        QVERIFY(informant.infoView());
+        QVERIFY(view(informant.infoView()));
         QVERIFY(panel->findChildren<QLabel*>(QStringLiteral("lNotice")).isEmpty());
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("lExpire"))->text(), QStringLiteral("Price list expire:"));
     }
@@ -379,7 +385,7 @@ private Q_SLOTS:
         writePages(started.dir, started.server, QStringLiteral("Updated"));
         informant.reloadPages();
         QCOMPARE(navigatedTo(navigated), QStringLiteral("info.mht"));
-        QCOMPARE(informant.infoView()->title(), QStringLiteral("Updated"));
+        QCOMPARE(view(informant.infoView())->title(), QStringLiteral("Updated"));
     }
 
     void textsAndExpiryDate()

@@ -105,6 +105,37 @@ private Q_SLOTS:
         QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
     }
 
+    // Started by the program, the window holds only its first screen until
+    // it has been painted: the price list's date, no designs, no pages
+    // written, no products page or order form yet.
+    void firstScreenComesBeforeTheRest()
+    {
+        MainWindow::Startup startup;
+        startup.appDir = m_app;
+        startup.parameters = { QStringLiteral("/p/first.jpg") };
+        startup.onlineProbe = [this] { return m_online; };
+        startup.completeLater = true;
+        MainWindow main(startup);
+        const PriceList& list = main.order().priceList();
+        QVERIFY(!list.infoDocument.isEmpty());
+        QVERIFY(!main.findChild<QLabel*>(QStringLiteral("lExpireD"))->text().isEmpty());
+        QVERIFY(list.effects.empty());
+        QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
+        QVERIFY(!main.ordersManager());
+        QVERIFY(!main.orderForm());
+        QVERIFY(!main.isOnline());
+        QCOMPARE(main.activePage(), main.infoPage());
+
+        main.completeStartup();
+        QCOMPARE(list.effects.size(), size_t(3));
+        QCOMPARE(list.effects.front()->name, QStringLiteral("nincs"));
+        QVERIFY(!list.albumTypes.empty());
+        QCOMPARE(readAll(m_app + QStringLiteral("/info.mht")), list.infoDocument);
+        QVERIFY(main.ordersManager());
+        QVERIFY(main.orderForm());
+        QVERIFY(main.isOnline());
+    }
+
     void firstStartDefaults()
     {
         QDir(m_app + QStringLiteral("/languages")).removeRecursively();
@@ -285,11 +316,13 @@ private Q_SLOTS:
         QVERIFY(!informant->infoView());
         main->loadInformationPages();
         QVERIFY(informant->infoView());
-        QSignalSpy loaded(informant->infoView(), &QWebEngineView::loadFinished);
+        auto* view = qobject_cast<QWebEngineView*>(informant->infoView());
+        QVERIFY(view);
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         QVERIFY(loaded.wait(30000));
         QCOMPARE(loaded.first().first().toBool(), true);
         // The browser shows its own copy of the lab's archive.
-        QCOMPARE(informant->infoView()->url().fileName(), informant->infoUrl().fileName());
+        QCOMPARE(view->url().fileName(), informant->infoUrl().fileName());
         QVERIFY(QFileInfo(informant->infoUrl().toLocalFile()).isFile());
     }
 

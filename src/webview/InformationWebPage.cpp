@@ -1,4 +1,4 @@
-#include "shell/InformationWebPage.h"
+#include "InformationWebPage.h"
 
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>

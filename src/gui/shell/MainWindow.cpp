@@ -99,7 +99,6 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     createOrder();
     // The designs and the web archives wait for completeStartup().
     loadPriceList();
-    splash(text("loading", "002", "Pricelist file is loaded."));
     LocalizeFile::apply(m_order->priceList(), m_settings.appDir());
     m_versionLabel->setText(Title);
     m_orderName = text("standards", "003", "noname");
@@ -166,12 +165,6 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void MainWindow::splash(const QString& line) const
-{
-    if (m_startup.splashLine)
-        m_startup.splashLine(line);
-}
-
 QString MainWindow::text(const char* section, const char* key, const char* defaultText) const
 {
     return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
@@ -191,7 +184,6 @@ void MainWindow::loadSettings()
         = SettingsFile::load(m_oxIni, settingsFilePath(), SecretProtector(), QDateTime::currentDateTime());
     if (loaded.status == SettingsFile::Status::Damaged)
         qWarning("orderdesk: %s", qPrintable(loaded.warning));
-    splash(QStringLiteral("Read program settings"));
 }
 
 void MainWindow::loadLanguage()
@@ -200,7 +192,6 @@ void MainWindow::loadLanguage()
     // Dates and numbers go with the texts, not with the system's settings.
     const QString locale = m_language.localeName();
     QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
-    splash(text("loading", "001", "Language file is loaded."));
 }
 
 void MainWindow::createUploadQueue()

@@ -45,8 +45,6 @@ public:
         QString appDir;
         // Picture paths of the command line.
         QStringList parameters;
-        // Adds a line to the splash window; may be empty.
-        std::function<void(const QString&)> splashLine;
         // The connection poll (the machine's real state by default).
         std::function<bool()> onlineProbe;
         // Opens a document with the desktop's default program.
@@ -163,7 +161,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void splash(const QString& line) const;
     QString text(const char* section, const char* key, const char* defaultText) const;
     void loadPaths(const QString& appDir);
     void loadSettings();

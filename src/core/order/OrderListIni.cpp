@@ -1,9 +1,9 @@
 #include "order/OrderListIni.h"
 
 #include "io/AtomicFile.h"
+#include "io/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -81,12 +81,12 @@ void OrderListIni::parseLine(const QString& rawLine, Section*& current)
 bool OrderListIni::load(const QString& path)
 {
     m_sections.clear();
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = RegularFile::read(path, MaxFileBytes);
+    if (!bytes)
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*bytes);
     Section* current = nullptr;
     for (const QString& line : text.split(u'\n'))
         parseLine(line, current);

@@ -19,7 +19,13 @@ public:
         QString value;
     };
 
-    // A missing file reads as empty; false when it exists but cannot be read.
+    // Largest orders.list read: some hundred thousand orders. A larger file
+    // is not a list this program wrote.
+    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+    // A missing file reads as empty; false when it exists but cannot be read,
+    // is not a regular file or is larger than MaxFileBytes. Every change
+    // refuses to write after a failed read, so such a file is never replaced.
     bool load(const QString& path);
     // Writes the whole text through a temporary file that replaces the old
     // one only when complete.

@@ -1,10 +1,14 @@
 #include "TestSupport.h"
 #include "order/OrderList.h"
+#include "order/OrderListIni.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class tst_OrderList : public QObject {
     Q_OBJECT
@@ -113,6 +117,43 @@ private Q_SLOTS:
         QVERIFY(list.entries(OrderList::Uploaded).isEmpty());
         QCOMPARE(list.entries(OrderList::Saved).size(), 1);
         QCOMPARE(list.entries(OrderList::Saved).at(0).key, savedKey);
+    }
+
+    // A list that cannot be read whole (too large for a list, or not a file)
+    // reads as empty, and no change may replace it with a list that lost
+    // every order.
+    void unreadableListIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("larger than any list") << QStringLiteral("large");
+        QTest::newRow("fifo") << QStringLiteral("fifo");
+    }
+
+    void unreadableListIsNeverReplaced()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(dataDir()));
+        if (kind == u"large") {
+            TestSupport::writeFile(listPath(), "[PACKED]\r\n/tmp/a=A\r\n");
+            QFile file(listPath());
+            QVERIFY(file.resize(OrderListIni::MaxFileBytes + 1));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(listPath()).constData(), 0600), 0);
+        }
+        const QFileInfo before(listPath());
+        const auto files = [this] { return QDir(dataDir()).entryList(QDir::Files | QDir::System | QDir::Hidden); };
+        const QStringList filesBefore = files();
+        OrderList list(listPath());
+        QVERIFY(list.entries(OrderList::Packed).isEmpty());
+        QVERIFY(!list.setTitle(OrderList::Packed, QStringLiteral("/tmp/b"), QStringLiteral("B")));
+        QVERIFY(!list.remove(OrderList::Packed, QStringLiteral("/tmp/a")));
+        QVERIFY(!list.markUploaded(QStringLiteral("/tmp/a")));
+        QVERIFY(!list.prune());
+        const QFileInfo after(listPath());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(files(), filesBefore);
+        QFile::remove(listPath());
     }
 
     void savedKeysAreFreshGuids()

@@ -3,7 +3,7 @@
 // one zlib stream, and the bytes taken for a (damaged) zlib stream. An entry
 // that reads gives exactly its byte count in blocks of at most 64 KiB.
 #include "FuzzInputFile.h"
-#include "PicturesDataReader.h"
+#include "order/PicturesDataReader.h"
 #include "io/Zlib.h"
 
 #include <cstdlib>

@@ -182,6 +182,7 @@ const Entry catalogue[] = {
     { "frmOrderMain", "101.036", { "%1: no longer offered by the price list" } },
     { "frmOrderMain", "101.037", { "%1: the picture cannot be used (%2)" } },
     { "frmOrderMain", "101.038", { "Select all" } },
+    { "frmOrderMain", "101.039", { "Looking for the pictures..." } },
     { "frmCalendar", "102.001", { "New calendar" } },
     { "frmCalendar", "102.002", { "Copy calendar" } },
     { "frmCalendar", "102.003", { "Delete calendar" } },

@@ -1,12 +1,12 @@
 #include "order/PictureRelinker.h"
 
 #include "io/AtomicFile.h"
+#include "io/RegularFile.h"
 #include "order/Order.h"
 #include "order/Picture.h"
 #include "order/Pictures.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,10 +62,10 @@ bool PictureRelinker::writeFacts(const Order& order, const QString& savedFile)
 
 PictureRelinker::PictureRelinker(const QString& savedFile)
 {
-    QFile file(factsPath(savedFile));
-    if (file.size() > MaxFactsSize || !file.open(QIODevice::ReadOnly))
+    const auto bytes = RegularFile::read(factsPath(savedFile), MaxFactsSize);
+    if (!bytes)
         return;
-    const QJsonArray pictures = QJsonDocument::fromJson(file.readAll()).array();
+    const QJsonArray pictures = QJsonDocument::fromJson(*bytes).array();
     for (const QJsonValue& value : pictures) {
         const QJsonObject picture = value.toObject();
         const QString path = picture.value(QStringLiteral("path")).toString();
@@ -88,7 +88,7 @@ QStringList PictureRelinker::missingPaths(const OrderData& data)
     return missing;
 }
 
-void PictureRelinker::search(const QString& folder, const QStringList& missing)
+bool PictureRelinker::search(const QString& folder, const QStringList& missing, const std::atomic_bool* stop)
 {
     QMultiHash<QString, QString> byName;
     QSet<QString> wanted;
@@ -96,6 +96,8 @@ void PictureRelinker::search(const QString& folder, const QStringList& missing)
         wanted.insert(nameKey(path));
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (files.hasNext()) {
+        if (stop && *stop)
+            return false;
         const QString path = files.next();
         const QString key = nameKey(path);
         if (wanted.contains(key))
@@ -108,6 +110,7 @@ void PictureRelinker::search(const QString& folder, const QStringList& missing)
         if (!found.isEmpty())
             m_found.insert(path, found);
     }
+    return true;
 }
 
 QString PictureRelinker::match(const QString& missing, const QStringList& candidates) const

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 class Order;
 
@@ -18,7 +19,8 @@ class Order;
 // size; without recorded facts only a single picture of that name is taken.
 // Candidates of the same name and byte size are copies, and the first is
 // taken; several of the same name and pixel size but other byte sizes are
-// not guessed between. Interface thread.
+// not guessed between. search() may run on a worker thread while no other
+// thread uses the object; everything else belongs to one thread.
 class PictureRelinker {
 public:
     struct Facts {
@@ -37,8 +39,9 @@ public:
     // The picture paths of `data` that name no file, each once, in order.
     static QStringList missingPaths(const OrderData& data);
     // Looks for each of `missing` below `folder` (every level; links are
-    // not followed).
-    void search(const QString& folder, const QStringList& missing);
+    // not followed). Raising `stop` from another thread ends the walk: the
+    // search then returns false and has found nothing.
+    bool search(const QString& folder, const QStringList& missing, const std::atomic_bool* stop = nullptr);
     // Missing path -> the picture found for it.
     const QHash<QString, QString>& found() const { return m_found; }
     // Rewrites the found paths in `data`.

@@ -12,6 +12,7 @@
 #include "order/OrderForm.h"
 #include "order/PictureRelinker.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgressDialog.h"
 #include "shell/QuestionDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/Page.h"
@@ -19,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,8 +29,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <atomic>
+#include <memory>
 
 namespace {
 constexpr int LeftPanelWidth = 250;
@@ -434,11 +441,36 @@ void OrdersManager::relinkMissing(const QString& key, OrderData& data)
     const QString folder = chooseRelinkFolder ? chooseRelinkFolder() : QString();
     if (folder.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     PictureRelinker relinker(m_list.savedOrderPath(key));
-    relinker.search(folder, missing);
-    relinker.relink(data);
+    if (searchShowingProgress(relinker, folder, missing))
+        relinker.relink(data);
+}
+
+// A search of a large tree takes minutes: it runs on a thread of its own
+// while the dialog stays painted and its Cancel ends the search.
+bool OrdersManager::searchShowingProgress(PictureRelinker& relinker, const QString& folder,
+                                          const QStringList& missing)
+{
+    std::atomic_bool stop = false;
+    bool finished = false;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&] { finished = relinker.search(folder, missing, &stop); }));
+    ProgressDialog progress(this, m_language);
+    progress.setCaption(text("frmOrderMain", "101.039", "Looking for the pictures..."));
+    progress.setMaxValue(0);
+    progress.setText(QString(), QDir::toNativeSeparators(folder));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] { stop = stop || progress.isCancelled(); });
+    poll.start(50);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress.show();
+    worker->start();
+    loop.exec();
+    worker->wait();
     QApplication::restoreOverrideCursor();
+    return finished;
 }
 
 void OrdersManager::showDropped(const QList<OrderLoader::Drop>& dropped)

@@ -13,6 +13,7 @@
 class Grid;
 class Language;
 class PictureBrowser;
+class PictureRelinker;
 class MainWindow;
 class PageControl;
 class ProductsPage;
@@ -86,6 +87,7 @@ private:
     // names; what still cannot be loaded is shown afterwards.
     void loadSaved(const QString& key, const QString& title);
     void relinkMissing(const QString& key, OrderData& data);
+    bool searchShowingProgress(PictureRelinker& relinker, const QString& folder, const QStringList& missing);
     void showDropped(const QList<OrderLoader::Drop>& dropped);
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();

@@ -95,6 +95,17 @@ private Q_SLOTS:
         relinker.search(dir.path(), {QStringLiteral("/gone/kep.jpg")});
         QCOMPARE(relinker.found().value(QStringLiteral("/gone/kep.jpg")), picture);
     }
+
+    void stoppedSearchFindsNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("x"))));
+        QVERIFY(!writePicture(dir.filePath(QStringLiteral("x/kep.jpg")), QSize(60, 40)).isEmpty());
+        PictureRelinker relinker(dir.filePath(QStringLiteral("order.zqs")));
+        const std::atomic_bool stop = true;
+        QVERIFY(!relinker.search(dir.path(), {QStringLiteral("/gone/kep.jpg")}, &stop));
+        QVERIFY(relinker.found().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PictureRelinker)

@@ -13,6 +13,9 @@
 // Usage: bench_Album screenshots APPDIR OUT
 //        bench_Album switch PICTURES APPDIR
 
+#include "BenchPictures.h"
+#include "BenchWindow.h"
+#include "LoopGapMeter.h"
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/PriceList.h"
 #include "composite/CompositePage.h"
@@ -24,17 +27,12 @@
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "shell/MainWindow.h"
-#include "uikit/Page.h"
-#include "uikit/PageControl.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QEventLoop>
 #include <QListWidget>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,41 +40,6 @@
 #include <vector>
 
 namespace {
-
-// A landscape picture with an arrow pointing up and a frame, so that
-// turning and cutting show.
-QString drawPicture(const QString& path, QSize size, QColor sky, QColor ground)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, size.width(), size.height() * 2 / 3, sky);
-    painter.fillRect(0, size.height() * 2 / 3, size.width(), size.height() / 3 + 1, ground);
-    painter.setPen(QPen(Qt::white, size.height() / 40));
-    painter.drawRect(image.rect().adjusted(10, 10, -10, -10));
-    painter.setBrush(Qt::yellow);
-    const int cx = size.width() / 2;
-    const int h = size.height();
-    painter.drawPolygon(QPolygon({QPoint(cx, h / 8), QPoint(cx - h / 6, h / 2), QPoint(cx + h / 6, h / 2)}));
-    painter.end();
-    image.save(path, "JPEG", 90);
-    return path;
-}
-
-void waitForLoader(PictureLoader& loader)
-{
-    if (loader.pending() == 0)
-        return;
-    QEventLoop loop;
-    QObject::connect(&loader, &PictureLoader::idle, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    widget.grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 int switchPages(const QString& dir, const QString& appDir)
 {
@@ -114,26 +77,15 @@ int switchPages(const QString& dir, const QString& appDir)
     QElapsedTimer decoding;
     decoding.start();
     const int placed = editor.addPictures(paths);
-    waitForLoader(editor.loader());
+    BenchPictures::waitFor(editor.loader());
     const double decodeSeconds = static_cast<double>(decoding.nsecsElapsed()) / 1e9;
     if (placed != 4 * PageCount) {
         std::fprintf(stderr, "%d pictures placed instead of %d\n", placed, 4 * PageCount);
         return 1;
     }
 
-    constexpr qint64 TickMs = 5;
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 blockedMax = 0;
-    QTimer ticker;
-    ticker.setInterval(static_cast<int>(TickMs));
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        blockedMax = std::max(blockedMax, now - lastTick - TickMs);
-        lastTick = now;
-    });
-    clock.start();
-    ticker.start();
+    LoopGapMeter gaps;
+    gaps.start();
     std::vector<double> times;
     for (int p = 1; p < PageCount; ++p) {
         QElapsedTimer shown;
@@ -147,36 +99,26 @@ int switchPages(const QString& dir, const QString& appDir)
         while (pause.elapsed() < 20)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    ticker.stop();
+    gaps.stop();
     std::sort(times.begin(), times.end());
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("pages=%d pictures=%d\n", album->pageCount(), placed);
     std::printf("decode_s=%.2f\n", decodeSeconds);
     std::printf("rss_mb=%ld page_switch_ms_median=%.1f blocked_ms_max=%lld\n", usage.ru_maxrss / 1024,
-                times[times.size() / 2], static_cast<long long>(blockedMax));
+                times[times.size() / 2], static_cast<long long>(gaps.blockedMax()));
     return 0;
 }
 
 int screenshots(const QString& appDir, const QString& out)
 {
     QDir().mkpath(out);
-    const QString beach = drawPicture(out + QStringLiteral("/beach.jpg"), QSize(1600, 1000), QColor(0x4fc3f7),
+    const QString beach = BenchPictures::draw(out + QStringLiteral("/beach.jpg"), QSize(1600, 1000), QColor(0x4fc3f7),
                                       QColor(0xffd54f));
-    const QString forest = drawPicture(out + QStringLiteral("/forest.jpg"), QSize(1600, 1000), QColor(0x90caf9),
+    const QString forest = BenchPictures::draw(out + QStringLiteral("/forest.jpg"), QSize(1600, 1000), QColor(0x90caf9),
                                        QColor(0x2e7d32));
-    MainWindow::Startup startup;
-    startup.appDir = appDir;
-    startup.onlineProbe = [] { return false; };
-    MainWindow window(startup);
-    window.show();
-    window.findChild<QAbstractButton*>(QStringLiteral("bProducts"))->click();
-    ProductsPage* products = window.productsPage();
-    PageControl* pages = products->pages();
-    pages->setActivePage(pages->findChild<Page*>(QStringLiteral("oxpAlbum")));
-    AlbumEditor* editor = products->albumEditor();
-    window.resize(1280, 800);
-    QCoreApplication::processEvents();
+    MainWindow window(BenchWindow::offline(appDir));
+    AlbumEditor* editor = BenchWindow::openProducts(window, QStringLiteral("oxpAlbum"))->albumEditor();
     Album* album = editor->addAlbum(0, 0);
     if (!album) {
         std::fprintf(stderr, "the catalogue has no album type with a design\n");
@@ -196,24 +138,24 @@ int screenshots(const QString& appDir, const QString& out)
     AlbumText* caption = page->texts(0);
     caption->setAll(QStringLiteral("Balaton, 2026 nyara – ő ű"), QStringLiteral("DejaVu Serif"), false, 2,
                     0x8b0000, 1 | 2, 24, QStringLiteral("DejaVu Serif"));
-    waitForLoader(editor->loader());
+    BenchPictures::waitFor(editor->loader());
     editor->showPage(0);
     editor->showPage(last);
     editor->placeFiles(0, {beach});
-    waitForLoader(editor->loader());
+    BenchPictures::waitFor(editor->loader());
     QCoreApplication::processEvents();
-    save(window, out + QStringLiteral("/album.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/album.png"));
     window.resize(window.minimumSize());
     QCoreApplication::processEvents();
     editor->showPage(last);
-    save(window, out + QStringLiteral("/album-small.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/album-small.png"));
 
     NewProductDialog dialog(window.order().priceList(), window.language(), &window);
     dialog.prepareAlbum();
     dialog.show();
-    save(dialog, out + QStringLiteral("/new-album.png"));
+    BenchPictures::saveShot(dialog, out + QStringLiteral("/new-album.png"));
     dialog.prepareCalendar();
-    save(dialog, out + QStringLiteral("/new-calendar.png"));
+    BenchPictures::saveShot(dialog, out + QStringLiteral("/new-calendar.png"));
     return 0;
 }
 

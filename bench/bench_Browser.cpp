@@ -6,6 +6,7 @@
 //
 // Usage: bench_Browser BIG_DIR PICTURES SMALL_DIR SMALL_PICTURES
 
+#include "LoopGapMeter.h"
 #include "browser/PictureBrowser.h"
 #include "browser/PictureList.h"
 
@@ -18,8 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr qint64 TickMs = 5;
 
 // Runs the event loop until `done` holds; false after `timeoutMs`.
 template<typename Condition>
@@ -57,32 +56,18 @@ int main(int argc, char* argv[])
     browser.show();
     QCoreApplication::processEvents();
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 blockedMax = 0;
-    qint64 blockedAt = 0;
-    QTimer ticker;
-    ticker.setInterval(static_cast<int>(TickMs));
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (now - lastTick - TickMs > blockedMax) {
-            blockedMax = now - lastTick - TickMs;
-            blockedAt = now;
-        }
-        lastTick = now;
-    });
+    LoopGapMeter gaps;
     bool listed = false;
     QObject::connect(&browser, &PictureBrowser::listed, [&] { listed = true; });
 
-    clock.start();
-    ticker.start();
+    gaps.start();
     browser.showFolder(big);
     if (!runUntil([&] { return browser.pictureList()->count() == pictures || listed; }, 600000))
         return 1;
-    const qint64 listedMs = clock.elapsed();
+    const qint64 listedMs = gaps.elapsed();
     if (!runUntil([&] { return listed; }, 600000))
         return 1;
-    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    const double seconds = static_cast<double>(gaps.elapsed()) / 1000.0;
     if (browser.pictureCount() != pictures) {
         std::fprintf(stderr, "%d pictures listed instead of %d\n", browser.pictureCount(), pictures);
         return 1;
@@ -92,19 +77,19 @@ int main(int argc, char* argv[])
     listed = false;
     browser.showFolder(big);
     runUntil([] { return false; }, static_cast<int>(seconds * 500));
-    const qint64 switchStart = clock.elapsed();
+    const qint64 switchStart = gaps.elapsed();
     browser.showFolder(small);
     if (!runUntil([&] { return listed; }, 600000))
         return 1;
-    const qint64 switchMs = clock.elapsed() - switchStart;
+    const qint64 switchMs = gaps.elapsed() - switchStart;
     std::fprintf(stderr, "longest block ended at %lld ms; first listing ended at %.0f ms, switch at %lld ms\n",
-                 static_cast<long long>(blockedAt), seconds * 1000, static_cast<long long>(switchStart));
+                 static_cast<long long>(gaps.blockedAt()), seconds * 1000, static_cast<long long>(switchStart));
     // Nothing of the old folder arrives afterwards.
     runUntil([] { return false; }, 1000);
-    ticker.stop();
+    gaps.stop();
     const bool stopped = browser.pictureList()->count() == smallPictures;
     std::printf("listed_ms=%lld seconds=%.2f switch_ms=%lld old_work_stopped=%s blocked_ms_max=%lld\n",
                 static_cast<long long>(listedMs), seconds, static_cast<long long>(switchMs),
-                stopped ? "yes" : "no", static_cast<long long>(blockedMax));
+                stopped ? "yes" : "no", static_cast<long long>(gaps.blockedMax()));
     return stopped ? 0 : 1;
 }

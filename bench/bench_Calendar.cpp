@@ -6,6 +6,8 @@
 //
 // Usage: bench_Calendar screenshots APPDIR OUT
 
+#include "BenchPictures.h"
+#include "BenchWindow.h"
 #include "catalogue/PriceList.h"
 #include "editors/CalendarEditor.h"
 #include "editors/ProductsPage.h"
@@ -14,60 +16,20 @@
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "shell/MainWindow.h"
-#include "uikit/Page.h"
-#include "uikit/PageControl.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QMenu>
-#include <QPainter>
 
 #include <cstdio>
 
 namespace {
 
-// A picture with an arrow pointing up and a frame, so that turning and
-// cutting show.
-QString drawPicture(const QString& path, QSize size, QColor sky, QColor ground)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, size.width(), size.height() * 2 / 3, sky);
-    painter.fillRect(0, size.height() * 2 / 3, size.width(), size.height() / 3 + 1, ground);
-    painter.setPen(QPen(Qt::white, std::min(size.width(), size.height()) / 40));
-    painter.drawRect(image.rect().adjusted(10, 10, -10, -10));
-    painter.setBrush(Qt::yellow);
-    const int cx = size.width() / 2;
-    const int h = size.height();
-    painter.drawPolygon(QPolygon({QPoint(cx, h / 8), QPoint(cx - h / 6, h / 2), QPoint(cx + h / 6, h / 2)}));
-    painter.end();
-    image.save(path, "JPEG", 90);
-    return path;
-}
-
-void waitForLoader(PictureLoader& loader)
-{
-    if (loader.pending() == 0)
-        return;
-    QEventLoop loop;
-    QObject::connect(&loader, &PictureLoader::idle, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    widget.grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
 void showPage(CalendarEditor& editor, int row)
 {
     editor.pageGrid()->setSelectedRow(row);
     editor.selectPage(row);
-    waitForLoader(editor.loader());
+    BenchPictures::waitFor(editor.loader());
     editor.selectPage(row);
     QCoreApplication::processEvents();
 }
@@ -75,22 +37,12 @@ void showPage(CalendarEditor& editor, int row)
 int screenshots(const QString& appDir, const QString& out)
 {
     QDir().mkpath(out);
-    const QString lake = drawPicture(out + QStringLiteral("/lake.jpg"), QSize(1600, 1000), QColor(0x4fc3f7),
+    const QString lake = BenchPictures::draw(out + QStringLiteral("/lake.jpg"), QSize(1600, 1000), QColor(0x4fc3f7),
                                      QColor(0x1565c0));
-    const QString tower = drawPicture(out + QStringLiteral("/tower.jpg"), QSize(1000, 1500), QColor(0xffcc80),
+    const QString tower = BenchPictures::draw(out + QStringLiteral("/tower.jpg"), QSize(1000, 1500), QColor(0xffcc80),
                                       QColor(0x6d4c41));
-    MainWindow::Startup startup;
-    startup.appDir = appDir;
-    startup.onlineProbe = [] { return false; };
-    MainWindow window(startup);
-    window.show();
-    window.findChild<QAbstractButton*>(QStringLiteral("bProducts"))->click();
-    ProductsPage* products = window.productsPage();
-    PageControl* pages = products->pages();
-    pages->setActivePage(pages->findChild<Page*>(QStringLiteral("oxpCalendar")));
-    CalendarEditor* editor = products->calendarEditor();
-    window.resize(1280, 800);
-    QCoreApplication::processEvents();
+    MainWindow window(BenchWindow::offline(appDir));
+    CalendarEditor* editor = BenchWindow::openProducts(window, QStringLiteral("oxpCalendar"))->calendarEditor();
     Calendar* calendar = editor->addCalendar(0, 0);
     if (!calendar || calendar->pageCount() < 4) {
         std::fprintf(stderr, "the catalogue has no calendar type of four pages with a design\n");
@@ -106,15 +58,15 @@ int screenshots(const QString& appDir, const QString& out)
     if (effects.size() > 1)
         effects.last()->trigger();
     showPage(*editor, 1);
-    save(window, out + QStringLiteral("/calendar-portrait.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/calendar-portrait.png"));
     showPage(*editor, 2);
-    save(window, out + QStringLiteral("/calendar-turned.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/calendar-turned.png"));
     showPage(*editor, 0);
-    save(window, out + QStringLiteral("/calendar-cover.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/calendar-cover.png"));
     window.resize(window.minimumSize());
     QCoreApplication::processEvents();
     showPage(*editor, 1);
-    save(window, out + QStringLiteral("/calendar-small.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/calendar-small.png"));
     return 0;
 }
 

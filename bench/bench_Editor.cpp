@@ -7,6 +7,9 @@
 // Usage: bench_Editor add PICTURES COUNT APPDIR
 //        bench_Editor screenshots PICTURES APPDIR OUT
 
+#include "BenchPictures.h"
+#include "BenchWindow.h"
+#include "LoopGapMeter.h"
 #include "catalogue/CatalogueLoader.h"
 #include "config/Language.h"
 #include "editors/PhotoPrintsEditor.h"
@@ -20,14 +23,9 @@
 #include "uikit/Page.h"
 #include "uikit/PageControl.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -39,15 +37,6 @@ QStringList picturesOf(const QString& dir, int count)
     for (const QString& name : QDir(dir).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         paths << QDir(dir).filePath(name);
     return paths.mid(0, count);
-}
-
-void waitForLoader(PictureLoader& loader)
-{
-    if (loader.pending() == 0)
-        return;
-    QEventLoop loop;
-    QObject::connect(&loader, &PictureLoader::idle, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 int add(const QString& dir, int count, const QString& appDir)
@@ -65,24 +54,13 @@ int add(const QString& dir, int count, const QString& appDir)
     editor.show();
     QCoreApplication::processEvents();
 
-    constexpr qint64 TickMs = 5;
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 blockedMax = 0;
-    QTimer ticker;
-    ticker.setInterval(static_cast<int>(TickMs));
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        blockedMax = std::max(blockedMax, now - lastTick - TickMs);
-        lastTick = now;
-    });
-    clock.start();
-    ticker.start();
+    LoopGapMeter gaps;
+    gaps.start();
     editor.addFiles(paths);
-    waitForLoader(editor.loader());
+    BenchPictures::waitFor(editor.loader());
     QCoreApplication::processEvents();
-    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    ticker.stop();
+    const double seconds = static_cast<double>(gaps.elapsed()) / 1000.0;
+    gaps.stop();
     if (editor.grid()->rowCount() != count) {
         std::fprintf(stderr, "%d rows instead of %d\n", editor.grid()->rowCount(), count);
         return 1;
@@ -90,60 +68,47 @@ int add(const QString& dir, int count, const QString& appDir)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("rows=%d seconds=%.2f blocked_ms_max=%lld rss_mb=%ld\n", count, seconds,
-                static_cast<long long>(blockedMax), usage.ru_maxrss / 1024);
+                static_cast<long long>(gaps.blockedMax()), usage.ru_maxrss / 1024);
     return 0;
-}
-
-void save(QWidget& widget, const QString& path)
-{
-    QCoreApplication::processEvents();
-    widget.grab().save(path);
-    std::printf("%s\n", qPrintable(path));
 }
 
 // The main window on the products page, both editors with pictures, the
 // preview window, each also at the window's smallest size.
 int screenshots(const QString& dir, const QString& appDir, const QString& out)
 {
-    MainWindow::Startup startup;
-    startup.appDir = appDir;
-    startup.onlineProbe = [] { return false; };
-    MainWindow window(startup);
-    window.show();
-    QAbstractButton* products = window.findChild<QAbstractButton*>(QStringLiteral("bProducts"));
-    products->click();
-    ProductsPage* page = window.productsPage();
+    MainWindow window(BenchWindow::offline(appDir));
+    ProductsPage* page = BenchWindow::openProducts(window, QStringLiteral("oxpPhoto"));
     PhotoPrintsEditor* photos = page->photoEditor();
     photos->addFiles(picturesOf(dir, 6));
-    waitForLoader(photos->loader());
+    BenchPictures::waitFor(photos->loader());
     photos->grid()->setSelectedRow(1);
     QDir().mkpath(out);
     window.resize(1280, 800);
-    save(window, out + QStringLiteral("/photo-prints.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/photo-prints.png"));
     window.resize(window.minimumSize());
-    save(window, out + QStringLiteral("/photo-prints-small.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/photo-prints-small.png"));
 
     PreviewWindow* preview = photos->previewWindow();
     photos->chooseSelected();
     preview->loadPreview();
     preview->refreshPreview();
     preview->show();
-    waitForLoader(photos->loader());
-    save(*preview, out + QStringLiteral("/preview.png"));
+    BenchPictures::waitFor(photos->loader());
+    BenchPictures::saveShot(*preview, out + QStringLiteral("/preview.png"));
     preview->resize(preview->minimumSizeHint());
-    save(*preview, out + QStringLiteral("/preview-small.png"));
+    BenchPictures::saveShot(*preview, out + QStringLiteral("/preview-small.png"));
     preview->hide();
 
     PageControl* pages = page->pages();
     pages->setActivePage(pages->findChild<Page*>(QStringLiteral("oxpPoster")));
     PosterEditor* posters = page->posterEditor();
     posters->addFiles(picturesOf(dir, 3));
-    waitForLoader(posters->loader());
+    BenchPictures::waitFor(posters->loader());
     QCoreApplication::processEvents();
     window.resize(1280, 800);
-    save(window, out + QStringLiteral("/posters.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/posters.png"));
     window.resize(window.minimumSize());
-    save(window, out + QStringLiteral("/posters-small.png"));
+    BenchPictures::saveShot(window, out + QStringLiteral("/posters-small.png"));
     return 0;
 }
 

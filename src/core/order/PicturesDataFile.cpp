@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ bool PicturesDataFile::writeEntry(ByteSink& sink, const Picture& picture)
     return sink.write(header.data()) && sink.copyFrom(in, size);
 }
 
-bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks)
+bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor)
 {
     ByteWriter count;
     count.writeInt32(usedCount(pictures, hooks));
@@ -54,6 +55,7 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Ho
                 return false;
         if (hooks.onProgress)
             hooks.onProgress();
+        startWriteBack(descriptor);
         if (used && !writeEntry(sink, *picture))
             return false;
     }
@@ -73,7 +75,7 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
         QCryptographicHash digest(QCryptographicHash::Md5);
         ParallelDeflate deflate;
         deflate.setOutputDigest(&digest);
-        const bool written = deflate.open(&out, 9) && writeEntries(deflate, pictures, hooks);
+        const bool written = deflate.open(&out, 9) && writeEntries(deflate, pictures, hooks, out.handle());
         if (!deflate.finish() || !written)
             return failed(file, out, deflate, failure);
         if (md5Hex)
@@ -82,12 +84,21 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
     }
     Md5Writer plain;
     plain.open(&out);
-    const bool written = writeEntries(plain, pictures, hooks);
+    const bool written = writeEntries(plain, pictures, hooks, out.handle());
     if (!plain.finish() || !written)
         return failed(file, out, plain, failure);
     if (md5Hex)
         *md5Hex = plain.hexDigest();
     return synced(file, out, failure);
+}
+
+void PicturesDataFile::startWriteBack(int descriptor)
+{
+    // Asks the kernel to start writing what is already in the file without
+    // waiting for it, so that the disk works while the next pictures are
+    // read and the final fsync waits only for the last of them. Advisory: a
+    // failure here shows again in fsync.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool PicturesDataFile::synced(const QString& file, QFile& out, AtomicFile::Failure* failure)

@@ -46,6 +46,9 @@ private:
     static bool failed(const QString& file, const QFile& out, const ByteSink& sink, AtomicFile::Failure* failure);
     // Flushes the written file to the disk; false with `failure` when it fails.
     static bool synced(const QString& file, QFile& out, AtomicFile::Failure* failure);
-    static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks);
+    // Writes the count and the used pictures; before each picture the file
+    // open as `descriptor` starts its write-back.
+    static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor);
+    static void startWriteBack(int descriptor);
     static bool writeEntry(ByteSink& sink, const Picture& picture);
 };

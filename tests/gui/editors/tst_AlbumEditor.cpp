@@ -503,7 +503,7 @@ private Q_SLOTS:
         QFETCH(int, left);
         m_editor->addAlbum(0, 0);
         ModalAnswer answer(button);
-        m_editor->deleteAlbum();
+        m_editor->deleteSelected();
         QVERIFY(answer.answered());
         QCOMPARE(m_order->albums().count(), left);
         QCOMPARE(m_editor->grid()->rowCount(), left);
@@ -516,7 +516,7 @@ private Q_SLOTS:
         album->pages(1)->placeFile(0, m_picture, 3, true, false, nullptr);
         m_order->setAlbumText(album->pages(1), 0, QStringLiteral("Nyár"), QStringLiteral("No Such Font"), true, 2,
                               0x0000ff, 5, 20);
-        m_editor->copyAlbum();
+        m_editor->copyRow();
         QCOMPARE(m_order->albums().count(), 2);
         const Album* copy = m_order->albums().items(1);
         QCOMPARE(m_editor->shownAlbum(), copy);

@@ -16,7 +16,6 @@
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
-#include "shell/MessageDialog.h"
 #include "imaging/WinColor.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
@@ -77,7 +76,7 @@ AlbumEditor::AlbumEditor(Order& order, const Language& language, QWidget* parent
     createWidgets();
     connect(m_loader, &PictureLoader::displayImageReady, this, &AlbumEditor::displayImageReady);
     m_order.albums().onChange = [this] { showTotals(); };
-    initFromPriceList();
+    initCatalogue();
 }
 
 AlbumEditor::~AlbumEditor()
@@ -290,7 +289,7 @@ void AlbumEditor::applyLanguage()
     applyTotalsLanguage();
 }
 
-void AlbumEditor::initFromPriceList()
+void AlbumEditor::initCatalogue()
 {
     m_backgrounds.clear();
     const PriceList& list = m_order.priceList();
@@ -317,7 +316,7 @@ void AlbumEditor::initFromPriceList()
     showCatalogue();
 }
 
-void AlbumEditor::loadAlbums()
+void AlbumEditor::rebuildFromOrder()
 {
     clearEditor();
     m_grid->beginUpdate();
@@ -457,11 +456,7 @@ void AlbumEditor::deleteSelected()
     Album* album = m_album;
     if (!album)
         return;
-    const int answer = MessageDialog::ask(
-        this, m_language, QStringLiteral("Lumora"),
-        text("frmAlbum", "105.012", "Are you sure to delete the selected album?"), MessageDialog::Icon::Question,
-        MessageDialog::Buttons::YesNo);
-    if (answer != MessageDialog::ResultYes)
+    if (!confirm(text("frmAlbum", "105.012", "Are you sure to delete the selected album?")))
         return;
     const int row = m_grid->findRowByObject(album);
     m_album = nullptr;

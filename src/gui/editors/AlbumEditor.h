@@ -45,11 +45,11 @@ public:
     ~AlbumEditor() override;
 
     // After start-up and a price list update: captions, texts, totals.
-    void initFromPriceList();
+    void initCatalogue() override;
     // One row per album of the order; the first is selected.
-    void loadAlbums();
+    void rebuildFromOrder() override;
     // Forgets every row, page and thumbnail (a new order).
-    void clearEditor();
+    void clearEditor() override;
     // Totals and the shown album's row.
     void showTotals() override;
 

@@ -21,7 +21,6 @@
 #include "order/Order.h"
 #include "order/Picture.h"
 #include "order/PictureLoader.h"
-#include "shell/MessageDialog.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
@@ -511,11 +510,7 @@ void CalendarEditor::deleteSelected()
     Calendar* calendar = m_calendar;
     if (!calendar)
         return;
-    const int answer = MessageDialog::ask(
-        this, m_language, QStringLiteral("Lumora"),
-        text("frmCalendar", "102.004", "Are you sure to delete the selected calendar?"),
-        MessageDialog::Icon::Question, MessageDialog::Buttons::YesNo);
-    if (answer != MessageDialog::ResultYes)
+    if (!confirm(text("frmCalendar", "102.004", "Are you sure to delete the selected calendar?")))
         return;
     m_deleteCalendarButton->setEnabled(false);
     const int row = m_grid->findRowByObject(calendar);

@@ -37,11 +37,11 @@ public:
     ~CalendarEditor() override;
 
     // After start-up and a price list update: effects, settings, texts.
-    void initCatalogue();
+    void initCatalogue() override;
     // One row per calendar of the order; the first is selected.
-    void rebuildFromOrder();
+    void rebuildFromOrder() override;
     // Forgets every row and hides the preview (a new order).
-    void clearEditor();
+    void clearEditor() override;
     // The calendars' rows and the totals of the complete calendars.
     void showTotals() override;
 

@@ -264,6 +264,13 @@ void ProductEditor::showMessage(const QString& message)
                        MessageDialog::Buttons::Ok);
 }
 
+bool ProductEditor::confirm(const QString& question)
+{
+    return MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), question, MessageDialog::Icon::Question,
+                              MessageDialog::Buttons::YesNo)
+        == MessageDialog::ResultYes;
+}
+
 QStringList ProductEditor::droppedPaths(const QMimeData* mime)
 {
     QStringList paths;

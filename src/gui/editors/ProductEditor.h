@@ -30,6 +30,13 @@ class ProductEditor : public QWidget {
 public:
     ProductEditor(Order& order, const Language& language, QWidget* parent);
 
+    // After each price list load (the order was emptied first): menus,
+    // settings, texts and totals; "new" chosen.
+    virtual void initCatalogue() = 0;
+    // The rows of the order's products (after a load).
+    virtual void rebuildFromOrder() = 0;
+    // Forgets every row (before the order is cleared).
+    virtual void clearEditor() = 0;
     // Adds the files in order with the "new" settings.
     virtual void addFiles(const QStringList& paths) = 0;
     virtual void deleteSelected() = 0;
@@ -119,6 +126,8 @@ protected:
     static QStringList refusedFiles(const QStringList& paths);
     // Shows `message` in a box and announces it.
     void showMessage(const QString& message);
+    // Asks `question`; true when answered Yes.
+    bool confirm(const QString& question);
 
     Order& m_order;
     const Language& m_language;

@@ -996,22 +996,11 @@ void AlbumEditor::typeFontSize(const QString& typed)
     forTargets(nullptr, [size](AlbumText& entry) { entry.setFontSize(size); });
 }
 
-// A landscape page takes the box's width less 30 pixels unless that makes
-// it too high; a portrait page the same with the sides exchanged.
+// A landscape (or square) page goes by the box's width first.
 void AlbumEditor::fitShownPage()
 {
-    if (!m_page)
-        return;
-    const QSize box = m_scroll->viewport()->size();
-    if (m_view->pageAspect().isLandscape()) {
-        m_view->fitToWidth(qMax(1, box.width() - 30));
-        if (box.height() - 10 < m_view->height())
-            m_view->fitToHeight(qMax(1, box.height() - 30));
-    } else {
-        m_view->fitToHeight(qMax(1, box.height() - 30));
-        if (box.width() - 10 < m_view->width())
-            m_view->fitToWidth(qMax(1, box.width() - 30));
-    }
+    if (m_page)
+        m_view->fitInto(m_scroll->viewport()->size(), m_view->pageAspect().isLandscape());
 }
 
 bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)

@@ -632,20 +632,11 @@ void CalendarEditor::buildPreview(CalendarPage* page)
         m_shown.picture = nullptr;
 }
 
+// A wide page goes by the box's width first, a square one by its height.
 void CalendarEditor::fitPreview()
 {
-    if (!m_calendar)
-        return;
-    const QSize box = m_scroll->viewport()->size();
-    if (m_view->pageAspect().height() < m_view->pageAspect().width()) {
-        m_view->fitToWidth(std::max(1, box.width() - 30));
-        if (box.height() - 10 < m_view->height())
-            m_view->fitToHeight(std::max(1, box.height() - 30));
-    } else {
-        m_view->fitToHeight(std::max(1, box.height() - 30));
-        if (box.width() - 10 < m_view->width())
-            m_view->fitToWidth(std::max(1, box.width() - 30));
-    }
+    if (m_calendar)
+        m_view->fitInto(m_scroll->viewport()->size(), m_view->pageAspect().height() < m_view->pageAspect().width());
 }
 
 QImage CalendarEditor::designImage(const CalendarDesign* design, int which)

@@ -87,6 +87,7 @@ public:
     QMenu* effectMenu() const { return m_effectMenu; }
     // How often the preview was laid out anew (its cache missed).
     int previewBuilds() const { return m_previewBuilds; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void applyLanguage() override;

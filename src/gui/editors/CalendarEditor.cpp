@@ -810,6 +810,14 @@ const CalendarSettings& CalendarEditor::settings(Choice choice) const
     return choice == Choice::All ? m_allProps : m_newProps;
 }
 
+CalendarSettings& CalendarEditor::current()
+{
+    const Choice target = choice();
+    if (target == Choice::Selected)
+        return m_selectedProps;
+    return target == Choice::All ? m_allProps : m_newProps;
+}
+
 void CalendarEditor::chooseNew()
 {
     choose(Choice::New);
@@ -860,26 +868,14 @@ void CalendarEditor::forTargets(const std::function<void(CalendarPage&)>& apply)
 void CalendarEditor::applyEffect(Effect* effect)
 {
     m_effectText->setText(effect ? effect->name : QString());
-    const Choice target = choice();
-    if (target == Choice::New)
-        m_newProps.effect = effect;
-    else if (target == Choice::Selected)
-        m_selectedProps.effect = effect;
-    else
-        m_allProps.effect = effect;
+    current().effect = effect;
     forTargets([effect](CalendarPage& page) { page.setEffect(effect); });
 }
 
 void CalendarEditor::applyCorrection(bool correction)
 {
     m_correctionCheck->setChecked(correction);
-    const Choice target = choice();
-    if (target == Choice::New)
-        m_newProps.correction = correction;
-    else if (target == Choice::Selected)
-        m_selectedProps.correction = correction;
-    else
-        m_allProps.correction = correction;
+    current().correction = correction;
     forTargets([correction](CalendarPage& page) { page.setCorrection(correction); });
 }
 

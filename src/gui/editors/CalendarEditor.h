@@ -124,6 +124,8 @@ private:
     void calendarEdited(int column, int row, const QString& value);
     void gridDropped(const QMimeData* mime, QObject* source, int row);
     void showSettings(const CalendarSettings& settings);
+    // The settings of the checked choice.
+    CalendarSettings& current();
     void forTargets(const std::function<void(CalendarPage&)>& apply);
     void refreshCalendar();
 

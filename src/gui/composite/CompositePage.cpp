@@ -445,6 +445,19 @@ void CompositePage::dropEvent(QDropEvent* event)
         Q_EMIT dropRefused(refused);
 }
 
+void CompositePage::fitInto(QSize box, bool widthFirst)
+{
+    if (widthFirst) {
+        fitToWidth(qMax(1, box.width() - 30));
+        if (box.height() - 10 < height())
+            fitToHeight(qMax(1, box.height() - 30));
+    } else {
+        fitToHeight(qMax(1, box.height() - 30));
+        if (box.width() - 10 < width())
+            fitToWidth(qMax(1, box.width() - 30));
+    }
+}
+
 QImage CompositePage::thumbnail() const
 {
     QImage square(m_thumbnailSize, m_thumbnailSize, QImage::Format_RGB32);

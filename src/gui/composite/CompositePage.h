@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPen>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -79,6 +80,10 @@ public:
     // Sizes the page to the width (height) at the page's aspect.
     void fitToWidth(int width);
     void fitToHeight(int height);
+    // Fits the page into `box` less 30 pixels: by the width first when
+    // `widthFirst` and by the height when the page is then higher than the
+    // box less 10 pixels; the same with the sides exchanged otherwise.
+    void fitInto(QSize box, bool widthFirst);
     // Sets every place's pixel rectangle (and text pixel size) again.
     void relayout();
 

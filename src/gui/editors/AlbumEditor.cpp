@@ -10,13 +10,12 @@
 #include "editors/AlbumPageView.h"
 #include "editors/NewProductDialog.h"
 #include "editors/QualityIcons.h"
+#include "editors/TotalsBar.h"
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
-#include "order/Pictures.h"
 #include "order/PictureLoader.h"
-#include "shell/MessageDialog.h"
 #include "imaging/WinColor.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
@@ -27,8 +26,6 @@
 #include <QMenu>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QGridLayout>
@@ -60,14 +57,7 @@ constexpr int ThumbnailPageWidth = 180;
 constexpr qint32 NewTextSize = 16;
 constexpr int ModeGroup = 3;
 constexpr int AlignmentGroup = 4;
-
-GradientButton* newButton(const char* name, QWidget* parent)
-{
-    auto* button = new GradientButton(QString(), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumSize(96, 26);
-    return button;
-}
+constexpr QSize ButtonSize(96, 26);
 
 GradientButton* newStepButton(const char* name, const QString& caption, QWidget* parent)
 {
@@ -80,26 +70,18 @@ GradientButton* newStepButton(const char* name, const QString& caption, QWidget*
 }
 
 AlbumEditor::AlbumEditor(Order& order, const Language& language, QWidget* parent)
-    : QWidget(parent)
-    , m_order(order)
-    , m_language(language)
-    , m_loader(new PictureLoader(order.pictures(), this))
+    : ProductEditor(order, language, parent)
 {
     setObjectName(QStringLiteral("pAlbums"));
     createWidgets();
     connect(m_loader, &PictureLoader::displayImageReady, this, &AlbumEditor::displayImageReady);
-    m_order.albums().onChange = [this] { refresh(); };
-    initFromPriceList();
+    m_order.albums().onChange = [this] { showTotals(); };
+    initCatalogue();
 }
 
 AlbumEditor::~AlbumEditor()
 {
     m_order.albums().onChange = nullptr;
-}
-
-QString AlbumEditor::text(const char* section, const char* key, const char* defaultText) const
-{
-    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
 }
 
 void AlbumEditor::createWidgets()
@@ -149,8 +131,10 @@ void AlbumEditor::createWidgets()
     m_layouts->setDragDropMode(QAbstractItemView::DragOnly);
     side->addWidget(m_layouts, 1);
     auto* pageBox = new QGridLayout;
-    m_addButton = newButton("bAdd", this);
-    m_deleteButton = newButton("bDel", this);
+    m_addButton = newButton("bAdd", QString(), this);
+    m_deleteButton = newButton("bDel", QString(), this);
+    m_addButton->setMinimumSize(ButtonSize);
+    m_deleteButton->setMinimumSize(ButtonSize);
     m_pageCountLabel = new QLabel(this);
     m_pageCountLabel->setObjectName(QStringLiteral("lAddPage"));
     m_pageCountLabel->setWordWrap(true);
@@ -189,73 +173,10 @@ void AlbumEditor::createWidgets()
 
     m_view->setObjectName(QStringLiteral("pPage"));
     m_view->installEventFilter(this);
-    m_grid = new Grid(this);
-    m_grid->setObjectName(QStringLiteral("ngAlbums"));
-    m_grid->setRowSelect(true);
-    m_grid->setMultiSelect(false);
-    m_grid->setColumnMoving(false);
-    m_grid->addColumn(Grid::Kind::Text, Id, QString(), 40);
-    m_grid->addColumn(Grid::Kind::Text, AlbumTypeColumn, QString(), 150).autoWidth = true;
-    m_grid->addColumn(Grid::Kind::ComboBox, Design, QString(), 130).editable = true;
-    m_grid->addColumn(Grid::Kind::Text, Price, QString(), 90).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_grid->addColumn(Grid::Kind::Text, Pages, QString(), 70).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    GridColumn& count = m_grid->addColumn(Grid::Kind::Number, Count, QString(), 60);
-    count.editable = true;
-    count.decimals = 0;
-    count.minimum = 1;
-    count.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_grid->addColumn(Grid::Kind::Text, SumPrice, QString(), 100).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_grid->refreshColumns();
-    GridRowColours::attachRowColouring(*m_grid);
-    m_grid->onCellFormatting = [this](int, int row, bool selected, QFont&, QColor& textColour) {
-        const Album* album = m_grid->rowObjectAs<Album>(row);
-        if (album && !album->finished())
-            textColour = Qt::red;
-        else if (selected)
-            textColour = GridRowColours::selectedTextColour();
-    };
-    connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { selectAlbum(row); });
-    connect(m_grid, &Grid::cellEdited, this, [this](int column, int row, const QString& value) {
-        if (column == m_grid->columnIndex(Design)) {
-            chooseDesign(row, value);
-            return;
-        }
-        bool ok = false;
-        const int copies = value.toInt(&ok);
-        if (Album* album = m_grid->rowObjectAs<Album>(row); album && ok && copies >= 1)
-            album->setCopies(copies);
-    });
-    connect(m_grid, &Grid::postDraw, this, &AlbumEditor::afterRowsChange);
+    createGrid();
     layout->addWidget(m_grid, 2);
+    createAlbumButtons(layout);
 
-    auto* bar = new QHBoxLayout;
-    m_newButton = newButton("bNewAlbum", this);
-    m_copyButton = newButton("bCopyAlbum", this);
-    m_deleteAlbumButton = newButton("bDelAlbum", this);
-    for (GradientButton* button : {m_newButton, m_copyButton, m_deleteAlbumButton})
-        bar->addWidget(button);
-    bar->addStretch(1);
-    m_sumLabel = new QLabel(this);
-    m_countTotal = new QLabel(this);
-    m_countTotal->setObjectName(QStringLiteral("lCount"));
-    m_valueLabel = new QLabel(this);
-    m_priceTotal = new QLabel(this);
-    m_priceTotal->setObjectName(QStringLiteral("lPrice"));
-    for (QLabel* label : {m_countTotal, m_priceTotal}) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    bar->addWidget(m_sumLabel);
-    bar->addWidget(m_countTotal);
-    bar->addSpacing(16);
-    bar->addWidget(m_valueLabel);
-    bar->addWidget(m_priceTotal);
-    layout->addLayout(bar);
-
-    connect(m_newButton, &QAbstractButton::clicked, this, &AlbumEditor::newAlbumFromDialog);
-    connect(m_copyButton, &QAbstractButton::clicked, this, &AlbumEditor::copyAlbum);
-    connect(m_deleteAlbumButton, &QAbstractButton::clicked, this, &AlbumEditor::deleteAlbum);
     connect(m_addButton, &QAbstractButton::clicked, this, &AlbumEditor::addPages);
     connect(m_deleteButton, &QAbstractButton::clicked, this, &AlbumEditor::deletePages);
     connect(m_layouts, &QListWidget::itemDoubleClicked, this, &AlbumEditor::addPages);
@@ -282,6 +203,55 @@ void AlbumEditor::createWidgets()
     m_thumbnailView->setThumbnailMaskColor(palette().color(QPalette::Base));
 }
 
+void AlbumEditor::createGrid()
+{
+    m_grid = newGrid("ngAlbums", false);
+    m_grid->addColumn(Grid::Kind::Text, Id, QString(), 40);
+    m_grid->addColumn(Grid::Kind::Text, AlbumTypeColumn, QString(), 150).autoWidth = true;
+    m_grid->addColumn(Grid::Kind::ComboBox, Design, QString(), 130).editable = true;
+    m_grid->addColumn(Grid::Kind::Text, Price, QString(), 90).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->addColumn(Grid::Kind::Text, Pages, QString(), 70).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    GridColumn& count = m_grid->addColumn(Grid::Kind::Number, Count, QString(), 60);
+    count.editable = true;
+    count.decimals = 0;
+    count.minimum = 1;
+    count.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->addColumn(Grid::Kind::Text, SumPrice, QString(), 100).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->refreshColumns();
+    GridRowColours::attachRowColouring(*m_grid);
+    markUnfinishedRows([this](int row) {
+        const Album* album = m_grid->rowObjectAs<Album>(row);
+        return album && !album->finished();
+    });
+    connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { selectAlbum(row); });
+    connect(m_grid, &Grid::cellEdited, this, [this](int column, int row, const QString& value) {
+        if (column == m_grid->columnIndex(Design)) {
+            chooseDesign(row, value);
+            return;
+        }
+        bool ok = false;
+        const int copies = value.toInt(&ok);
+        if (Album* album = m_grid->rowObjectAs<Album>(row); album && ok && copies >= 1)
+            album->setCopies(copies);
+    });
+    connect(m_grid, &Grid::postDraw, this, &AlbumEditor::afterRowsChange);
+}
+
+// New, copy and delete album, and the totals.
+void AlbumEditor::createAlbumButtons(QLayout* layout)
+{
+    createTotals();
+    m_newButton = m_totals->addButton("bNewAlbum");
+    m_copyButton = m_totals->addButton("bCopyAlbum");
+    m_deleteAlbumButton = m_totals->addButton("bDelAlbum");
+    for (GradientButton* button : {m_newButton, m_copyButton, m_deleteAlbumButton})
+        button->setMinimumSize(ButtonSize);
+    layout->addWidget(m_totals);
+    connect(m_newButton, &QAbstractButton::clicked, this, &AlbumEditor::newAlbumFromDialog);
+    connect(m_copyButton, &QAbstractButton::clicked, this, &AlbumEditor::copyRow);
+    connect(m_deleteAlbumButton, &QAbstractButton::clicked, this, &AlbumEditor::deleteSelected);
+}
+
 void AlbumEditor::applyLanguage()
 {
     m_grid->setColumnCaption(Id, QStringLiteral("ID"));
@@ -302,7 +272,6 @@ void AlbumEditor::applyLanguage()
     m_deleteButton->setText(text("buttons", "009", "Delete page"));
     m_pageCountLabel->setText(text("frmAlbum", "105.011", "Added page count"));
     m_textLabel->setText(text("frmAlbum", "105.014", "Text") + u':');
-    m_sumLabel->setText(text("standards", "001", "Sum") + u':');
     m_modeChecks[0]->setText(text("standards", "008", "new"));
     m_modeChecks[1]->setText(text("standards", "009", "selected"));
     m_modeChecks[2]->setText(text("standards", "010", "all"));
@@ -317,10 +286,10 @@ void AlbumEditor::applyLanguage()
     m_correctionCheck->setText(text("standards", "012", "autocorrection"));
     m_effectLabel->setText(text("standards", "016", "effect") + u':');
     m_clearButton->setText(text("buttons", "010", "Clear"));
-    m_valueLabel->setText(text("standards", "013", "Price") + u':');
+    applyTotalsLanguage();
 }
 
-void AlbumEditor::initFromPriceList()
+void AlbumEditor::initCatalogue()
 {
     m_backgrounds.clear();
     const PriceList& list = m_order.priceList();
@@ -344,13 +313,10 @@ void AlbumEditor::initFromPriceList()
     // The order is emptied before its price list is reloaded: no row may
     // keep an album of the old list.
     clearEditor();
-    chooseMode(Mode::New);
-    applyLanguage();
-    refresh();
-    afterRowsChange();
+    showCatalogue();
 }
 
-void AlbumEditor::loadAlbums()
+void AlbumEditor::rebuildFromOrder()
 {
     clearEditor();
     m_grid->beginUpdate();
@@ -361,7 +327,7 @@ void AlbumEditor::loadAlbums()
         m_grid->setSelectedRow(0);
         selectAlbum(0);
     }
-    refresh();
+    showTotals();
 }
 
 void AlbumEditor::clearEditor()
@@ -380,35 +346,16 @@ void AlbumEditor::clearEditor()
     afterRowsChange();
 }
 
-void AlbumEditor::refresh()
+void AlbumEditor::showTotals()
 {
     const Albums& albums = m_order.albums();
-    m_countTotal->setText(QString::number(albums.finishedCopies()) + u' ' + text("standards", "002", "pcs"));
-    m_priceTotal->setText(amountText(albums.totalPrice(), m_order.priceList().currency));
+    showSums(albums.finishedCopies(), albums.totalPrice());
     m_deleteButton->setEnabled(m_album && m_album->pageCount() > 1);
     if (m_album) {
         const int row = m_grid->findRowByObject(m_album);
         if (row >= 0)
             refreshRow(row);
     }
-}
-
-QString AlbumEditor::totalCountText() const
-{
-    return m_countTotal->text();
-}
-
-QString AlbumEditor::totalPriceText() const
-{
-    return m_priceTotal->text();
-}
-
-int AlbumEditor::appendRow(Album* album)
-{
-    const int row = m_grid->addRow();
-    m_grid->setRowObject(row, album);
-    refreshRow(row);
-    return row;
 }
 
 void AlbumEditor::refreshRow(int row)
@@ -475,7 +422,7 @@ Album* AlbumEditor::addAlbum(int typeIndex, int designIndex)
     return album;
 }
 
-void AlbumEditor::copyAlbum()
+void AlbumEditor::copyRow()
 {
     const Album* source = m_album;
     if (!source)
@@ -504,16 +451,12 @@ void AlbumEditor::copyAlbum()
     afterRowsChange();
 }
 
-void AlbumEditor::deleteAlbum()
+void AlbumEditor::deleteSelected()
 {
     Album* album = m_album;
     if (!album)
         return;
-    const int answer = MessageDialog::ask(
-        this, m_language, QStringLiteral("Lumora"),
-        text("frmAlbum", "105.012", "Are you sure to delete the selected album?"), MessageDialog::Icon::Question,
-        MessageDialog::Buttons::YesNo);
-    if (answer != MessageDialog::ResultYes)
+    if (!confirm(text("frmAlbum", "105.012", "Are you sure to delete the selected album?")))
         return;
     const int row = m_grid->findRowByObject(album);
     m_album = nullptr;
@@ -532,7 +475,7 @@ void AlbumEditor::deleteAlbum()
         m_view->setShowPageNumber(false);
     }
     afterRowsChange();
-    refresh();
+    showTotals();
 }
 
 void AlbumEditor::selectAlbum(int row)
@@ -549,7 +492,7 @@ void AlbumEditor::selectAlbum(int row)
     rebuildLayoutList();
     rebuildPageList();
     showPage(0);
-    refresh();
+    showTotals();
 }
 
 void AlbumEditor::rebuildLayoutList()
@@ -674,7 +617,7 @@ void AlbumEditor::showPage(int index)
     if (m_pages->currentRow() != index)
         m_pages->setCurrentRow(index);
     m_pages->scrollToItem(m_pages->item(index));
-    refresh();
+    showTotals();
 }
 
 void AlbumEditor::typePageCount(const QString& typed)
@@ -710,7 +653,7 @@ void AlbumEditor::addPages()
         refreshThumbnail(m_album->pageCount() - 1);
     }
     m_pages->scrollToBottom();
-    refresh();
+    showTotals();
 }
 
 void AlbumEditor::deletePages()
@@ -749,7 +692,7 @@ bool AlbumEditor::placeFiles(int index, const QStringList& files)
     AlbumPageView::showPicture(*m_view, index, *m_page->pictures(index));
     requestPictures(m_page);
     refreshThumbnail(m_album->indexOf(m_page));
-    refresh();
+    showTotals();
     return true;
 }
 
@@ -802,48 +745,34 @@ void AlbumEditor::typeText(const QString& typed)
     m_page->changed();
 }
 
-void AlbumEditor::showMessage(const QString& message)
-{
-    Q_EMIT messageShown(message);
-    MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Information,
-                       MessageDialog::Buttons::Ok);
-}
-
 void AlbumEditor::createToolBox(QWidget* box)
 {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 4, 0, 0);
     grid->setSpacing(3);
-    const char* modeNames[] = {"cbNew", "cbSelected", "cbAll"};
     const char* alignNames[] = {"cbTxtLeft", "cbTxtRight", "cbTxtCenter"};
     const char* styleNames[] = {"cbTxtBold", "cbTxtItalic", "cbTxtUnderLine"};
+    createChoices(box, ModeGroup, "cbSelected");
+    m_modeChecks[0] = m_newCheck;
+    m_modeChecks[1] = m_selectedCheck;
+    m_modeChecks[2] = newRadioBox("cbAll", box, ModeGroup);
     for (int i = 0; i < 3; ++i) {
-        m_modeChecks[i] = new GradientCheckBox(box);
-        m_modeChecks[i]->setObjectName(QString::fromLatin1(modeNames[i]));
-        m_modeChecks[i]->setControlType(GradientCheckBox::RadioButton);
-        m_modeChecks[i]->setTag(ModeGroup);
         grid->addWidget(m_modeChecks[i], 0, i);
-        connect(m_modeChecks[i], &GradientCheckBox::clicked, this, [this, i] { chooseMode(Mode(i)); });
-        m_alignChecks[i] = new GradientCheckBox(box);
-        m_alignChecks[i]->setObjectName(QString::fromLatin1(alignNames[i]));
-        m_alignChecks[i]->setControlType(GradientCheckBox::RadioButton);
-        m_alignChecks[i]->setTag(AlignmentGroup);
+        if (i > 0)
+            connect(m_modeChecks[i], &GradientCheckBox::clicked, this, [this, i] { chooseMode(Mode(i)); });
+        m_alignChecks[i] = newRadioBox(alignNames[i], box, AlignmentGroup);
         grid->addWidget(m_alignChecks[i], 3, i);
         connect(m_alignChecks[i], &GradientCheckBox::clicked, this, [this, i] { applyAlignment(i); });
-        m_styleChecks[i] = new GradientCheckBox(box);
-        m_styleChecks[i]->setObjectName(QString::fromLatin1(styleNames[i]));
+        m_styleChecks[i] = newCheckBox(styleNames[i], box);
         grid->addWidget(m_styleChecks[i], 4, i);
         connect(m_styleChecks[i], &GradientCheckBox::clicked, this,
                 [this, i] { applyStyleBit(1 << i, m_styleChecks[i]->isChecked()); });
     }
-    m_fitCheck = new GradientCheckBox(box);
-    m_fitCheck->setObjectName(QStringLiteral("cbFit"));
+    m_fitCheck = newCheckBox("cbFit", box);
     grid->addWidget(m_fitCheck, 1, 0);
     connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); });
-    m_rotatePicLeft = new GradientButton(QStringLiteral("⟲"), box);
-    m_rotatePicLeft->setObjectName(QStringLiteral("bRotPicLeft"));
-    m_rotatePicRight = new GradientButton(QStringLiteral("⟳"), box);
-    m_rotatePicRight->setObjectName(QStringLiteral("bRotPicRight"));
+    m_rotatePicLeft = newButton("bRotPicLeft", QStringLiteral("⟲"), box);
+    m_rotatePicRight = newButton("bRotPicRight", QStringLiteral("⟳"), box);
     grid->addWidget(m_rotatePicLeft, 1, 1);
     grid->addWidget(m_rotatePicRight, 1, 2);
     connect(m_rotatePicLeft, &QAbstractButton::clicked, this, [this] { rotatePictures(false); });
@@ -867,11 +796,9 @@ void AlbumEditor::createToolBox(QWidget* box)
     connect(sizeUp, &QAbstractButton::clicked, this, [this] { typeFontSize(QString::number(current().fontSize + 1)); });
     connect(sizeDown, &QAbstractButton::clicked, this,
             [this] { typeFontSize(QString::number(current().fontSize - 1)); });
-    m_turnText = new GradientButton(QStringLiteral("↻180°"), box);
-    m_turnText->setObjectName(QStringLiteral("bRotateLeft"));
+    m_turnText = newButton("bRotateLeft", QStringLiteral("↻180°"), box);
     connect(m_turnText, &QAbstractButton::clicked, this, &AlbumEditor::turnTexts);
-    m_correctionCheck = new GradientCheckBox(box);
-    m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
+    m_correctionCheck = newCheckBox("cbCorrection", box);
     grid->addWidget(m_correctionCheck, 7, 0, 1, 3);
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
             [this] { applyCorrection(m_correctionCheck->isChecked()); });
@@ -880,16 +807,14 @@ void AlbumEditor::createToolBox(QWidget* box)
     grid->addWidget(m_effectLabel, 9, 0, 1, 3);
     m_effectText = new FramedText(box);
     m_effectText->setObjectName(QStringLiteral("stEffect"));
-    m_effectButton = new GradientButton(QStringLiteral("▼"), box);
-    m_effectButton->setObjectName(QStringLiteral("bEffect"));
+    m_effectButton = newButton("bEffect", QStringLiteral("▼"), box);
     m_effectMenu = new QMenu(this);
     m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
     grid->addWidget(m_effectText, 10, 0, 1, 2);
     grid->addWidget(m_effectButton, 10, 2);
     connect(m_effectButton, &QAbstractButton::clicked, this,
             [this] { m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0))); });
-    m_colourButton = new GradientButton(box);
-    m_colourButton->setObjectName(QStringLiteral("bColor"));
+    m_colourButton = newButton("bColor", QString(), box);
     grid->addWidget(m_colourButton, 5, 1);
     grid->addWidget(m_turnText, 5, 2);
     connect(m_colourButton, &QAbstractButton::clicked, this, [this] {
@@ -898,18 +823,11 @@ void AlbumEditor::createToolBox(QWidget* box)
         if (chosen.isValid())
             applyColour(static_cast<qint32>(WinColor::fromColor(chosen)));
     });
-    m_addPictureButton = new GradientButton(box);
-    m_addPictureButton->setObjectName(QStringLiteral("bAddPicture"));
-    m_clearButton = new GradientButton(box);
-    m_clearButton->setObjectName(QStringLiteral("bClear"));
+    m_addPictureButton = newButton("bAddPicture", QString(), box);
+    m_clearButton = newButton("bClear", QString(), box);
     grid->addWidget(m_addPictureButton, 6, 0, 1, 2);
     grid->addWidget(m_clearButton, 6, 2);
-    connect(m_addPictureButton, &QAbstractButton::clicked, this, [this] {
-        const QStringList chosen = openDialog
-            ? openDialog()
-            : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
-        addPictures(chosen);
-    });
+    connect(m_addPictureButton, &QAbstractButton::clicked, this, &AlbumEditor::addFromDialog);
     connect(m_clearButton, &QAbstractButton::clicked, this, &AlbumEditor::clearPlaces);
 }
 
@@ -937,6 +855,11 @@ AlbumSettings& AlbumEditor::current()
 const AlbumSettings& AlbumEditor::settings(Mode mode) const
 {
     return m_settings[int(mode)];
+}
+
+void AlbumEditor::chooseNew()
+{
+    chooseMode(Mode::New);
 }
 
 void AlbumEditor::chooseMode(Mode mode)
@@ -1073,22 +996,11 @@ void AlbumEditor::typeFontSize(const QString& typed)
     forTargets(nullptr, [size](AlbumText& entry) { entry.setFontSize(size); });
 }
 
-// A landscape page takes the box's width less 30 pixels unless that makes
-// it too high; a portrait page the same with the sides exchanged.
+// A landscape (or square) page goes by the box's width first.
 void AlbumEditor::fitShownPage()
 {
-    if (!m_page)
-        return;
-    const QSize box = m_scroll->viewport()->size();
-    if (m_view->pageAspect().isLandscape()) {
-        m_view->fitToWidth(qMax(1, box.width() - 30));
-        if (box.height() - 10 < m_view->height())
-            m_view->fitToHeight(qMax(1, box.height() - 30));
-    } else {
-        m_view->fitToHeight(qMax(1, box.height() - 30));
-        if (box.width() - 10 < m_view->width())
-            m_view->fitToWidth(qMax(1, box.width() - 30));
-    }
+    if (m_page)
+        m_view->fitInto(m_scroll->viewport()->size(), m_view->pageAspect().isLandscape());
 }
 
 bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
@@ -1109,7 +1021,7 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (!layout && !page)
-            return QWidget::eventFilter(watched, event);
+            return ProductEditor::eventFilter(watched, event);
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
         if (type == QEvent::Drop) {
@@ -1122,7 +1034,7 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return ProductEditor::eventFilter(watched, event);
 }
 
 // Picture files over a page thumbnail: accepted there, dropped into that
@@ -1150,11 +1062,7 @@ bool AlbumEditor::placeOnPage(int pageIndex, const QStringList& files)
     AlbumPage* page = m_album ? m_album->pages(pageIndex) : nullptr;
     if (!page || files.isEmpty())
         return false;
-    QStringList refused;
-    for (const QString& file : files) {
-        if (!QFileInfo(file).isFile() || !Pictures::isSupportedPicture(file))
-            refused << file;
-    }
+    const QStringList refused = refusedFiles(files);
     if (!refused.isEmpty()) {
         refuseFiles(refused);
         return false;
@@ -1168,7 +1076,7 @@ bool AlbumEditor::placeOnPage(int pageIndex, const QStringList& files)
         AlbumPageView::showPicture(*m_view, slot, *page->pictures(slot));
     requestPictures(page);
     refreshThumbnail(pageIndex);
-    refresh();
+    showTotals();
     return true;
 }
 
@@ -1212,11 +1120,7 @@ int AlbumEditor::addPictures(const QStringList& chosen)
 {
     if (!m_album || !m_page)
         return 0;
-    QStringList files;
-    for (const QString& file : chosen) {
-        if (Pictures::isSupportedPicture(file))
-            files << file;
-    }
+    const QStringList files = supportedPictures(chosen);
     int placed = 0;
     if (m_view->pageSelected()) {
         for (int i = 0; i < m_page->pictureCount() && placed < files.size(); ++i)
@@ -1253,8 +1157,13 @@ int AlbumEditor::addPictures(const QStringList& chosen)
         AlbumPageView::showPicture(*m_view, i, *m_page->pictures(i));
     requestPictures(m_page);
     refreshThumbnail(m_album->indexOf(m_page));
-    refresh();
+    showTotals();
     return placed;
+}
+
+void AlbumEditor::addFiles(const QStringList& paths)
+{
+    addPictures(paths);
 }
 
 void AlbumEditor::clearPlaces()

@@ -2,11 +2,11 @@
 
 #include "composite/FontList.h"
 #include "editors/AlbumSettings.h"
+#include "editors/ProductEditor.h"
 
 #include <QHash>
 #include <QImage>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,18 +15,12 @@ class AlbumDesign;
 class AlbumPage;
 class AlbumPicture;
 class AlbumText;
-class GradientCheckBox;
 class QComboBox;
+class QLayout;
 class QDropEvent;
-class QMenu;
 class FramedText;
 class CompositePage;
-class GradientButton;
-class Grid;
-class Language;
-class Order;
 class Picture;
-class PictureLoader;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,7 +33,7 @@ class QScrollArea;
 // added per click up to the type's largest page count and deleted down to
 // its least. Pictures decode on the loader's threads; a page shows each
 // picture as its display image arrives. Interface thread only.
-class AlbumEditor : public QWidget {
+class AlbumEditor : public ProductEditor {
     Q_OBJECT
 
 public:
@@ -51,20 +45,20 @@ public:
     ~AlbumEditor() override;
 
     // After start-up and a price list update: captions, texts, totals.
-    void initFromPriceList();
+    void initCatalogue() override;
     // One row per album of the order; the first is selected.
-    void loadAlbums();
+    void rebuildFromOrder() override;
     // Forgets every row, page and thumbnail (a new order).
-    void clearEditor();
+    void clearEditor() override;
     // Totals and the shown album's row.
-    void refresh();
+    void showTotals() override;
 
     // An album of the type and design (indexes as the new album dialog
     // gives them), 1 copy, the type's least pages of its first layout.
     Album* addAlbum(int typeIndex, int designIndex);
-    void copyAlbum();
+    void copyRow() override;
     // Asks first; Yes removes the selected album.
-    void deleteAlbum();
+    void deleteSelected() override;
     void selectAlbum(int row);
     void showPage(int index);
     // The selected layout (the first without one) as many times as the
@@ -84,6 +78,7 @@ public:
     bool placeOnPage(int pageIndex, const QStringList& files);
 
     void chooseMode(Mode mode);
+    void chooseNew() override;
     Mode mode() const { return m_mode; }
     const AlbumSettings& settings(Mode mode) const;
     void applyFit(bool fit);
@@ -116,40 +111,32 @@ public:
     // empty places of every page in order; else the selected places.
     // Surplus files are left out. Returns how many were placed.
     int addPictures(const QStringList& files);
+    // The add-picture rule for the files of the open dialog.
+    void addFiles(const QStringList& paths) override;
     // Clears the pictures and texts of the places the mode acts on.
     void clearPlaces();
     // The colour chooser of bColor; tests replace it.
     std::function<QColor(const QColor& initial)> colourDialog;
-    // The chooser of bAddPicture; tests replace it.
-    std::function<QStringList()> openDialog;
 
     Album* shownAlbum() const { return m_album; }
     AlbumPage* shownPage() const { return m_page; }
     CompositePage* compositePage() const { return m_view; }
-    Grid* grid() const { return m_grid; }
     QListWidget* pageList() const { return m_pages; }
     QListWidget* layoutList() const { return m_layouts; }
-    PictureLoader& loader() const { return *m_loader; }
     int pagesPerClick() const { return m_pagesPerClick; }
-    QString totalCountText() const;
-    QString totalPriceText() const;
     // Opens the new album dialog; tests answer it.
     void newAlbumFromDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-Q_SIGNALS:
-    // A message the user was shown (for the window's status, and tests).
-    void messageShown(const QString& text);
+    void applyLanguage() override;
+    void refreshRow(int row) override;
+    void afterRowsChange() override;
 
 private:
-    QString text(const char* section, const char* key, const char* defaultText) const;
     void createWidgets();
-    void applyLanguage();
-    int appendRow(Album* album);
-    void refreshRow(int row);
-    void afterRowsChange();
+    void createGrid();
+    void createAlbumButtons(QLayout* layout);
     void rebuildPageList();
     void rebuildLayoutList();
     void refreshThumbnail(int index);
@@ -158,7 +145,6 @@ private:
     QImage designBackground(const AlbumDesign* design);
     void requestPictures(AlbumPage* page);
     void displayImageReady(Picture* picture);
-    void showMessage(const QString& message);
     void refuseFiles(const QStringList& files);
     void selectedText(int index);
     void selectedPicture(int index);
@@ -174,9 +160,6 @@ private:
     QString familyOf(const QString& fontName) const;
     void enableStyles(const QString& fontName);
 
-    Order& m_order;
-    const Language& m_language;
-    PictureLoader* m_loader;
     Album* m_album = nullptr;
     AlbumPage* m_page = nullptr;
     int m_pagesPerClick = 1;
@@ -185,23 +168,21 @@ private:
     FontList m_fonts;
     QHash<const AlbumDesign*, QImage> m_backgrounds;
 
-    Grid* m_grid = nullptr;
     QListWidget* m_pages = nullptr;
     QListWidget* m_layouts = nullptr;
     QScrollArea* m_scroll = nullptr;
     CompositePage* m_view = nullptr;
     CompositePage* m_thumbnailView = nullptr;
+    // The footer's new and delete buttons; add and delete act on pages.
     GradientButton* m_newButton = nullptr;
-    GradientButton* m_copyButton = nullptr;
     GradientButton* m_deleteAlbumButton = nullptr;
-    GradientButton* m_addButton = nullptr;
-    GradientButton* m_deleteButton = nullptr;
     QLineEdit* m_pageCount = nullptr;
     GradientButton* m_pageCountUp = nullptr;
     GradientButton* m_pageCountDown = nullptr;
     QLabel* m_pageCountLabel = nullptr;
     QLabel* m_textLabel = nullptr;
     QLineEdit* m_text = nullptr;
+    // New, selected, whole page.
     GradientCheckBox* m_modeChecks[3] = {};
     GradientCheckBox* m_fitCheck = nullptr;
     GradientCheckBox* m_alignChecks[3] = {};
@@ -219,8 +200,4 @@ private:
     GradientButton* m_clearButton = nullptr;
     QComboBox* m_fontBox = nullptr;
     QLineEdit* m_fontSize = nullptr;
-    QLabel* m_sumLabel = nullptr;
-    QLabel* m_countTotal = nullptr;
-    QLabel* m_valueLabel = nullptr;
-    QLabel* m_priceTotal = nullptr;
 };

@@ -10,8 +10,7 @@
 #include "composite/PagePlace.h"
 #include "config/Language.h"
 #include "editors/NewProductDialog.h"
-#include "editors/PhotoPrintsEditor.h"
-#include "editors/QualityIcons.h"
+#include "editors/TotalsBar.h"
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
 #include "grid/GridRowColours.h"
@@ -22,16 +21,12 @@
 #include "order/Order.h"
 #include "order/Picture.h"
 #include "order/PictureLoader.h"
-#include "order/Pictures.h"
-#include "shell/MessageDialog.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -70,20 +65,10 @@ int nearest(double value)
     return static_cast<int>(roundHalfEven(value));
 }
 
-GradientButton* newButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new GradientButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }
 
 CalendarEditor::CalendarEditor(Order& order, const Language& language, QWidget* parent)
-    : QWidget(parent)
-    , m_order(order)
-    , m_language(language)
-    , m_loader(new PictureLoader(order.pictures(), this))
+    : ProductEditor(order, language, parent)
 {
     setObjectName(QStringLiteral("pCalendars"));
     createWidgets();
@@ -97,18 +82,13 @@ CalendarEditor::~CalendarEditor()
     m_order.calendars().onChange = nullptr;
 }
 
-QString CalendarEditor::text(const char* section, const char* key, const char* defaultText) const
-{
-    return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(defaultText));
-}
-
 void CalendarEditor::createWidgets()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     auto* top = new QHBoxLayout;
     createCalendarGrid();
-    top->addWidget(m_calendars, 1);
+    top->addWidget(m_grid, 1);
     auto* calendarButtons = new QVBoxLayout;
     m_newButton = newButton("bNewCalendar", QString(), this);
     m_copyButton = newButton("bCopyCalendar", QString(), this);
@@ -130,31 +110,10 @@ void CalendarEditor::createWidgets()
     auto* left = new QVBoxLayout;
     createPageGrid();
     left->addWidget(m_pages, 1);
-    auto* buttons = new QHBoxLayout;
-    m_addButton = newButton("bAdd", QString(), this);
-    m_deleteButton = newButton("bDel", QString(), this);
-    for (GradientButton* button : {m_addButton, m_deleteButton}) {
-        button->setMinimumSize(90, 26);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    m_sumLabel = new QLabel(this);
-    m_countTotal = new QLabel(this);
-    m_countTotal->setObjectName(QStringLiteral("lCount"));
-    m_valueLabel = new QLabel(this);
-    m_priceTotal = new QLabel(this);
-    m_priceTotal->setObjectName(QStringLiteral("lPrice"));
-    for (QLabel* label : {m_countTotal, m_priceTotal}) {
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-    }
-    buttons->addWidget(m_sumLabel);
-    buttons->addWidget(m_countTotal);
-    buttons->addSpacing(16);
-    buttons->addWidget(m_valueLabel);
-    buttons->addWidget(m_priceTotal);
-    left->addLayout(buttons);
+    createTotals();
+    m_addButton = m_totals->addButton("bAdd");
+    m_deleteButton = m_totals->addButton("bDel");
+    left->addWidget(m_totals);
     bottom->addLayout(left, 2);
 
     m_scroll = new QScrollArea(this);
@@ -173,8 +132,8 @@ void CalendarEditor::createWidgets()
     layout->addLayout(bottom, 3);
 
     connect(m_newButton, &QAbstractButton::clicked, this, &CalendarEditor::newCalendarFromDialog);
-    connect(m_copyButton, &QAbstractButton::clicked, this, &CalendarEditor::copyCalendar);
-    connect(m_deleteCalendarButton, &QAbstractButton::clicked, this, &CalendarEditor::deleteCalendar);
+    connect(m_copyButton, &QAbstractButton::clicked, this, &CalendarEditor::copyRow);
+    connect(m_deleteCalendarButton, &QAbstractButton::clicked, this, &CalendarEditor::deleteSelected);
     connect(m_addButton, &QAbstractButton::clicked, this, &CalendarEditor::addFromDialog);
     connect(m_deleteButton, &QAbstractButton::clicked, this, &CalendarEditor::removePictures);
     connect(m_view, &CompositePage::picturesDropped, this,
@@ -189,25 +148,23 @@ void CalendarEditor::createToolBar(QWidget* bar)
 {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 2, 0, 2);
-    const char* choiceNames[] = {"cbNew", "cbSelected", "cbAll"};
+    createChoices(bar, ChoiceGroup, "cbSelected");
+    m_choices[0] = m_newCheck;
+    m_choices[1] = m_selectedCheck;
+    m_choices[2] = newRadioBox("cbAll", bar, ChoiceGroup);
     for (int i = 0; i < 3; ++i) {
-        m_choices[i] = new GradientCheckBox(bar);
-        m_choices[i]->setObjectName(QString::fromLatin1(choiceNames[i]));
-        m_choices[i]->setControlType(GradientCheckBox::RadioButton);
-        m_choices[i]->setTag(ChoiceGroup);
         row->addWidget(m_choices[i]);
-        connect(m_choices[i], &GradientCheckBox::clicked, this, [this, i] { choose(Choice(i)); });
+        if (i > 0)
+            connect(m_choices[i], &GradientCheckBox::clicked, this, [this, i] { choose(Choice(i)); });
     }
     row->addSpacing(8);
-    m_correctionCheck = new GradientCheckBox(bar);
-    m_correctionCheck->setObjectName(QStringLiteral("cbCorrection"));
+    m_correctionCheck = newCheckBox("cbCorrection", bar);
     row->addWidget(m_correctionCheck);
     m_effectLabel = new QLabel(bar);
     row->addWidget(m_effectLabel);
     m_effectText = new FramedText(bar);
     m_effectText->setObjectName(QStringLiteral("stEffect"));
     m_effectText->setMinimumWidth(89);
-    m_effectText->installEventFilter(this);
     row->addWidget(m_effectText);
     m_effectButton = newButton("bEffect", QStringLiteral("▼"), bar);
     row->addWidget(m_effectButton);
@@ -224,8 +181,7 @@ void CalendarEditor::createToolBar(QWidget* bar)
     m_effectMenu = new QMenu(this);
     m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
     m_effectMenu->setMinimumWidth(89);
-    connect(m_effectButton, &QAbstractButton::clicked, this,
-            [this] { m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0))); });
+    attachMenu(m_effectMenu, m_effectText, m_effectButton);
     // A check box announces its click before it toggles.
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
             [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
@@ -239,56 +195,43 @@ void CalendarEditor::createToolBar(QWidget* bar)
 
 void CalendarEditor::createCalendarGrid()
 {
-    m_calendars = new Grid(this);
-    m_calendars->setObjectName(QStringLiteral("ngCalendars"));
-    m_calendars->setRowSelect(true);
-    m_calendars->setMultiSelect(false);
-    m_calendars->setColumnMoving(false);
-    m_calendars->addColumn(Grid::Kind::Increment, Number, QString(), 30);
-    m_calendars->addColumn(Grid::Kind::Text, CalType, QString(), 150).autoWidth = true;
-    GridColumn& design = m_calendars->addColumn(Grid::Kind::ComboBox, Design, QString(), 130);
+    m_grid = newGrid("ngCalendars", false);
+    m_grid->addColumn(Grid::Kind::Increment, Number, QString(), 30);
+    m_grid->addColumn(Grid::Kind::Text, CalType, QString(), 150).autoWidth = true;
+    GridColumn& design = m_grid->addColumn(Grid::Kind::ComboBox, Design, QString(), 130);
     design.editable = true;
     design.acceptsInput = false;
-    m_calendars->addColumn(Grid::Kind::Text, Price, QString(), 90).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    GridColumn& count = m_calendars->addColumn(Grid::Kind::Number, Count, QString(), 70);
+    m_grid->addColumn(Grid::Kind::Text, Price, QString(), 90).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    GridColumn& count = m_grid->addColumn(Grid::Kind::Number, Count, QString(), 70);
     count.editable = true;
     count.decimals = 0;
     count.minimum = 1;
     count.maximum = MaximumCopies;
     count.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_calendars->addColumn(Grid::Kind::Text, Sum, QString(), 100).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    m_calendars->refreshColumns();
-    GridRowColours::attachRowColouring(*m_calendars);
-    m_calendars->onCellFormatting = [this](int, int row, bool selected, QFont&, QColor& textColour) {
-        const Calendar* calendar = m_calendars->rowObjectAs<Calendar>(row);
-        if (calendar && !calendar->finished())
-            textColour = Qt::red;
-        else if (selected)
-            textColour = GridRowColours::selectedTextColour();
-    };
-    m_calendars->onEditAccept = [this](int column, int, QString& value) {
-        if (column == m_calendars->columnIndex(Design))
-            return m_calendars->findColumn(Design)->items.contains(value);
+    m_grid->addColumn(Grid::Kind::Text, Sum, QString(), 100).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_grid->refreshColumns();
+    GridRowColours::attachRowColouring(*m_grid);
+    markUnfinishedRows([this](int row) {
+        const Calendar* calendar = m_grid->rowObjectAs<Calendar>(row);
+        return calendar && !calendar->finished();
+    });
+    m_grid->onEditAccept = [this](int column, int, QString& value) {
+        if (column == m_grid->columnIndex(Design))
+            return m_grid->findColumn(Design)->items.contains(value);
         bool whole = false;
         const int copies = value.trimmed().toInt(&whole);
         return whole && copies >= 1 && copies <= MaximumCopies;
     };
-    connect(m_calendars, &Grid::cellSelected, this, [this](int, int row) { selectCalendar(row); });
-    connect(m_calendars, &Grid::cellEdited, this, &CalendarEditor::calendarEdited);
-    connect(m_calendars, &Grid::postDraw, this, &CalendarEditor::afterCalendarRows);
+    connect(m_grid, &Grid::cellSelected, this, [this](int, int row) { selectCalendar(row); });
+    connect(m_grid, &Grid::cellEdited, this, &CalendarEditor::calendarEdited);
+    connect(m_grid, &Grid::postDraw, this, &CalendarEditor::afterRowsChange);
 }
 
 void CalendarEditor::createPageGrid()
 {
-    m_pages = new Grid(this);
-    m_pages->setObjectName(QStringLiteral("ngCalendarPages"));
-    m_pages->setRowSelect(true);
-    m_pages->setMultiSelect(true);
-    m_pages->setColumnMoving(false);
+    m_pages = newGrid("ngCalendarPages", true);
     m_pages->setRowDragging(true);
-    GridColumn& qual = m_pages->addColumn(Grid::Kind::Image, Qual, QString(), 20);
-    qual.images = QualityIcons::faces();
-    qual.alignment = Qt::AlignCenter;
+    addQualityColumn(*m_pages);
     m_pages->addColumn(Grid::Kind::Text, Month, QString(), 80);
     m_pages->addColumn(Grid::Kind::Text, FileName, QString(), 120).autoWidth = true;
     m_pages->addColumn(Grid::Kind::Text, Res, QString(), 84);
@@ -316,7 +259,7 @@ void CalendarEditor::createPageGrid()
             const CalendarPage* page = rows.isEmpty() ? nullptr : m_calendar->pages(rows.first());
             return page && page->picture();
         }
-        return !PhotoPrintsEditor::droppedPaths(mime).isEmpty();
+        return !droppedPaths(mime).isEmpty();
     };
     connect(m_pages, &Grid::dropped, this,
             [this](const QMimeData* mime, QObject* source, int, int row) { gridDropped(mime, source, row); });
@@ -335,20 +278,20 @@ void CalendarEditor::applyLanguage()
     m_newButton->setText(text("frmCalendar", "102.001", "New calendar"));
     m_copyButton->setText(text("frmCalendar", "102.002", "Copy calendar"));
     m_deleteCalendarButton->setText(text("frmCalendar", "102.003", "Delete calendar"));
-    m_calendars->setColumnCaption(Number, QString());
-    m_calendars->setColumnCaption(CalType, text("grids", "014", "Calendar type"));
-    m_calendars->setColumnCaption(Design, text("grids", "015", "Design"));
-    m_calendars->setColumnCaption(Price, text("grids", "009", "Price"));
-    m_calendars->setColumnCaption(Count, text("grids", "021", "Count"));
-    m_calendars->setColumnCaption(Sum, text("standards", "001", "Sum price"));
-    m_calendars->findColumn(Count)->textAfter = u' ' + text("standards", "002", "pcs");
+    m_grid->setColumnCaption(Number, QString());
+    m_grid->setColumnCaption(CalType, text("grids", "014", "Calendar type"));
+    m_grid->setColumnCaption(Design, text("grids", "015", "Design"));
+    m_grid->setColumnCaption(Price, text("grids", "009", "Price"));
+    m_grid->setColumnCaption(Count, text("grids", "021", "Count"));
+    m_grid->setColumnCaption(Sum, text("standards", "001", "Sum price"));
+    m_grid->findColumn(Count)->textAfter = u' ' + text("standards", "002", "pcs");
     m_pages->setColumnCaption(Month, text("grids", "016", "Page name"));
     m_pages->setColumnCaption(FileName, text("grids", "002", "File"));
     m_pages->setColumnCaption(Res, text("grids", "003", "Resolution"));
     m_pages->setColumnCaption(Rotation, text("grids", "017", "Rotation"));
     m_pages->setColumnCaption(Extra, text("grids", "005", "Effect"));
     m_pages->setColumnCaption(Korr, text("grids", "007", "Correction"));
-    for (Grid* grid : {m_calendars, m_pages}) {
+    for (Grid* grid : {m_grid, m_pages}) {
         grid->widenToCaptions();
         grid->refreshColumns();
     }
@@ -359,8 +302,7 @@ void CalendarEditor::applyLanguage()
     m_effectLabel->setText(text("standards", "016", "effect") + u':');
     m_addButton->setText(text("buttons", "001", "Add"));
     m_deleteButton->setText(text("buttons", "002", "Delete"));
-    m_valueLabel->setText(text("standards", "013", "Price") + u':');
-    m_sumLabel->setText(text("standards", "001", "Sum") + u':');
+    applyTotalsLanguage();
 }
 
 // --- catalogue, rows and totals ------------------------------------------------
@@ -372,34 +314,25 @@ void CalendarEditor::initCatalogue()
     // keep a calendar of the old list, no cached image an old design.
     clearEditor();
     m_designImages.clear();
-    m_effectMenu->clear();
-    QStringList effectNames;
-    for (const auto& effect : list.effects) {
-        Effect* entry = effect.get();
-        m_effectMenu->addAction(entry->name, this, [this, entry] { applyEffect(entry); });
-        effectNames << entry->name;
-    }
-    m_pages->findColumn(Extra)->items = effectNames;
+    m_pages->findColumn(Extra)->items
+        = fillMenu(m_effectMenu, list.effects, [this](Effect* effect) { applyEffect(effect); });
     Effect* first = list.effects.empty() ? nullptr : list.effects.front().get();
     m_newProps = CalendarSettings {true, first};
     m_allProps = CalendarSettings {true, first};
-    choose(Choice::New);
-    applyLanguage();
-    showTotals();
-    afterCalendarRows();
+    showCatalogue();
 }
 
 void CalendarEditor::rebuildFromOrder()
 {
     clearEditor();
     const Calendars& calendars = m_order.calendars();
-    m_calendars->beginUpdate();
+    m_grid->beginUpdate();
     for (int i = 0; i < calendars.count(); ++i)
         appendRow(calendars.items(i));
-    m_calendars->endUpdate();
-    if (m_calendars->rowCount() > 0)
+    m_grid->endUpdate();
+    if (m_grid->rowCount() > 0)
         selectRow(0);
-    afterCalendarRows();
+    afterRowsChange();
     showTotals();
 }
 
@@ -411,28 +344,17 @@ void CalendarEditor::clearEditor()
     m_view->clearPlaces();
     m_view->setBackgroundImage(QImage());
     m_pages->clearRows();
-    m_calendars->clearRows();
-    afterCalendarRows();
+    m_grid->clearRows();
+    afterRowsChange();
 }
 
 void CalendarEditor::showTotals()
 {
     const Calendars& calendars = m_order.calendars();
-    for (int row = 0; row < m_calendars->rowCount(); ++row)
-        refreshCalendarRow(row);
-    m_calendars->update();
-    m_countTotal->setText(QString::number(calendars.finishedCopies()) + u' ' + text("standards", "002", "pcs"));
-    m_priceTotal->setText(amountText(calendars.totalPrice(), m_order.priceList().currency));
-}
-
-QString CalendarEditor::totalCountText() const
-{
-    return m_countTotal->text();
-}
-
-QString CalendarEditor::totalPriceText() const
-{
-    return m_priceTotal->text();
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        refreshRow(row);
+    m_grid->update();
+    showSums(calendars.finishedCopies(), calendars.totalPrice());
 }
 
 QWidget* CalendarEditor::previewBox() const
@@ -440,25 +362,17 @@ QWidget* CalendarEditor::previewBox() const
     return m_scroll;
 }
 
-int CalendarEditor::appendRow(Calendar* calendar)
+void CalendarEditor::refreshRow(int row)
 {
-    const int row = m_calendars->addRow();
-    m_calendars->setRowObject(row, calendar);
-    refreshCalendarRow(row);
-    return row;
-}
-
-void CalendarEditor::refreshCalendarRow(int row)
-{
-    const Calendar* calendar = m_calendars->rowObjectAs<Calendar>(row);
+    const Calendar* calendar = m_grid->rowObjectAs<Calendar>(row);
     if (!calendar || !calendar->calendarType())
         return;
     const QString& currency = m_order.priceList().currency;
-    m_calendars->setCellText(CalType, row, calendar->calendarType()->name);
-    m_calendars->setCellText(Design, row, calendar->calendarDesign() ? calendar->calendarDesign()->name : QString());
-    m_calendars->setCellText(Price, row, amountText(calendar->calendarType()->price, currency));
-    m_calendars->setCellNumber(Count, row, calendar->copies());
-    m_calendars->setCellText(Sum, row, amountText(calendar->price(), currency));
+    m_grid->setCellText(CalType, row, calendar->calendarType()->name);
+    m_grid->setCellText(Design, row, calendar->calendarDesign() ? calendar->calendarDesign()->name : QString());
+    m_grid->setCellText(Price, row, amountText(calendar->calendarType()->price, currency));
+    m_grid->setCellNumber(Count, row, calendar->copies());
+    m_grid->setCellText(Sum, row, amountText(calendar->price(), currency));
 }
 
 void CalendarEditor::refreshPageRow(int row)
@@ -495,9 +409,9 @@ void CalendarEditor::fillPageRows()
     m_pages->endUpdate();
 }
 
-void CalendarEditor::afterCalendarRows()
+void CalendarEditor::afterRowsChange()
 {
-    const bool rows = m_calendars->rowCount() > 0;
+    const bool rows = m_grid->rowCount() > 0;
     m_newButton->setEnabled(!m_order.priceList().calendarTypes.empty());
     m_copyButton->setEnabled(rows);
     m_deleteCalendarButton->setEnabled(rows);
@@ -515,7 +429,7 @@ void CalendarEditor::afterCalendarRows()
 
 void CalendarEditor::afterPageRows()
 {
-    const bool preview = m_calendars->rowCount() > 0;
+    const bool preview = m_grid->rowCount() > 0;
     for (QWidget* control : std::initializer_list<QWidget*> {m_choices[1], m_choices[2]})
         control->setEnabled(preview);
     const int focused = m_pages->selectedRow();
@@ -532,7 +446,7 @@ void CalendarEditor::afterPageRows()
 
 void CalendarEditor::selectRow(int row)
 {
-    m_calendars->setSelectedRow(row);
+    m_grid->setSelectedRow(row);
     selectCalendar(row);
 }
 
@@ -566,11 +480,11 @@ Calendar* CalendarEditor::addCalendar(int typeIndex, int designIndex)
     if (!calendar || m_order.calendars().indexOf(calendar) < 0)
         return nullptr;
     selectRow(appendRow(calendar));
-    afterCalendarRows();
+    afterRowsChange();
     return calendar;
 }
 
-void CalendarEditor::copyCalendar()
+void CalendarEditor::copyRow()
 {
     const Calendar* source = m_calendar;
     if (!source)
@@ -588,32 +502,28 @@ void CalendarEditor::copyCalendar()
     if (!calendar)
         return;
     selectRow(appendRow(calendar));
-    afterCalendarRows();
+    afterRowsChange();
 }
 
-void CalendarEditor::deleteCalendar()
+void CalendarEditor::deleteSelected()
 {
     Calendar* calendar = m_calendar;
     if (!calendar)
         return;
-    const int answer = MessageDialog::ask(
-        this, m_language, QStringLiteral("Lumora"),
-        text("frmCalendar", "102.004", "Are you sure to delete the selected calendar?"),
-        MessageDialog::Icon::Question, MessageDialog::Buttons::YesNo);
-    if (answer != MessageDialog::ResultYes)
+    if (!confirm(text("frmCalendar", "102.004", "Are you sure to delete the selected calendar?")))
         return;
     m_deleteCalendarButton->setEnabled(false);
-    const int row = m_calendars->findRowByObject(calendar);
+    const int row = m_grid->findRowByObject(calendar);
     m_calendar = nullptr;
     m_page = nullptr;
     m_shown = {};
     m_view->clearPlaces();
     m_pages->clearRows();
-    m_calendars->deleteRow(row);
+    m_grid->deleteRow(row);
     m_order.calendars().remove(calendar);
-    if (m_calendars->rowCount() > 0)
-        selectRow(std::min(row, m_calendars->rowCount() - 1));
-    afterCalendarRows();
+    if (m_grid->rowCount() > 0)
+        selectRow(std::min(row, m_grid->rowCount() - 1));
+    afterRowsChange();
     showTotals();
 }
 
@@ -621,7 +531,7 @@ void CalendarEditor::deleteCalendar()
 
 void CalendarEditor::selectCalendar(int row)
 {
-    Calendar* calendar = m_calendars->rowObjectAs<Calendar>(row);
+    Calendar* calendar = m_grid->rowObjectAs<Calendar>(row);
     if (!calendar || calendar == m_calendar)
         return;
     m_calendar = calendar;
@@ -632,7 +542,7 @@ void CalendarEditor::selectCalendar(int row)
     QStringList designs;
     for (const auto& design : calendar->calendarType()->designs)
         designs << design->name;
-    m_calendars->findColumn(Design)->items = designs;
+    m_grid->findColumn(Design)->items = designs;
     if (calendar->pageCount() > 0) {
         m_pages->setSelectedRow(0);
         selectPage(0);
@@ -655,7 +565,7 @@ void CalendarEditor::selectPage(int row)
     showPreview();
     afterPageRows();
     QApplication::restoreOverrideCursor();
-    m_deleteCalendarButton->setEnabled(m_calendars->rowCount() > 0);
+    m_deleteCalendarButton->setEnabled(m_grid->rowCount() > 0);
 }
 
 // --- the page preview -----------------------------------------------------------
@@ -722,20 +632,11 @@ void CalendarEditor::buildPreview(CalendarPage* page)
         m_shown.picture = nullptr;
 }
 
+// A wide page goes by the box's width first, a square one by its height.
 void CalendarEditor::fitPreview()
 {
-    if (!m_calendar)
-        return;
-    const QSize box = m_scroll->viewport()->size();
-    if (m_view->pageAspect().height() < m_view->pageAspect().width()) {
-        m_view->fitToWidth(std::max(1, box.width() - 30));
-        if (box.height() - 10 < m_view->height())
-            m_view->fitToHeight(std::max(1, box.height() - 30));
-    } else {
-        m_view->fitToHeight(std::max(1, box.height() - 30));
-        if (box.width() - 10 < m_view->width())
-            m_view->fitToWidth(std::max(1, box.width() - 30));
-    }
+    if (m_calendar)
+        m_view->fitInto(m_scroll->viewport()->size(), m_view->pageAspect().height() < m_view->pageAspect().width());
 }
 
 QImage CalendarEditor::designImage(const CalendarDesign* design, int which)
@@ -776,9 +677,7 @@ bool CalendarEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         fitPreview();
-    else if (watched == m_effectText && event->type() == QEvent::MouseButtonRelease)
-        m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0)));
-    return QWidget::eventFilter(watched, event);
+    return ProductEditor::eventFilter(watched, event);
 }
 
 // --- pictures onto pages -------------------------------------------------------
@@ -791,18 +690,14 @@ void CalendarEditor::gridDropped(const QMimeData* mime, QObject* source, int row
             movePicture(rows.first(), row);
         return;
     }
-    dropFiles(row, PhotoPrintsEditor::droppedPaths(mime));
+    dropFiles(row, droppedPaths(mime));
 }
 
 bool CalendarEditor::dropFiles(int row, const QStringList& files)
 {
     if (!m_calendar || !m_calendar->pages(row) || files.isEmpty())
         return false;
-    QStringList refused;
-    for (const QString& file : files) {
-        if (!QFileInfo(file).isFile() || !Pictures::isSupportedPicture(file))
-            refused << file;
-    }
+    const QStringList refused = refusedFiles(files);
     if (!refused.isEmpty()) {
         showMessage(text("frmCalendar", "102.005", "Only picture files can be placed on a calendar page:") + u'\n'
                     + refused.join(u'\n'));
@@ -845,19 +740,11 @@ int CalendarEditor::fillEmptyPages(const QStringList& files)
     return placed;
 }
 
-void CalendarEditor::addFromDialog()
+void CalendarEditor::addFiles(const QStringList& paths)
 {
     if (!m_calendar)
         return;
-    const QStringList chosen = openDialog
-        ? openDialog()
-        : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
-    QStringList supported;
-    for (const QString& path : chosen) {
-        if (Pictures::isSupportedPicture(path))
-            supported << path;
-    }
-    fillEmptyPages(supported);
+    fillEmptyPages(supportedPictures(paths));
     refreshCalendar();
     m_page = nullptr;
     selectPage(m_pages->selectedRow());
@@ -923,6 +810,19 @@ const CalendarSettings& CalendarEditor::settings(Choice choice) const
     return choice == Choice::All ? m_allProps : m_newProps;
 }
 
+CalendarSettings& CalendarEditor::current()
+{
+    const Choice target = choice();
+    if (target == Choice::Selected)
+        return m_selectedProps;
+    return target == Choice::All ? m_allProps : m_newProps;
+}
+
+void CalendarEditor::chooseNew()
+{
+    choose(Choice::New);
+}
+
 void CalendarEditor::choose(Choice choice)
 {
     for (int i = 0; i < 3; ++i)
@@ -968,34 +868,15 @@ void CalendarEditor::forTargets(const std::function<void(CalendarPage&)>& apply)
 void CalendarEditor::applyEffect(Effect* effect)
 {
     m_effectText->setText(effect ? effect->name : QString());
-    const Choice target = choice();
-    if (target == Choice::New)
-        m_newProps.effect = effect;
-    else if (target == Choice::Selected)
-        m_selectedProps.effect = effect;
-    else
-        m_allProps.effect = effect;
+    current().effect = effect;
     forTargets([effect](CalendarPage& page) { page.setEffect(effect); });
 }
 
 void CalendarEditor::applyCorrection(bool correction)
 {
     m_correctionCheck->setChecked(correction);
-    const Choice target = choice();
-    if (target == Choice::New)
-        m_newProps.correction = correction;
-    else if (target == Choice::Selected)
-        m_selectedProps.correction = correction;
-    else
-        m_allProps.correction = correction;
+    current().correction = correction;
     forTargets([correction](CalendarPage& page) { page.setCorrection(correction); });
-}
-
-void CalendarEditor::showMessage(const QString& message)
-{
-    Q_EMIT messageShown(message);
-    MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Information,
-                       MessageDialog::Buttons::Ok);
 }
 
 // --- editing in the grids ------------------------------------------------------------
@@ -1031,18 +912,18 @@ void CalendarEditor::pageEdited(int column, int row, const QString& value)
 
 void CalendarEditor::calendarEdited(int column, int row, const QString& value)
 {
-    Calendar* calendar = m_calendars->rowObjectAs<Calendar>(row);
+    Calendar* calendar = m_grid->rowObjectAs<Calendar>(row);
     if (!calendar)
         return;
-    if (column == m_calendars->columnIndex(Design)) {
-        const auto index = m_calendars->findColumn(Design)->items.indexOf(value);
+    if (column == m_grid->columnIndex(Design)) {
+        const auto index = m_grid->findColumn(Design)->items.indexOf(value);
         const auto& designs = calendar->calendarType()->designs;
         if (index >= 0 && index < qsizetype(designs.size()))
             calendar->setDesign(designs[static_cast<size_t>(index)].get());
         m_shown = {};
         showPreview();
-    } else if (column == m_calendars->columnIndex(Count)) {
+    } else if (column == m_grid->columnIndex(Count)) {
         calendar->setCopies(value.trimmed().toInt());
     }
-    refreshCalendarRow(row);
+    refreshRow(row);
 }

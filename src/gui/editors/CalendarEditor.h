@@ -1,11 +1,11 @@
 #pragma once
 
 #include "editors/CalendarSettings.h"
+#include "editors/ProductEditor.h"
 
 #include <QHash>
 #include <QImage>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,16 +15,8 @@ class CalendarPage;
 class CompositePage;
 class Effect;
 class FramedText;
-class GradientButton;
-class GradientCheckBox;
-class Grid;
-class Language;
-class Order;
 class Picture;
-class PictureLoader;
 class QLabel;
-class QMenu;
-class QMimeData;
 class QScrollArea;
 
 // The calendar page of the order: the calendars in one grid (incomplete
@@ -35,7 +27,7 @@ class QScrollArea;
 // selected pages or every page. Pictures decode on the loader's threads and
 // the preview shows the display image once it arrives. Interface thread
 // only.
-class CalendarEditor : public QWidget {
+class CalendarEditor : public ProductEditor {
     Q_OBJECT
 
 public:
@@ -45,22 +37,22 @@ public:
     ~CalendarEditor() override;
 
     // After start-up and a price list update: effects, settings, texts.
-    void initCatalogue();
+    void initCatalogue() override;
     // One row per calendar of the order; the first is selected.
-    void rebuildFromOrder();
+    void rebuildFromOrder() override;
     // Forgets every row and hides the preview (a new order).
-    void clearEditor();
+    void clearEditor() override;
     // The calendars' rows and the totals of the complete calendars.
-    void showTotals();
+    void showTotals() override;
 
     // A calendar of the type and design (indexes as the new calendar dialog
     // gives them), 1 copy, selected.
     Calendar* addCalendar(int typeIndex, int designIndex);
     // Opens the new calendar dialog; tests answer it.
     void newCalendarFromDialog();
-    void copyCalendar();
+    void copyRow() override;
     // Asks first; Yes removes the selected calendar.
-    void deleteCalendar();
+    void deleteSelected() override;
     void selectCalendar(int row);
     void selectPage(int row);
 
@@ -71,6 +63,8 @@ public:
     // The supported files, in order, onto the empty pages from the first;
     // surplus files are left out. Returns how many were placed.
     int fillEmptyPages(const QStringList& files);
+    // The supported files onto the shown calendar's empty pages.
+    void addFiles(const QStringList& paths) override;
     // The selected pages lose their pictures.
     void removePictures();
     // The focused page to `to` as the calendar moves pages (exchange with an
@@ -79,6 +73,7 @@ public:
     void rotate(bool right);
 
     void choose(Choice choice);
+    void chooseNew() override;
     Choice choice() const;
     const CalendarSettings& settings(Choice choice) const;
     void applyEffect(Effect* effect);
@@ -86,25 +81,18 @@ public:
 
     Calendar* currentCalendar() const { return m_calendar; }
     CalendarPage* selectedPage() const { return m_page; }
-    Grid* calendarGrid() const { return m_calendars; }
     Grid* pageGrid() const { return m_pages; }
     CompositePage* compositePage() const { return m_view; }
     QWidget* previewBox() const;
     QMenu* effectMenu() const { return m_effectMenu; }
-    PictureLoader& loader() const { return *m_loader; }
-    QString totalCountText() const;
-    QString totalPriceText() const;
     // How often the preview was laid out anew (its cache missed).
     int previewBuilds() const { return m_previewBuilds; }
-    // The chooser of bAdd; tests replace it.
-    std::function<QStringList()> openDialog;
-
-Q_SIGNALS:
-    // A message the user was shown (for the window's status, and tests).
-    void messageShown(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void applyLanguage() override;
+    void refreshRow(int row) override;
+    void afterRowsChange() override;
 
 private:
     // What the preview shows; it is laid out again only when one differs.
@@ -117,17 +105,12 @@ private:
         bool operator==(const PreviewKey&) const = default;
     };
 
-    QString text(const char* section, const char* key, const char* defaultText) const;
     void createWidgets();
     void createToolBar(QWidget* bar);
     void createCalendarGrid();
     void createPageGrid();
-    void applyLanguage();
-    int appendRow(Calendar* calendar);
-    void refreshCalendarRow(int row);
     void refreshPageRow(int row);
     void fillPageRows();
-    void afterCalendarRows();
     void afterPageRows();
     void selectRow(int row);
     void showPreview();
@@ -140,15 +123,12 @@ private:
     void pageEdited(int column, int row, const QString& value);
     void calendarEdited(int column, int row, const QString& value);
     void gridDropped(const QMimeData* mime, QObject* source, int row);
-    void addFromDialog();
     void showSettings(const CalendarSettings& settings);
+    // The settings of the checked choice.
+    CalendarSettings& current();
     void forTargets(const std::function<void(CalendarPage&)>& apply);
-    void showMessage(const QString& message);
     void refreshCalendar();
 
-    Order& m_order;
-    const Language& m_language;
-    PictureLoader* m_loader;
     Calendar* m_calendar = nullptr;
     CalendarPage* m_page = nullptr;
     CalendarSettings m_newProps;
@@ -158,15 +138,13 @@ private:
     int m_previewBuilds = 0;
     QHash<QPair<const CalendarDesign*, int>, QImage> m_designImages;
 
-    Grid* m_calendars = nullptr;
     Grid* m_pages = nullptr;
     QScrollArea* m_scroll = nullptr;
     CompositePage* m_view = nullptr;
+    // Beside the calendars; the footer's add and delete act on pages.
     GradientButton* m_newButton = nullptr;
-    GradientButton* m_copyButton = nullptr;
     GradientButton* m_deleteCalendarButton = nullptr;
-    GradientButton* m_addButton = nullptr;
-    GradientButton* m_deleteButton = nullptr;
+    // New, selected, all.
     GradientCheckBox* m_choices[3] = {};
     GradientCheckBox* m_correctionCheck = nullptr;
     QLabel* m_effectLabel = nullptr;
@@ -177,8 +155,4 @@ private:
     GradientButton* m_rotateLeftButton = nullptr;
     GradientButton* m_rotateRightButton = nullptr;
     GradientButton* m_downButton = nullptr;
-    QLabel* m_sumLabel = nullptr;
-    QLabel* m_countTotal = nullptr;
-    QLabel* m_valueLabel = nullptr;
-    QLabel* m_priceTotal = nullptr;
 };

@@ -30,11 +30,11 @@ public:
     // Menus, drop-down lists and the "new" and "all" settings from the
     // price list; "new" checked; texts and totals shown. Run after each
     // price list load.
-    void initCatalogue();
+    void initCatalogue() override;
     // One row per photo of the order, in list order; the last selected.
-    void rebuildFromOrder();
+    void rebuildFromOrder() override;
     // Removes every row; "new" checked and shown.
-    void clearEditor();
+    void clearEditor() override;
     void showTotals() override;
     // Deletes the selected rows with their photos; the row that takes the
     // focused index is selected, else the last row.

@@ -323,11 +323,7 @@ void PosterEditor::showTotals()
 
 void PosterEditor::addFromDialog()
 {
-    QStringList supported;
-    for (const QString& path : chosenFiles())
-        if (Pictures::isSupportedPicture(path))
-            supported << path;
-    addFiles(supported);
+    addFiles(supportedPictures(chosenFiles()));
 }
 
 void PosterEditor::addFiles(const QStringList& paths)

@@ -25,9 +25,9 @@ public:
     PosterEditor(Order& order, const Language& language, QWidget* parent = nullptr);
     ~PosterEditor() override;
 
-    void initCatalogue();
-    void rebuildFromOrder();
-    void clearEditor();
+    void initCatalogue() override;
+    void rebuildFromOrder() override;
+    void clearEditor() override;
     void showTotals() override;
     void deleteSelected() override;
     // Adds the supported files in order with the "new" settings.

@@ -8,11 +8,14 @@
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
+#include "order/Pictures.h"
+#include "shell/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMimeData>
 #include <QUrl>
@@ -84,16 +87,27 @@ bool ProductEditor::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ProductEditor::startGrid(const char* name, bool multiSelect)
+Grid* ProductEditor::newGrid(const char* name, bool multiSelect)
 {
-    m_grid = new Grid(this);
-    m_grid->setObjectName(QString::fromLatin1(name));
-    m_grid->setRowSelect(true);
-    m_grid->setMultiSelect(multiSelect);
-    m_grid->setColumnMoving(false);
-    GridColumn& qual = m_grid->addColumn(Grid::Kind::Image, Qual, QString(), 20);
+    auto* grid = new Grid(this);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setRowSelect(true);
+    grid->setMultiSelect(multiSelect);
+    grid->setColumnMoving(false);
+    return grid;
+}
+
+void ProductEditor::addQualityColumn(Grid& grid)
+{
+    GridColumn& qual = grid.addColumn(Grid::Kind::Image, Qual, QString(), 20);
     qual.images = QualityIcons::faces();
     qual.alignment = Qt::AlignCenter;
+}
+
+void ProductEditor::startGrid(const char* name, bool multiSelect)
+{
+    m_grid = newGrid(name, multiSelect);
+    addQualityColumn(*m_grid);
 }
 
 void ProductEditor::finishGrid()
@@ -105,9 +119,24 @@ void ProductEditor::finishGrid()
     layout()->addWidget(m_grid);
 }
 
-GradientButton* ProductEditor::createFooter(const char* extraButton)
+void ProductEditor::markUnfinishedRows(const std::function<bool(int row)>& unfinished)
+{
+    m_grid->onCellFormatting = [unfinished](int, int row, bool selected, QFont&, QColor& textColour) {
+        if (unfinished(row))
+            textColour = Qt::red;
+        else if (selected)
+            textColour = GridRowColours::selectedTextColour();
+    };
+}
+
+void ProductEditor::createTotals()
 {
     m_totals = new TotalsBar(this);
+}
+
+GradientButton* ProductEditor::createFooter(const char* extraButton)
+{
+    createTotals();
     m_addButton = m_totals->addButton("bAdd");
     m_deleteButton = m_totals->addButton("bDel");
     GradientButton* extra = extraButton ? m_totals->addButton(extraButton) : nullptr;
@@ -119,9 +148,14 @@ GradientButton* ProductEditor::createFooter(const char* extraButton)
     return extra;
 }
 
-void ProductEditor::applyFooterLanguage()
+void ProductEditor::applyTotalsLanguage()
 {
     m_totals->setCaptions(text("standards", "001", "Sum"), text("standards", "013", "Price"));
+}
+
+void ProductEditor::applyFooterLanguage()
+{
+    applyTotalsLanguage();
     m_addButton->setText(text("buttons", "001", "Add"));
     m_deleteButton->setText(text("buttons", "002", "Delete"));
     m_copyButton->setText(text("buttons", "004", "Copy row"));
@@ -203,6 +237,38 @@ QStringList ProductEditor::chosenFiles()
 void ProductEditor::addFromDialog()
 {
     addFiles(chosenFiles());
+}
+
+QStringList ProductEditor::supportedPictures(const QStringList& paths)
+{
+    QStringList supported;
+    for (const QString& path : paths)
+        if (Pictures::isSupportedPicture(path))
+            supported << path;
+    return supported;
+}
+
+QStringList ProductEditor::refusedFiles(const QStringList& paths)
+{
+    QStringList refused;
+    for (const QString& path : paths)
+        if (!QFileInfo(path).isFile() || !Pictures::isSupportedPicture(path))
+            refused << path;
+    return refused;
+}
+
+void ProductEditor::showMessage(const QString& message)
+{
+    Q_EMIT messageShown(message);
+    MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Information,
+                       MessageDialog::Buttons::Ok);
+}
+
+bool ProductEditor::confirm(const QString& question)
+{
+    return MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), question, MessageDialog::Icon::Question,
+                              MessageDialog::Buttons::YesNo)
+        == MessageDialog::ResultYes;
 }
 
 QStringList ProductEditor::droppedPaths(const QMimeData* mime)

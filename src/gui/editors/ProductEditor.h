@@ -18,18 +18,25 @@ class Order;
 class PictureLoader;
 class TotalsBar;
 
-// What the photo prints and poster editors share: the order and language
-// they work on, a picture loader, the grid of rows with its quality column
-// and file drops, the "new" / "selected" choice boxes, drop-down menus opened
-// from a framed field or its button, and the buttons and totals under the
-// grid. The editors add their columns, settings and rules. Interface thread
-// only.
+// What the product editors share: the order and language they work on, a
+// picture loader, the grid of products (one row each) with its quality
+// column and file drops, the "new" / "selected" choice boxes, drop-down menus
+// opened from a framed field or its button, the buttons and totals under the
+// grid, and the messages shown to the user. The editors add their columns,
+// settings and rules. Interface thread only.
 class ProductEditor : public QWidget {
     Q_OBJECT
 
 public:
     ProductEditor(Order& order, const Language& language, QWidget* parent);
 
+    // After each price list load (the order was emptied first): menus,
+    // settings, texts and totals; "new" chosen.
+    virtual void initCatalogue() = 0;
+    // The rows of the order's products (after a load).
+    virtual void rebuildFromOrder() = 0;
+    // Forgets every row (before the order is cleared).
+    virtual void clearEditor() = 0;
     // Adds the files in order with the "new" settings.
     virtual void addFiles(const QStringList& paths) = 0;
     virtual void deleteSelected() = 0;
@@ -47,6 +54,10 @@ public:
     static QStringList droppedPaths(const QMimeData* mime);
     // The open dialog (replaced by tests); returns the chosen files.
     std::function<QStringList()> openDialog;
+
+Q_SIGNALS:
+    // A message the user was shown (for the window's status, and tests).
+    void messageShown(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,13 +89,21 @@ protected:
         }
         return names;
     }
+    // A grid of whole rows whose columns stay in place.
+    Grid* newGrid(const char* name, bool multiSelect);
+    static void addQualityColumn(Grid& grid);
     // The grid with its quality column first; the editor adds the others,
     // then finishGrid() colours the rows, takes file drops and lays it out.
     void startGrid(const char* name, bool multiSelect);
     void finishGrid();
+    // Rows for which `unfinished` holds are drawn in red.
+    void markUnfinishedRows(const std::function<bool(int row)>& unfinished);
+    // The totals bar, not yet laid out; the editor adds its buttons.
+    void createTotals();
     // The row buttons (add, delete, `extraButton` when given, copy) and the
     // totals under the grid; returns the extra button.
     GradientButton* createFooter(const char* extraButton = nullptr);
+    void applyTotalsLanguage();
     void applyFooterLanguage();
     void showSums(qint32 count, double price);
     void selectLastRow();
@@ -101,6 +120,14 @@ protected:
     bool enableForRows(std::initializer_list<QWidget*> controls);
     QStringList chosenFiles();
     virtual void addFromDialog();
+    // The files the client can open as pictures, in order.
+    static QStringList supportedPictures(const QStringList& paths);
+    // The files that cannot be placed: no picture, a folder or gone.
+    static QStringList refusedFiles(const QStringList& paths);
+    // Shows `message` in a box and announces it.
+    void showMessage(const QString& message);
+    // Asks `question`; true when answered Yes.
+    bool confirm(const QString& question);
 
     Order& m_order;
     const Language& m_language;

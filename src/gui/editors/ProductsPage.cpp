@@ -45,26 +45,25 @@ ProductsPage::ProductsPage(Order& order, const Language& language, QWidget* pare
     layout->addWidget(m_pages);
 }
 
+QList<ProductEditor*> ProductsPage::editors() const
+{
+    return {m_photoEditor, m_posterEditor, m_calendarEditor, m_albumEditor};
+}
+
 void ProductsPage::initCatalogue()
 {
-    m_photoEditor->initCatalogue();
-    m_posterEditor->initCatalogue();
-    m_calendarEditor->initCatalogue();
-    m_albumEditor->initFromPriceList();
+    for (ProductEditor* editor : editors())
+        editor->initCatalogue();
 }
 
 void ProductsPage::clearEditors()
 {
-    m_photoEditor->clearEditor();
-    m_posterEditor->clearEditor();
-    m_albumEditor->clearEditor();
-    m_calendarEditor->clearEditor();
+    for (ProductEditor* editor : editors())
+        editor->clearEditor();
 }
 
 void ProductsPage::rebuildFromOrder()
 {
-    m_photoEditor->rebuildFromOrder();
-    m_posterEditor->rebuildFromOrder();
-    m_albumEditor->loadAlbums();
-    m_calendarEditor->rebuildFromOrder();
+    for (ProductEditor* editor : editors())
+        editor->rebuildFromOrder();
 }

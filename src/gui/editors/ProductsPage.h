@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class AlbumEditor;
@@ -9,6 +10,7 @@ class Order;
 class PageControl;
 class PhotoPrintsEditor;
 class PosterEditor;
+class ProductEditor;
 
 // The products page of the main window: the photo prints and poster editors
 // and the calendar and album editors on four page tabs ("Photo", "Poster",
@@ -32,6 +34,8 @@ public:
     PageControl* pages() const { return m_pages; }
 
 private:
+    QList<ProductEditor*> editors() const;
+
     PageControl* m_pages;
     PhotoPrintsEditor* m_photoEditor;
     PosterEditor* m_posterEditor;

@@ -167,7 +167,7 @@ private Q_SLOTS:
     {
         m_editor->addAlbum(0, 0);
         m_order->clearOrder();
-        m_editor->initFromPriceList();
+        m_editor->initCatalogue();
         QCOMPARE(m_editor->grid()->rowCount(), 0);
         QCOMPARE(m_editor->pageList()->count(), 0);
         QVERIFY(!m_editor->shownAlbum());
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
         m_order->priceList().albumTypes[0]->designs[0]->backgroundData = bytes;
-        m_editor->initFromPriceList();
+        m_editor->initCatalogue();
         Album* album = m_editor->addAlbum(0, 0);
         QVERIFY(album);
         QCOMPARE(m_editor->compositePage()->background()->hasImage(), shown);
@@ -383,7 +383,7 @@ private Q_SLOTS:
     {
         m_order->priceList().fontNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("dejavu sans"),
                                           QStringLiteral("No Such Font")};
-        m_editor->initFromPriceList();
+        m_editor->initCatalogue();
         auto* box = m_editor->findChild<QComboBox*>(QStringLiteral("nxFont"));
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->itemData(0, Qt::FontRole).value<QFont>().family(), QStringLiteral("DejaVu Sans"));
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QFETCH(int, left);
         m_editor->addAlbum(0, 0);
         ModalAnswer answer(button);
-        m_editor->deleteAlbum();
+        m_editor->deleteSelected();
         QVERIFY(answer.answered());
         QCOMPARE(m_order->albums().count(), left);
         QCOMPARE(m_editor->grid()->rowCount(), left);
@@ -516,7 +516,7 @@ private Q_SLOTS:
         album->pages(1)->placeFile(0, m_picture, 3, true, false, nullptr);
         m_order->setAlbumText(album->pages(1), 0, QStringLiteral("Nyár"), QStringLiteral("No Such Font"), true, 2,
                               0x0000ff, 5, 20);
-        m_editor->copyAlbum();
+        m_editor->copyRow();
         QCOMPARE(m_order->albums().count(), 2);
         const Album* copy = m_order->albums().items(1);
         QCOMPARE(m_editor->shownAlbum(), copy);

@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         Calendar* calendar = m_editor->addCalendar(0, 0);
         QVERIFY(calendar);
-        Grid* calendars = m_editor->calendarGrid();
+        Grid* calendars = m_editor->grid();
         QCOMPARE(calendars->rowCount(), 1);
         QCOMPARE(calendars->cellText(QStringLiteral("design"), 0), QStringLiteral("Classic"));
         QCOMPARE(calendars->cellText(QStringLiteral("sum"), 0), QStringLiteral("100 Ft"));
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(!page->picturePlace(0)->panel()->hasImage());
 
         // The other design's cover picture is damaged: the page shows without.
-        m_editor->calendarGrid()->acceptEdit(m_editor->calendarGrid()->columnIndex(QStringLiteral("design")), 0,
+        m_editor->grid()->acceptEdit(m_editor->grid()->columnIndex(QStringLiteral("design")), 0,
                                              QStringLiteral("Plain"));
         QCOMPARE(calendar->calendarDesign()->name, QStringLiteral("Plain"));
         QVERIFY(!page->background()->hasImage());
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(pages->acceptEdit(pages->columnIndex(QStringLiteral("rotation")), 0, QStringLiteral("180")));
         QCOMPARE(calendar->pages(0)->rotation(), 2);
         QVERIFY(!pages->acceptEdit(pages->columnIndex(QStringLiteral("rotation")), 0, QStringLiteral("45")));
-        Grid* calendars = m_editor->calendarGrid();
+        Grid* calendars = m_editor->grid();
         const int count = calendars->columnIndex(QStringLiteral("count"));
         QVERIFY(!calendars->acceptEdit(count, 0, QStringLiteral("2.5")));
         QVERIFY(!calendars->acceptEdit(count, 0, QStringLiteral("zwei")));
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(m_order->calendars().count(), 2);
         Calendar* copy = m_order->calendars().items(1);
         QCOMPARE(m_editor->currentCalendar(), copy);
-        QCOMPARE(m_editor->calendarGrid()->selectedRow(), 1);
+        QCOMPARE(m_editor->grid()->selectedRow(), 1);
         QCOMPARE(fileOf(copy, 1), m_pictures[1]);
         QCOMPARE(copy->pages(1)->rotation(), 1);
         QVERIFY(!copy->pages(2)->picture());
@@ -443,7 +443,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_order->calendars().count(), 1);
         QCOMPARE(m_editor->currentCalendar(), first);
-        QCOMPARE(m_editor->calendarGrid()->rowCount(), 1);
+        QCOMPARE(m_editor->grid()->rowCount(), 1);
     }
 
     void rebuildShowsTheOrdersCalendarsAndClearForgetsThem()
@@ -455,7 +455,7 @@ private Q_SLOTS:
         CalendarType* large = m_order->priceList().calendarTypes[0].get();
         m_order->addCalendar(large, large->designs[1].get(), 1);
         m_editor->rebuildFromOrder();
-        QCOMPARE(m_editor->calendarGrid()->rowCount(), 2);
+        QCOMPARE(m_editor->grid()->rowCount(), 2);
         QCOMPARE(m_editor->currentCalendar(), small);
         Grid* pages = m_editor->pageGrid();
         QCOMPARE(pages->rowCount(), 2);
@@ -463,12 +463,12 @@ private Q_SLOTS:
         QCOMPARE(pages->cellText(QStringLiteral("rotation"), 1), QStringLiteral("-90"));
         QCOMPARE(pages->cellText(QStringLiteral("extra"), 1), QStringLiteral("grayscale"));
         QVERIFY(!pages->cellBool(QStringLiteral("korr"), 1));
-        QCOMPARE(m_editor->calendarGrid()->cellText(QStringLiteral("design"), 1), QStringLiteral("Plain"));
+        QCOMPARE(m_editor->grid()->cellText(QStringLiteral("design"), 1), QStringLiteral("Plain"));
         QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
         QCOMPARE(m_editor->totalPriceText(), QStringLiteral("600 Ft"));
 
         m_editor->clearEditor();
-        QCOMPARE(m_editor->calendarGrid()->rowCount(), 0);
+        QCOMPARE(m_editor->grid()->rowCount(), 0);
         QCOMPARE(pages->rowCount(), 0);
         QVERIFY(!m_editor->previewBox()->isVisible());
         QVERIFY(!m_editor->currentCalendar());
@@ -488,7 +488,7 @@ private:
     {
         QFont font;
         QColor colour;
-        m_editor->calendarGrid()->onCellFormatting(1, row, false, font, colour);
+        m_editor->grid()->onCellFormatting(1, row, false, font, colour);
         return colour;
     }
 

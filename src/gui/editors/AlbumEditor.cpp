@@ -256,7 +256,7 @@ void AlbumEditor::applyLanguage()
 {
     m_grid->setColumnCaption(Id, QStringLiteral("ID"));
     m_grid->setColumnCaption(AlbumTypeColumn, text("grids", "018", "Album type"));
-    m_grid->setColumnCaption(Design, QStringLiteral("Design"));
+    m_grid->setColumnCaption(Design, text("grids", "015", "Design"));
     m_grid->setColumnCaption(Price, text("frmNew", "110.004", "Base price"));
     m_grid->setColumnCaption(Pages, text("frmNew", "110.006", "Pages count"));
     m_grid->setColumnCaption(Count, text("standards", "015", "count"));

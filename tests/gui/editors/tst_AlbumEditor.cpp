@@ -696,6 +696,15 @@ private Q_SLOTS:
         QCOMPARE(pages[1][QStringLiteral("texts")][0][QStringLiteral("text")].toString(), QString());
     }
 
+    void gridCaptionsFollowTheLanguage()
+    {
+        Language hungarian;
+        QVERIFY(hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        AlbumEditor editor(*m_order, hungarian);
+        QCOMPARE(editor.grid()->findColumn(QStringLiteral("design"))->caption, QStringLiteral("Minta"));
+        QCOMPARE(m_editor->grid()->findColumn(QStringLiteral("design"))->caption, QStringLiteral("Design"));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_picture;

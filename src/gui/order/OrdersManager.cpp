@@ -416,21 +416,21 @@ void OrdersManager::loadSaved(const QString& key, const QString& title)
 {
     if (!newOrder() || !m_main.order().isEmpty())
         return;
-    OrderData data;
+    OrderData saved;
     QList<OrderLoader::Drop> dropped;
-    if (!m_stored.read(key, data))
+    if (!m_stored.read(key, saved))
         return;
-    relinkMissing(key, data);
-    if (!m_stored.load(key, title, data, &dropped))
+    relinkMissing(key, saved);
+    if (!m_stored.load(key, title, saved, &dropped))
         return;
     m_products->rebuildFromOrder();
     m_main.setOrderName(m_stored.orderName());
     showDropped(dropped);
 }
 
-void OrdersManager::relinkMissing(const QString& key, OrderData& data)
+void OrdersManager::relinkMissing(const QString& key, OrderData& saved)
 {
-    const QStringList missing = PictureRelinker::missingPaths(data);
+    const QStringList missing = PictureRelinker::missingPaths(saved);
     if (missing.isEmpty()
         || ask(text("frmOrderMain", "101.032", "%1 pictures of the order were not found where they were saved. "
                                                "Do you want to look for them in a folder?")
@@ -443,7 +443,7 @@ void OrdersManager::relinkMissing(const QString& key, OrderData& data)
         return;
     PictureRelinker relinker(m_list.savedOrderPath(key));
     if (searchShowingProgress(relinker, folder, missing))
-        relinker.relink(data);
+        relinker.relink(saved);
 }
 
 // A search of a large tree takes minutes: it runs on a thread of its own

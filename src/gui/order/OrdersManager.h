@@ -86,7 +86,7 @@ private:
     // Pictures not found are first looked for in a folder the customer
     // names; what still cannot be loaded is shown afterwards.
     void loadSaved(const QString& key, const QString& title);
-    void relinkMissing(const QString& key, OrderData& data);
+    void relinkMissing(const QString& key, OrderData& saved);
     bool searchShowingProgress(PictureRelinker& relinker, const QString& folder, const QStringList& missing);
     void showDropped(const QList<OrderLoader::Drop>& dropped);
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);

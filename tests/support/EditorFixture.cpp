@@ -4,6 +4,7 @@
 
 #include "catalogue/Effect.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <memory>
@@ -38,4 +39,15 @@ QString writeJpeg(const QString& path, QSize size)
     return image.save(path, "JPEG", 85) ? path : QString();
 }
 
+}
+
+QByteArray EditorFixture::png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include "catalogue/PriceList.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -17,4 +19,7 @@ namespace EditorFixture {
 void fillPriceList(PriceList& list);
 // A JPEG of `size` pixels with some detail, so that it is not a flat file.
 QString writeJpeg(const QString& path, QSize size);
+// The PNG bytes of a picture of `size` pixels filled with `colour`, as a
+// design file holds its backgrounds and previews.
+QByteArray png(QSize size, QColor colour);
 }

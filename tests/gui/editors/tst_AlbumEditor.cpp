@@ -18,7 +18,6 @@
 #include "order/PictureLoader.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -179,13 +178,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("shown");
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        QTest::newRow("picture") << png << true;
+        QTest::newRow("picture") << EditorFixture::png(QSize(30, 20), Qt::darkCyan) << true;
         QTest::newRow("damaged") << QByteArray("\x89PNG broken") << false;
         QTest::newRow("none") << QByteArray() << false;
     }
@@ -210,11 +203,7 @@ private Q_SLOTS:
         second->owner = type;
         second->id = 2;
         second->name = QStringLiteral("Modern");
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QBuffer buffer(&second->backgroundData);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        second->backgroundData = EditorFixture::png(QSize(30, 20), Qt::darkCyan);
         type->designs.push_back(std::move(second));
         Album* album = m_editor->addAlbum(0, 0);
         QVERIFY(!m_editor->compositePage()->background()->hasImage());

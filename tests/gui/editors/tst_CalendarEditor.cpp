@@ -19,7 +19,6 @@
 #include "order/PictureLoader.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
@@ -34,17 +33,6 @@
 
 namespace {
 
-QByteArray pngOf(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Two calendar types: 4 pages at 100 a copy (design "Classic" with a cover
 // and page backgrounds, design "Plain" with a damaged cover picture) and 2
 // pages at 300.
@@ -53,9 +41,9 @@ void fillPriceList(PriceList& list)
     EditorFixture::fillPriceList(list);
     CalendarType* type = ModelFixture::addCalendarType(list, 5, 4, 100);
     type->designs[0]->name = QStringLiteral("Classic");
-    type->designs[0]->imageData[CalendarDesign::PagePortrait] = pngOf(QSize(30, 42), Qt::darkGreen);
-    type->designs[0]->imageData[CalendarDesign::PageLandscape] = pngOf(QSize(42, 30), Qt::darkBlue);
-    type->designs[0]->imageData[CalendarDesign::CoverPortrait] = pngOf(QSize(30, 42), Qt::darkRed);
+    type->designs[0]->imageData[CalendarDesign::PagePortrait] = EditorFixture::png(QSize(30, 42), Qt::darkGreen);
+    type->designs[0]->imageData[CalendarDesign::PageLandscape] = EditorFixture::png(QSize(42, 30), Qt::darkBlue);
+    type->designs[0]->imageData[CalendarDesign::CoverPortrait] = EditorFixture::png(QSize(30, 42), Qt::darkRed);
     auto plain = std::make_unique<CalendarDesign>();
     plain->owner = type;
     plain->id = 2;

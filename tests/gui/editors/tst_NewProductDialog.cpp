@@ -1,4 +1,5 @@
 #include "GuiTestMain.h"
+#include "EditorFixture.h"
 #include "ModelFixture.h"
 
 #include "catalogue/PriceList.h"
@@ -8,36 +9,24 @@
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 
-#include <QBuffer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 
 namespace {
 
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Two album types (the second with two designs, the second design's
 // preview damaged) and one calendar type of 13 pages.
 void fill(PriceList& list)
 {
     list.currency = QStringLiteral("Ft");
-    ModelFixture::addAlbumType(list, 1, {2})->designs[0]->previewData = png(QSize(300, 200), Qt::blue);
+    ModelFixture::addAlbumType(list, 1, {2})->designs[0]->previewData = EditorFixture::png(QSize(300, 200), Qt::blue);
     AlbumType* second = ModelFixture::addAlbumType(list, 2, {1});
     second->pageWidth = 210.5;
     second->minimumPages = 4;
     second->maximumPages = 20;
     second->designs[0]->name = QStringLiteral("Kék");
-    second->designs[0]->previewData = png(QSize(100, 80), Qt::green);
+    second->designs[0]->previewData = EditorFixture::png(QSize(100, 80), Qt::green);
     auto design = std::make_unique<AlbumDesign>();
     design->owner = second;
     design->id = 2;
@@ -45,7 +34,7 @@ void fill(PriceList& list)
     design->previewData = "not a picture";
     second->designs.push_back(std::move(design));
     CalendarType* calendar = ModelFixture::addCalendarType(list, 5, 13, 4990);
-    calendar->designs[0]->imageData[CalendarDesign::Preview] = png(QSize(200, 300), Qt::red);
+    calendar->designs[0]->imageData[CalendarDesign::Preview] = EditorFixture::png(QSize(200, 300), Qt::red);
 }
 
 QString labelText(const NewProductDialog& dialog, const QString& value)

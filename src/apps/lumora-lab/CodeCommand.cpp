@@ -9,8 +9,6 @@
 #include <QDate>
 #include <QJsonObject>
 
-#include <cmath>
-
 namespace {
 
 const QDate SerialEpoch(1899, 12, 30);
@@ -51,8 +49,7 @@ int printCouponCheck(const QString& text)
     if (result == 0) {
         json.insert(QStringLiteral("value"), coupon.value);
         json.insert(QStringLiteral("percent"), coupon.percent);
-        json.insert(QStringLiteral("expiry"),
-                    SerialEpoch.addDays(static_cast<qint64>(std::floor(coupon.expiry))).toString(Qt::ISODate));
+        json.insert(QStringLiteral("expiry"), couponLastDay(coupon).toString(Qt::ISODate));
         json.insert(QStringLiteral("use_limited"), coupon.useLimited);
         json.insert(QStringLiteral("use_number"), coupon.useNumber);
         json.insert(QStringLiteral("first_flag"), coupon.firstFlag);
@@ -127,10 +124,10 @@ int printNewCoupon(const QStringList& words)
         const QDate date = QDate::fromString(expiry, Qt::ISODate);
         if (!date.isValid())
             return LabOutput::fail(QStringLiteral("not a date (YYYY-MM-DD): ") + expiry);
-        // Nobody could use it: a customer's coupon is refused after its day.
-        if (date < QDate::currentDate())
-            return LabOutput::fail(QStringLiteral("the expiry %1 is already past").arg(expiry));
         coupon.expiry = static_cast<double>(SerialEpoch.daysTo(date));
+        // Nobody could use it: the client refuses a coupon after its last day.
+        if (!couponValidOn(coupon, QDate::currentDate()))
+            return LabOutput::fail(QStringLiteral("the expiry %1 is already past").arg(expiry));
     }
 
     QString error;

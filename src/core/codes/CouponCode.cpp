@@ -124,3 +124,17 @@ QString makeCoupon(const CouponCode& coupon, QString* error)
     QRandomGenerator* random = QRandomGenerator::global();
     return makeCoupon(coupon, random->bounded(CodeAlphabet::BlockOrders), random->generate(), error);
 }
+
+QDate couponLastDay(const CouponCode& coupon)
+{
+    const QDate serialEpoch(1899, 12, 30);
+    return std::isfinite(coupon.expiry) ? serialEpoch.addDays(static_cast<qint64>(std::floor(coupon.expiry))) : QDate();
+}
+
+bool couponValidOn(const CouponCode& coupon, const QDate& day)
+{
+    if (coupon.useLimited)
+        return coupon.useNumber == 1;
+    const QDate last = couponLastDay(coupon);
+    return last.isValid() && day <= last;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // A coupon's decoded values. The bonus is a percentage or an amount in the
@@ -23,6 +24,13 @@ inline constexpr int CouponEpochSerial = 37987;
 // mismatch or a character outside the code alphabet. `coupon` is left as it
 // was unless the code is valid.
 int checkCoupon(CouponCode& coupon, const QString& text);
+
+// The last day a date-limited coupon is valid: the day of its expiry.
+QDate couponLastDay(const CouponCode& coupon);
+// Whether the coupon may be used on `day`: a use-limited coupon only with
+// use number 1, a date-limited one up to and including its last day. The
+// client and the lab's tool share this one rule.
+bool couponValidOn(const CouponCode& coupon, const QDate& day);
 
 // Writes the code of `coupon` ("XXXX-XXXX-XXXX-XXXX") with the given block
 // order (0..3) and 20-bit filler. The value is coded with the fewest decimal

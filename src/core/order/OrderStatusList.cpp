@@ -89,9 +89,7 @@ OrderStatusList OrderStatusList::build(const Order& order, const Language& langu
 
 bool OrderStatusList::couponUsable(const CouponCode& coupon, const QDateTime& now)
 {
-    if (coupon.useLimited)
-        return coupon.useNumber == 1;
-    return SerialDate::fromDateTime(now) <= coupon.expiry;
+    return couponValidOn(coupon, now.date());
 }
 
 QList<OrderStatusList::Line> OrderStatusList::summary(const Order& order, const Language& language)

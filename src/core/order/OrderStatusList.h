@@ -31,7 +31,6 @@ public:
     // unfinished calendars and albums, product kinds not yet ordered, then
     // an empty line (icon -1) and two fixed reminders.
     static QList<Line> summary(const Order& order, const Language& language);
-    // A valid coupon that is still usable: a use-limited coupon only with
-    // use number 1, another one until its expiry.
+    // A valid coupon that is still usable (couponValidOn the day of `now`).
     static bool couponUsable(const CouponCode& coupon, const QDateTime& now);
 };

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "order/CustomerFieldCheck.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void invalidCodes();
     void badArguments_data();
     void badArguments();
+    void couponIssuedForTodayIsTakenAllDay();
 };
 
 void tst_LabCodeCommand::couponRoundTrip_data()
@@ -145,6 +147,29 @@ void tst_LabCodeCommand::badArguments()
     QVERIFY(run.exitCode != 0);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
+}
+
+// The tool and the client share one rule: a coupon runs through its last
+// day, and the tool issues none whose day has passed.
+void tst_LabCodeCommand::couponIssuedForTodayIsTakenAllDay()
+{
+    const QDate today = QDate::currentDate();
+    const auto made = runLab({ QStringLiteral("code"), QStringLiteral("coupon"), QStringLiteral("--percent"),
+                               QStringLiteral("10"), QStringLiteral("--expiry"), today.toString(Qt::ISODate) });
+    QCOMPARE(made.exitCode, 0);
+    const QString code = QString::fromUtf8(made.out).trimmed();
+    const auto checked = runLab({ QStringLiteral("code"), QStringLiteral("check"), code });
+    QCOMPARE(QJsonDocument::fromJson(checked.out).object().value(QStringLiteral("expiry")).toString(),
+             today.toString(Qt::ISODate));
+    using Field = CustomerFieldCheck::Field;
+    QVERIFY(CustomerFieldCheck::check(Field::CouponCode, code, QDateTime(today, QTime(0, 0))).accepted);
+    QVERIFY(CustomerFieldCheck::check(Field::CouponCode, code, QDateTime(today, QTime(23, 59, 59))).accepted);
+    QVERIFY(!CustomerFieldCheck::check(Field::CouponCode, code, QDateTime(today.addDays(1), QTime(0, 0))).accepted);
+
+    const auto past = runLab({ QStringLiteral("code"), QStringLiteral("coupon"), QStringLiteral("--percent"),
+                               QStringLiteral("10"), QStringLiteral("--expiry"), today.addDays(-1).toString(Qt::ISODate) });
+    QVERIFY(past.exitCode != 0);
+    QVERIFY(past.err.contains("already past"));
 }
 
 QTEST_GUILESS_MAIN(tst_LabCodeCommand)

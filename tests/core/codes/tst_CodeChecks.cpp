@@ -45,6 +45,8 @@ private Q_SLOTS:
     void couponResults_data();
     void couponResults();
     void couponExpirySerial();
+    void couponValidThroughItsLastDay_data();
+    void couponValidThroughItsLastDay();
     void lenientSymbolsReadTheSame();
     void failedCheckKeepsValues();
     void creditRoundTrip_data();
@@ -160,6 +162,29 @@ void tst_CodeChecks::couponResults()
     QFETCH(int, result);
     CouponCode decoded;
     QCOMPARE(checkCoupon(decoded, text), result);
+}
+
+void tst_CodeChecks::couponValidThroughItsLastDay_data()
+{
+    QTest::addColumn<CouponCode>("values");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("valid");
+    const QDate last(2026, 6, 1);
+    QTest::newRow("the day before") << coupon(true, 5, false, last, 0) << last.addDays(-1) << true;
+    QTest::newRow("its last day") << coupon(true, 5, false, last, 0) << last << true;
+    QTest::newRow("the day after") << coupon(true, 5, false, last, 0) << last.addDays(1) << false;
+    QTest::newRow("use number 1") << coupon(true, 5, true, {}, 1) << last << true;
+    QTest::newRow("use number 2") << coupon(true, 5, true, {}, 2) << last << false;
+}
+
+void tst_CodeChecks::couponValidThroughItsLastDay()
+{
+    QFETCH(CouponCode, values);
+    QFETCH(QDate, day);
+    QFETCH(bool, valid);
+    QCOMPARE(couponValidOn(values, day), valid);
+    if (!values.useLimited)
+        QCOMPARE(couponLastDay(values), QDate(2026, 6, 1));
 }
 
 void tst_CodeChecks::couponExpirySerial()

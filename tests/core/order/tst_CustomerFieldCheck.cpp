@@ -81,7 +81,7 @@ private Q_SLOTS:
         QTest::newRow("damaged credit id is refused silently") << Field::CreditId << "AAA-AAA-AAA" << false << none;
         QTest::newRow("empty coupon") << Field::CouponCode << "" << true << none;
         QTest::newRow("coupon before its expiry") << Field::CouponCode << dateCoupon(QDate(2026, 6, 2)) << true << none;
-        QTest::newRow("coupon expired this midnight") << Field::CouponCode << dateCoupon(QDate(2026, 6, 1)) << false << none;
+        QTest::newRow("coupon on its last day") << Field::CouponCode << dateCoupon(QDate(2026, 6, 1)) << true << none;
         QTest::newRow("expired coupon") << Field::CouponCode << dateCoupon(QDate(2026, 5, 31)) << false << none;
         QTest::newRow("coupon of use 1") << Field::CouponCode << useCoupon(1) << true << none;
         QTest::newRow("coupon of use 2") << Field::CouponCode << useCoupon(2) << false << none;

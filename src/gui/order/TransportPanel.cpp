@@ -19,13 +19,6 @@ constexpr int webValueLeft = 296;
 constexpr int rowTops[] = { 24, 40, 56 };
 constexpr int rowHeight = 16;
 
-// Labels show "&" literally.
-QString literal(const QString& text)
-{
-    QString result = text;
-    return result.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 void setTextColour(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -80,6 +73,7 @@ TransportPanel::TransportPanel(QWidget* parent) : QWidget(parent)
 QLabel* TransportPanel::addLabel(int x, int y, int width, Qt::Alignment alignment)
 {
     auto* label = new QLabel(this);
+    // Plain text without a buddy: every character, "&" too, shows as given.
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setGeometry(x, y - 2, width, rowHeight);
@@ -89,34 +83,34 @@ QLabel* TransportPanel::addLabel(int x, int y, int width, Qt::Alignment alignmen
 
 void TransportPanel::setTitle(const QString& text)
 {
-    m_title->setText(literal(text));
+    m_title->setText(text);
     m_title->setToolTip(text);
     refreshColours();
 }
 
 void TransportPanel::setAddress(const QString& text)
 {
-    m_addressValue->setText(literal(text));
+    m_addressValue->setText(text);
     refreshColours();
 }
 
 void TransportPanel::setPhone(const QString& text)
 {
-    m_phoneValue->setText(literal(text));
+    m_phoneValue->setText(text);
     refreshColours();
 }
 
 void TransportPanel::setEmail(const QString& text)
 {
     m_email = text;
-    m_emailValue->setText(literal(text));
+    m_emailValue->setText(text);
     refreshColours();
 }
 
 void TransportPanel::setWebText(const QString& text)
 {
     m_webText = text;
-    m_webValue->setText(literal(text));
+    m_webValue->setText(text);
     placeWebEntry();
     refreshColours();
 }
@@ -130,7 +124,7 @@ void TransportPanel::setWebAddress(const QString& address)
 
 void TransportPanel::setPrice(const QString& text)
 {
-    m_price->setText(literal(text));
+    m_price->setText(text);
     resizeEvent(nullptr);
     refreshColours();
 }
@@ -138,10 +132,10 @@ void TransportPanel::setPrice(const QString& text)
 void TransportPanel::setCaptions(const QString& address, const QString& phone, const QString& email,
                                  const QString& web)
 {
-    m_addressCaption->setText(literal(address));
-    m_phoneCaption->setText(literal(phone));
-    m_emailCaption->setText(literal(email));
-    m_webCaption->setText(literal(web));
+    m_addressCaption->setText(address);
+    m_phoneCaption->setText(phone);
+    m_emailCaption->setText(email);
+    m_webCaption->setText(web);
     layoutRows();
 }
 

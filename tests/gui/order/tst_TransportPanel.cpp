@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(urls.isEmpty());
 
         panel.setEmail(QStringLiteral("a&b@lab.example?cc=x@evil.example"));
-        QCOMPARE(mail->text(), QStringLiteral("a&&b@lab.example?cc=x@evil.example"));
+        QCOMPARE(mail->text(), QStringLiteral("a&b@lab.example?cc=x@evil.example"));
         QTest::mouseClick(mail, Qt::LeftButton);
         QCOMPARE(urls.size(), 1);
         QCOMPARE(urls[0].scheme(), QStringLiteral("mailto"));
@@ -73,7 +73,9 @@ private Q_SLOTS:
         TransportPanel panel;
         QSignalSpy chosen(&panel, &TransportPanel::chosen);
         panel.setTitle(QStringLiteral("Pest & Buda"));
-        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("lTitle"))->text(), QStringLiteral("Pest && Buda"));
+        QLabel* title = panel.findChild<QLabel*>(QStringLiteral("lTitle"));
+        QCOMPARE(title->text(), QStringLiteral("Pest & Buda"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
         QCOMPARE(panel.height(), TransportPanel::CollapsedHeight);
         QAbstractButton* toggle = panel.findChild<QAbstractButton*>(QStringLiteral("bExpand"));
         QCOMPARE(toggle->text(), QStringLiteral("+"));

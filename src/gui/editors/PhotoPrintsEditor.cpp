@@ -124,12 +124,9 @@ void PhotoPrintsEditor::createToolbar()
     connect(m_incButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::decrementCount);
     connect(m_countBox, &QLineEdit::textEdited, this, &PhotoPrintsEditor::typeCount);
-    // A check box announces its click before it toggles: the value is read
-    // once the click has ended.
-    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); },
-            Qt::QueuedConnection);
+    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { applyFit(m_fitCheck->isChecked()); });
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
-            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
+            [this] { applyCorrection(m_correctionCheck->isChecked()); });
 }
 
 void PhotoPrintsEditor::createGrid()
@@ -564,16 +561,6 @@ void PhotoPrintsEditor::applyCorrection(bool correction)
     m_correctionCheck->setChecked(correction);
     applyChange([correction](PrintSettings& props) { props.correction = correction; },
                 [](PhotoPrint* photo, const PrintSettings& props) { photo->setCorrection(props.correction); });
-}
-
-void PhotoPrintsEditor::toggleFit()
-{
-    applyFit(!m_fitCheck->isChecked());
-}
-
-void PhotoPrintsEditor::toggleCorrection()
-{
-    applyCorrection(!m_correctionCheck->isChecked());
 }
 
 void PhotoPrintsEditor::incrementCount()

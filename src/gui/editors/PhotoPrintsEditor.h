@@ -64,9 +64,6 @@ public:
     // A typed count: a whole number is applied (below 1 shows and applies
     // 1); other text is replaced by the stored count.
     void typeCount(const QString& text);
-    // Toggles the FIT or correction box and applies it.
-    void toggleFit();
-    void toggleCorrection();
 
     Choice choice() const;
     const PrintSettings& newProps() const { return m_newProps; }

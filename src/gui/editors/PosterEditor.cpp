@@ -173,9 +173,8 @@ void PosterEditor::createToolbox(QWidget* box)
     attachMenu(m_mediumMenu, m_mediumText, m_mediumButton);
     attachMenu(m_effectMenu, m_effectText, m_effectButton);
     connect(m_selectedCheck, &GradientCheckBox::clicked, this, &PosterEditor::chooseSelected);
-    // A check box announces its click before it toggles.
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
-            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
+            [this] { applyCorrection(m_correctionCheck->isChecked()); });
     connect(m_widthBox, &QLineEdit::textEdited, this, &PosterEditor::typeWidth);
     connect(m_heightBox, &QLineEdit::textEdited, this, &PosterEditor::typeHeight);
     connect(m_widthBox, &QLineEdit::editingFinished, this, &PosterEditor::showSelectedSides);

@@ -119,11 +119,9 @@ void PreviewWindow::createToolbar(QWidget* bar)
     connect(m_effectButton, &QAbstractButton::clicked, this, openEffect);
     connect(m_incButton, &QAbstractButton::clicked, &m_editor, &PhotoPrintsEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, &m_editor, &PhotoPrintsEditor::decrementCount);
-    // A check box announces its click before it toggles; the editor's state
-    // is copied back once the click has ended.
-    connect(m_fitCheck, &GradientCheckBox::clicked, &m_editor, &PhotoPrintsEditor::toggleFit, Qt::QueuedConnection);
-    connect(m_correctionCheck, &GradientCheckBox::clicked, &m_editor, &PhotoPrintsEditor::toggleCorrection,
-            Qt::QueuedConnection);
+    connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { m_editor.applyFit(m_fitCheck->isChecked()); });
+    connect(m_correctionCheck, &GradientCheckBox::clicked, this,
+            [this] { m_editor.applyCorrection(m_correctionCheck->isChecked()); });
     connect(m_countBox, &QLineEdit::textEdited, this, [this](const QString& typed) {
         bool whole = false;
         typed.trimmed().toInt(&whole);

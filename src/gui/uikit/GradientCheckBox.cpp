@@ -209,8 +209,8 @@ void GradientCheckBox::render(QImage& bitmap) const
 
 void GradientCheckBox::toggle()
 {
-    Q_EMIT clicked();
     setChecked(!m_checked);
+    Q_EMIT clicked();
 }
 
 void GradientCheckBox::clearOtherRadios()

@@ -9,7 +9,8 @@
 // cached bitmap like the gradient button.
 //
 // A click, a double click's second click or Space (on release) toggles
-// `checked`. A radio button cannot be cleared through setChecked(); setting
+// `checked`; as with Qt's own buttons, changed() and clicked() follow the
+// new state, so their listeners read it through isChecked(). A radio button cannot be cleared through setChecked(); setting
 // it clears every other radio button of the same parent with the same `tag`.
 // changed() fires whenever the requested value differs from the value
 // before, so clicking a checked radio button keeps it checked and still

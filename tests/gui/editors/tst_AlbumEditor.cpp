@@ -685,6 +685,47 @@ private Q_SLOTS:
         QCOMPARE(pages[1][QStringLiteral("texts")][0][QStringLiteral("text")].toString(), QString());
     }
 
+    // The check boxes of the tool box pass on the state they show after
+    // the click: bold ticked in whole-page mode makes every text bold.
+    void wholePageBoldBoxReachesEveryPage()
+    {
+        useHungarian();
+        Album* album = m_editor->addAlbum(0, 0);
+        clickBox("cbAll");
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::WholePage);
+        clickBox("cbTxtBold");
+        QCOMPARE(album->pages(0)->texts(0)->style(), 1);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 1);
+        clickBox("cbTxtBold");
+        QCOMPARE(album->pages(0)->texts(0)->style(), 0);
+        QCOMPARE(album->pages(1)->texts(0)->style(), 0);
+    }
+
+    // Correction and FIT unticked / ticked before a picture is dropped: the
+    // saved order holds what the boxes show.
+    void newPlaceBoxesReachTheSavedOrder()
+    {
+        useHungarian();
+        m_editor->addAlbum(0, 0);
+        clickBox("cbCorrection");
+        clickBox("cbFit");
+        CompositePage* page = m_editor->compositePage();
+        drop(*page, centreOf(page->picturePlace(0)->panel()), m_picture);
+        const QString saved = m_dir.filePath(QStringLiteral("boxes.zqs"));
+        QVERIFY(m_order->saveOrder(saved, false));
+        QProcess lab;
+        lab.start(QStringLiteral(LUMORA_LAB), {QStringLiteral("order"), QStringLiteral("dump"), saved});
+        QVERIFY(lab.waitForFinished(30000));
+        QCOMPARE(lab.exitCode(), 0);
+        const QJsonArray albums = findArray(QJsonDocument::fromJson(lab.readAllStandardOutput()).object(),
+                                            QStringLiteral("albums"));
+        QCOMPARE(albums.size(), 1);
+        const QJsonObject picture = albums[0][QStringLiteral("pages")][0][QStringLiteral("pictures")][0].toObject();
+        QVERIFY(picture[QStringLiteral("path")].toString().endsWith(QStringLiteral("beach.jpg")));
+        QCOMPARE(picture[QStringLiteral("correction")].toBool(), false);
+        QCOMPARE(picture[QStringLiteral("fit")].toBool(), true);
+    }
+
     void gridCaptionsFollowTheLanguage()
     {
         Language hungarian;
@@ -695,9 +736,28 @@ private Q_SLOTS:
     }
 
 private:
+    // The editor again, in Hungarian, as the customer sees it.
+    void useHungarian()
+    {
+        QVERIFY(m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        m_editor = std::make_unique<AlbumEditor>(*m_order, m_hungarian);
+        m_editor->resize(1020, 700);
+        m_editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+    }
+
+    // A click on the box of the named check box, where a person aims.
+    void clickBox(const char* name)
+    {
+        auto* box = m_editor->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(box && box->isVisible() && box->isEnabled(), name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
     QTemporaryDir m_dir;
     QString m_picture;
     Language m_language;
+    Language m_hungarian;
     std::unique_ptr<Order> m_order;
     std::unique_ptr<AlbumEditor> m_editor;
 };

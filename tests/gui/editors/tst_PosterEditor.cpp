@@ -122,6 +122,23 @@ private Q_SLOTS:
         QCOMPARE(m_order->posters().items(1)->height(), 75.0);
     }
 
+    // Ticking "new" shows the new settings: no area of the selected poster
+    // beside it.
+    void newBoxShowsNoArea()
+    {
+        Language hungarian;
+        QVERIFY(hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        m_editor = std::make_unique<PosterEditor>(*m_order, hungarian);
+        m_editor->resize(900, 600);
+        m_editor->show();
+        m_editor->addFiles({m_landscape});
+        QVERIFY(m_editor->areaText() != QStringLiteral("-"));
+        auto* choice = m_editor->findChild<QWidget*>(QStringLiteral("cbNew"));
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        QCOMPARE(m_editor->choice(), PosterEditor::Choice::New);
+        QCOMPARE(m_editor->areaText(), QStringLiteral("-"));
+    }
+
     void previewShowsTheSelectedPosterWithItsEffect()
     {
         m_editor->addFiles({m_landscape, m_portrait});

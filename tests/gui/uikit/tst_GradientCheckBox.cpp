@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <optional>
+
 class tst_GradientCheckBox : public QObject {
     Q_OBJECT
 
@@ -76,8 +78,12 @@ void tst_GradientCheckBox::clickToggles()
     box.setChecked(before);
     QSignalSpy changed(&box, &GradientCheckBox::changed);
     QSignalSpy clicked(&box, &GradientCheckBox::clicked);
+    // As with Qt's own buttons, a listener of the click reads the new state.
+    std::optional<bool> seenOnClick;
+    connect(&box, &GradientCheckBox::clicked, &box, [&] { seenOnClick = box.isChecked(); });
     QTest::mouseClick(&box, Qt::LeftButton);
     QCOMPARE(box.isChecked(), after);
+    QCOMPARE(seenOnClick, std::optional<bool>(after));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(clicked.count(), 1);
     // A press that is released outside the control is no click.

@@ -67,6 +67,7 @@ const Entry catalogue[] = {
     { "errors", "022", { "The server %s published a damaged digest file" } },
     { "errors", "023", { "No update server is known: the price list is missing or names none" } },
     { "errors", "024", { "Too long! At most %d characters." } },
+    { "errors", "030", { "The character \"%c\" cannot be sent to the lab. Please write it another way!" } },
     { "status", "001", { "Order is OK" } },
     { "status", "002", { "Order is not OK" } },
     { "status", "003", { "Empty order!" } },

@@ -17,4 +17,16 @@ QByteArray encode(const QString& text)
     return encoder.encode(text);
 }
 
+QString firstForeignCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (decode(encode(character)) != character)
+            return character;
+        i += length - 1;
+    }
+    return {};
+}
+
 }

@@ -16,6 +16,8 @@ constexpr Message tooLong { "errors", "024", "Too long! At most %d characters." 
 constexpr Message invalidEmail { "errors", "004", "Invalid e-mail" };
 constexpr Message blankInEmail { "errors", "005", "Invalid e-mail! Use ; for separate!" };
 constexpr Message invalidPhone { "errors", "006", "Invalid phone number" };
+constexpr Message foreignCharacter { "errors", "030",
+                                     "The character \"%c\" cannot be sent to the lab. Please write it another way!" };
 // The address records hold the zip code in a 4-byte field.
 constexpr int zipCapacity = 4;
 constexpr int addressTextCapacity = 255;
@@ -24,7 +26,7 @@ constexpr int creditPrefixResult = 10;
 
 CustomerFieldCheck::Result refused(QList<Message> warnings = {})
 {
-    return { false, std::move(warnings) };
+    return { false, std::move(warnings), {} };
 }
 
 CustomerFieldCheck::Result checkEmail(const QString& value)
@@ -34,7 +36,7 @@ CustomerFieldCheck::Result checkEmail(const QString& value)
         warnings.append(invalidEmail);
     if (CustomerFieldCheck::hasBlank(value))
         warnings.append(blankInEmail);
-    return { warnings.isEmpty(), warnings };
+    return { warnings.isEmpty(), warnings, {} };
 }
 
 bool creditAccepted(const QString& value)
@@ -54,6 +56,9 @@ bool couponAccepted(const QString& value, const QDateTime& now)
 
 CustomerFieldCheck::Result CustomerFieldCheck::check(Field field, const QString& value, const QDateTime& now)
 {
+    const QString foreign = Cp1250::firstForeignCharacter(value);
+    if (!foreign.isEmpty())
+        return { false, { foreignCharacter }, foreign };
     if (!fits(field, value))
         return refused({ tooLong });
     switch (field) {
@@ -91,12 +96,15 @@ bool CustomerFieldCheck::fits(Field field, const QString& value)
     return Cp1250::encode(value).size() <= capacity(field);
 }
 
-QString CustomerFieldCheck::text(const Message& message, Field field, const Language& language)
+QString CustomerFieldCheck::text(const Message& message, Field field, const Language& language,
+                                 const QString& foreignCharacter)
 {
     QString result = language.text(QString::fromLatin1(message.section), QString::fromLatin1(message.key),
                                    QString::fromLatin1(message.defaultText));
     if (qstrcmp(message.key, tooLong.key) == 0 && qstrcmp(message.section, tooLong.section) == 0)
         result.replace(QStringLiteral("%d"), QString::number(capacity(field)));
+    if (!foreignCharacter.isEmpty())
+        result.replace(QStringLiteral("%c"), foreignCharacter);
     return result;
 }
 

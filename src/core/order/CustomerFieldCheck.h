@@ -7,8 +7,9 @@
 class Language;
 
 // The checks a customer value passes before the order form stores it.
-// A value is refused when it does not fit its record of customer.data
-// (windows-1250 bytes), and for e-mail, phone, credit id and coupon by the
+// A value is refused when it holds a character that windows-1250 cannot
+// hold, when it does not fit its record of customer.data (windows-1250
+// bytes), and for e-mail, phone, credit id and coupon by the
 // rules of each field. Refusals come with the warnings to show, in order;
 // credit id and coupon are refused silently.
 class CustomerFieldCheck {
@@ -26,6 +27,8 @@ public:
     struct Result {
         bool accepted = true;
         QList<Message> warnings;
+        // The character that windows-1250 cannot hold, when that refused it.
+        QString foreignCharacter;
     };
 
     // `now`: local date and time a date-limited coupon is compared with.
@@ -33,8 +36,10 @@ public:
     // The most windows-1250 bytes the field's record holds.
     static int capacity(Field field);
     static bool fits(Field field, const QString& value);
-    // The message's text; a too-long warning names the field's capacity.
-    static QString text(const Message& message, Field field, const Language& language);
+    // The message's text; a too-long warning names the field's capacity, a
+    // foreign-character warning the character.
+    static QString text(const Message& message, Field field, const Language& language,
+                        const QString& foreignCharacter = {});
 
     // At least one "@" and one ".", more than five characters, the first "."
     // no later than two characters before the end. No blank check.

@@ -57,9 +57,13 @@ const Entry entries[] = {
     { "order dump", "PATH", "print an order folder or a saved order (.zqs) as JSON",
         "  PATH  a packaged order folder (orders.data, pictures.data, customer.data)\n"
         "        or a saved order file (.zqs)\n" },
-    { "order verify", "FOLDER", "check a packaged order folder; exit 0 when it is valid",
-        "  FOLDER  a packaged order folder; the JSON names the error code (10001-10006)\n"
-        "          or the further check that failed\n" },
+    { "order verify", "FOLDER [--app-dir DIR]", "check a packaged order folder; exit 0 when it is valid",
+        "  FOLDER         a packaged order folder; the JSON names the error code (10001-10006)\n"
+        "                 or the further check that failed\n"
+        "  --app-dir DIR  also price the packaged items with this program folder's price list:\n"
+        "                 exit 1 when customer.data's order total differs (check \"order_total\",\n"
+        "                 with \"order_total\" and \"computed_order_total\") or an item is not in\n"
+        "                 the price list (check \"price_list_entries\", \"unknown\")\n" },
     { "order extract", "FOLDER -o DIR", "write the pictures of an order folder as files",
         "  FOLDER  a packaged order folder\n"
         "  -o DIR  where the pictures of its pictures.data are written\n" },

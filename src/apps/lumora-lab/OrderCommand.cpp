@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "config/IniFile.h"
 #include "order/OrderDataFile.h"
+#include "order/OrderDataPrice.h"
 #include "order/OrderPackager.h"
 #include "order/OrderFolder.h"
 #include "order/Order.h"
@@ -85,15 +86,57 @@ int dump(const QStringList& words)
     return 0;
 }
 
+// The order total of customer.data against the total priced from the
+// packaged items with the price list of `appDir`; on a difference `result`
+// says what differs and false is returned.
+bool checkTotal(const QString& folder, const QString& appDir, QJsonObject& result)
+{
+    const auto fail = [&result](const QString& check, const QString& message) {
+        result.insert(QStringLiteral("valid"), false);
+        result.insert(QStringLiteral("check"), check);
+        result.insert(QStringLiteral("message"), message);
+        return false;
+    };
+    PriceList priceList;
+    if (!QFileInfo(appDir).isDir()
+        || !CatalogueLoader::load(priceList, QDir(appDir).filePath(QStringLiteral("lumora.zq3")), appDir, {}))
+        return fail(QStringLiteral("price_list"), QStringLiteral("%1: no readable price list").arg(appDir));
+    OrderFolder center;
+    OrderData data;
+    if (!center.readCustomerFile(folder) || !OrderDataFile::load(folderFile(folder, "orders.data"), data))
+        return fail(QStringLiteral("order_total"), QStringLiteral("%1: the order files cannot be read").arg(folder));
+    const OrderDataPrice pricing(priceList);
+    const double stored = center.orderTotal();
+    const double computed = pricing.orderTotal(data);
+    const QStringList unknown = pricing.unknownEntries(data);
+    result.insert(QStringLiteral("order_total"), stored);
+    result.insert(QStringLiteral("computed_order_total"), computed);
+    result.insert(QStringLiteral("items_total"), pricing.itemsTotal(data));
+    if (!unknown.isEmpty()) {
+        result.insert(QStringLiteral("unknown"), QJsonArray::fromStringList(unknown));
+        return fail(QStringLiteral("price_list_entries"),
+                    QStringLiteral("items not in the price list: ") + unknown.join(QStringLiteral(", ")));
+    }
+    // Totals are whole or two-decimal amounts; anything below a cent is noise.
+    if (qAbs(stored - computed) >= 0.005)
+        return fail(QStringLiteral("order_total"),
+                    QStringLiteral("customer.data says %1, the packaged items cost %2").arg(stored).arg(computed));
+    return true;
+}
+
 int verify(const QStringList& words)
 {
     LabArguments args(QStringLiteral("order verify"), words);
+    const QString appDir = args.option(QStringLiteral("--app-dir"));
     const QStringList operands = args.operands({ QStringLiteral("FOLDER") });
     if (!args.ok())
         return args.usageError();
     OrderFolderCheck check(operands.first());
-    const bool valid = check.run();
-    LabOutput::printJson(check.result());
+    bool valid = check.run();
+    QJsonObject result = check.result();
+    if (valid && !appDir.isEmpty())
+        valid = checkTotal(operands.first(), appDir, result);
+    LabOutput::printJson(result);
     return valid ? 0 : 1;
 }
 

@@ -56,6 +56,13 @@ void Album::movePage(int from, int to)
     auto page = std::move(m_pages[static_cast<size_t>(from)]);
     m_pages.erase(m_pages.begin() + from);
     m_pages.insert(m_pages.begin() + to, std::move(page));
+    changed();
+}
+
+void Album::setDesign(AlbumDesign* albumDesign)
+{
+    m_design = albumDesign;
+    changed();
 }
 
 void Album::setCopies(qint32 copies)
@@ -72,9 +79,14 @@ bool Album::finished() const
 
 double Album::price() const
 {
-    if (!m_albumType)
+    return priceFor(m_albumType, pageCount(), m_copies);
+}
+
+double Album::priceFor(const AlbumType* albumType, int pages, qint32 copies)
+{
+    if (!albumType)
         return 0;
-    return (pageCount() * m_albumType->pricePerPage + m_albumType->basePrice) * m_copies;
+    return (pages * albumType->pricePerPage + albumType->basePrice) * copies;
 }
 
 void Album::changed()

@@ -34,12 +34,13 @@ public:
     // Moves the page at `from` to `to`; out-of-range indexes do nothing.
     void movePage(int from, int to);
     void setCopies(qint32 copies);
-    void setDesign(AlbumDesign* albumDesign) { m_design = albumDesign; }
+    void setDesign(AlbumDesign* albumDesign);
 
     // At least one page and every page finished.
     bool finished() const;
     // (pages x price per page + base price) x copies.
     double price() const;
+    static double priceFor(const AlbumType* albumType, int pages, qint32 copies);
 
 private:
     void changed();

@@ -54,6 +54,7 @@ void AlbumPage::setPageLayout(PageLayout* pageLayout)
 {
     m_pageLayout = pageLayout;
     rebuild();
+    changed();
 }
 
 void AlbumPage::rebuild()

@@ -31,7 +31,8 @@ public:
 
     // Stores the layout and rebuilds the entries: entries beyond the new
     // rectangle counts are freed from the end, the others are kept, and
-    // empty entries are appended until every rectangle has one.
+    // empty entries are appended until every rectangle has one; then
+    // Changed (more places may leave the album unfinished).
     void setPageLayout(PageLayout* pageLayout);
     // Puts the picture into entry `slot`; slot -1 is the first entry without
     // a picture (the first entry on a full page). Takes over one reference of

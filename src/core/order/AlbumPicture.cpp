@@ -49,11 +49,13 @@ void AlbumPicture::clearPicture()
 void AlbumPicture::rotateLeft()
 {
     m_rotation = quarterTurns(m_rotation - 1);
+    m_owner->changed();
 }
 
 void AlbumPicture::rotateRight()
 {
     m_rotation = quarterTurns(m_rotation + 1);
+    m_owner->changed();
 }
 
 void AlbumPicture::setFit(bool fit)

@@ -26,21 +26,25 @@ public:
     // Drawn turned by half a turn.
     bool rotated() const { return m_rotated; }
 
-    // Texts are cut to 255 characters.
+    // Each change runs the page's Changed once. Texts are cut to 255
+    // characters.
     void setText(const QString& text);
     // 0, 1 or 2; other values are ignored.
     void setAlignment(int alignment);
-    void setFontName(const QString& fontName) { m_fontName = fontName; }
-    void setFontSize(qint32 size) { m_fontSize = size; }
-    void setStyle(qint32 style) { m_style = style; }
-    void setColour(qint32 colour) { m_colour = colour; }
-    void setFontFamily(const QString& family) { m_fontFamily = family; }
-    void setRotated(bool rotated) { m_rotated = rotated; }
-    void toggleRotated() { m_rotated = !m_rotated; }
+    void setFontName(const QString& fontName);
+    void setFontSize(qint32 size);
+    void setStyle(qint32 style);
+    void setColour(qint32 colour);
+    void setFontFamily(const QString& family);
+    void setRotated(bool rotated);
+    void toggleRotated();
     void setAll(const QString& text, const QString& fontName, bool rotated, int alignment, qint32 colour,
                 qint32 style, qint32 size, const QString& family);
 
 private:
+    void storeAlignment(int alignment);
+    void changed();
+
     AlbumPage* m_owner;
     QString m_text;
     quint8 m_alignment = Left;

@@ -74,6 +74,7 @@ void Calendar::movePage(int from, int to)
     } else {
         std::rotate(first + to, first + from, first + from + 1);
     }
+    changed();
 }
 
 bool Calendar::finished() const
@@ -83,7 +84,12 @@ bool Calendar::finished() const
 
 double Calendar::price() const
 {
-    return m_calendarType ? m_copies * m_calendarType->price : 0;
+    return priceFor(m_calendarType, m_copies);
+}
+
+double Calendar::priceFor(const CalendarType* calendarType, qint32 copies)
+{
+    return calendarType ? copies * calendarType->price : 0;
 }
 
 void Calendar::changed()

@@ -42,6 +42,7 @@ public:
     bool finished() const;
     // copies x the type's price.
     double price() const;
+    static double priceFor(const CalendarType* calendarType, qint32 copies);
 
 private:
     void changed();

@@ -68,11 +68,13 @@ void CalendarPage::setRotation(qint32 rotation)
 void CalendarPage::rotateLeft()
 {
     m_rotation = quarterTurns(m_rotation - 1);
+    changed();
 }
 
 void CalendarPage::rotateRight()
 {
     m_rotation = quarterTurns(m_rotation + 1);
+    changed();
 }
 
 bool CalendarPage::landscape() const

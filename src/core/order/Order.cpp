@@ -3,6 +3,7 @@
 #include "order/CustomerDataFile.h"
 #include "order/OrderDataBuilder.h"
 #include "order/OrderDataFile.h"
+#include "order/OrderDataPrice.h"
 #include "order/OrderHtmlSummary.h"
 #include "order/OrderLoader.h"
 #include "order/OrderPackager.h"
@@ -292,7 +293,7 @@ void Order::clearOrder()
     changed();
 }
 
-bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure) const
+OrderData Order::orderData(bool packaging) const
 {
     OrderData data;
     const OrderDataBuilder builder(packaging);
@@ -300,7 +301,12 @@ bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* 
     builder.addPosters(data, *m_posters);
     builder.addCalendars(data, *m_calendars);
     builder.addAlbums(data, *m_albums);
-    return OrderDataFile::save(file, data, failure);
+    return data;
+}
+
+bool Order::saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure) const
+{
+    return OrderDataFile::save(file, orderData(packaging), failure);
 }
 
 bool Order::loadOrder(const QString& file, QList<OrderLoader::Drop>* dropped, QString* error)
@@ -345,7 +351,8 @@ bool Order::writePicturesData(const QString& folder, AtomicFile::Failure* failur
 bool Order::writeCustomerData(const QString& folder, AtomicFile::Failure* failure) const
 {
     const QString digest = folder == m_picturesDigestFolder ? m_picturesDigest : QString();
-    return CustomerDataFile::writeToFolder(folder, *m_customer, orderTotal(), m_compressPictures, digest, failure);
+    const double total = OrderDataPrice(*m_priceList).orderTotal(orderData(true));
+    return CustomerDataFile::writeToFolder(folder, *m_customer, total, m_compressPictures, digest, failure);
 }
 
 bool Order::checkPicture(int index, bool& ok)

@@ -120,8 +120,11 @@ public:
     // Empties the four product lists, clears the order id, fires onChange.
     void clearOrder();
 
-    // orders.data in the packaging form (packaged names, finished calendars
-    // and albums only) or the saving form (full paths, every product).
+    // The records of orders.data in the packaging form (packaged names,
+    // finished calendars and albums only) or the saving form (full paths,
+    // every product).
+    OrderData orderData(bool packaging) const;
+    // orders.data in that form.
     bool saveOrder(const QString& file, bool packaging, AtomicFile::Failure* failure = nullptr) const;
     // Reads a saved order into the (empty) order; false, with nothing
     // added and `error` saying why, when the file cannot be read whole.
@@ -133,7 +136,9 @@ public:
     // folder/pictures.data: the used pictures, sorted by volume, each
     // checked by checkPicture first; zlib-compressed when compressPictures.
     bool writePicturesData(const QString& folder, AtomicFile::Failure* failure = nullptr);
-    // folder/customer.data with the MD5 manifest of the folder's files.
+    // folder/customer.data with the MD5 manifest of the folder's files; its
+    // order total is priced from the items of the packaging form, exactly
+    // what orders.data holds.
     bool writeCustomerData(const QString& folder, AtomicFile::Failure* failure = nullptr) const;
     // The medium and existence check of picture `index`: true passes; false
     // with `ok` cleared fails (lastError says why); false with `ok` kept asks

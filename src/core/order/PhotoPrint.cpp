@@ -112,10 +112,15 @@ void PhotoPrint::setSize(PhotoSize* size)
 
 double PhotoPrint::price() const
 {
-    const double price = m_size ? m_quantity * m_size->unitPrice : 0;
-    if (!m_effect)
+    return priceFor(m_size, m_quantity, m_effect);
+}
+
+double PhotoPrint::priceFor(const PhotoSize* size, qint32 quantity, const Effect* effect)
+{
+    const double price = size ? quantity * size->unitPrice : 0;
+    if (!effect)
         return price;
-    return price + price * m_effect->percent + m_effect->fixed;
+    return price + price * effect->percent + effect->fixed;
 }
 
 int PhotoPrint::dpi() const

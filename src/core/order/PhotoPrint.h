@@ -51,6 +51,7 @@ public:
 
     // quantity x unit price, then the effect's percent and fixed surcharge.
     double price() const;
+    static double priceFor(const PhotoSize* size, qint32 quantity, const Effect* effect);
     int dpi() const;
     // 0 poor, 1 acceptable, 2 good.
     int quality() const;

@@ -14,9 +14,13 @@ void PhotoPrintGroup::recalculate()
         value.price += photo->price();
     }
     for (int i = 0; i < count(); ++i) {
-        const auto* size = static_cast<const PhotoSize*>(entry(i));
-        const double minimum = size ? size->minimumQuantity * size->unitPrice : 0;
+        const double minimum = minimumPrice(static_cast<const PhotoSize*>(entry(i)));
         if (values(i)->price < minimum)
             values(i)->price = minimum;
     }
+}
+
+double PhotoPrintGroup::minimumPrice(const PhotoSize* size)
+{
+    return size ? size->minimumQuantity * size->unitPrice : 0;
 }

@@ -3,6 +3,7 @@
 #include "order/PriceGroup.h"
 
 class PhotoPrints;
+class PhotoSize;
 
 // Lines per photo size; a line below minimum quantity x unit price is raised
 // to that amount.
@@ -10,6 +11,8 @@ class PhotoPrintGroup : public PriceGroup {
 public:
     explicit PhotoPrintGroup(const PhotoPrints* photos) : m_photos(photos) {}
     void recalculate() override;
+    // The least a line of the size costs.
+    static double minimumPrice(const PhotoSize* size);
 
 private:
     const PhotoPrints* m_photos;

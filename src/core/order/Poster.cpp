@@ -88,6 +88,12 @@ void Poster::setQuantity(qint32 quantity)
     m_owner->changed();
 }
 
+void Poster::setCorrection(bool correction)
+{
+    m_correction = correction;
+    m_owner->changed();
+}
+
 void Poster::setEffect(Effect* effect)
 {
     m_effect = effect;
@@ -117,12 +123,19 @@ double Poster::area() const
 
 double Poster::price() const
 {
-    if (!m_medium)
+    return priceFor(m_medium, m_width, m_height, m_quantity, m_effect);
+}
+
+double Poster::priceFor(const PosterMedium* medium, double width, double height, qint32 quantity,
+                        const Effect* effect)
+{
+    if (!medium)
         return 0;
-    double price = area() * m_medium->pricePerSquareMetre * m_quantity;
-    if (m_effect)
-        price = price + price * m_effect->percent + m_effect->fixed;
-    const int position = m_medium->owner ? m_medium->owner->roundingPosition() : 0;
+    const double area = roundTo(width * height / SquareCentimetresPerSquareMetre, 4);
+    double price = area * medium->pricePerSquareMetre * quantity;
+    if (effect)
+        price = price + price * effect->percent + effect->fixed;
+    const int position = medium->owner ? medium->owner->roundingPosition() : 0;
     const double step = std::pow(10.0, position);
     return static_cast<double>(roundHalfEven(price / step)) * step;
 }

@@ -36,7 +36,7 @@ public:
     void setEffect(Effect* effect);
     void setMedium(PosterMedium* medium);
     // Stores only.
-    void setCorrection(bool correction) { m_correction = correction; }
+    void setCorrection(bool correction);
 
     // Sides rounded to two decimals.
     double width() const;
@@ -46,6 +46,9 @@ public:
     // Area x price per square metre x quantity, the effect's surcharges, then
     // rounded to a multiple of 10^PriceRounding (halves to even).
     double price() const;
+    // The same for any sides in centimetres (rounded as above).
+    static double priceFor(const PosterMedium* medium, double width, double height, qint32 quantity,
+                           const Effect* effect);
     int dpi() const;
     int quality() const;
 

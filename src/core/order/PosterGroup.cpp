@@ -14,8 +14,13 @@ void PosterGroup::recalculate()
         value.price += poster->price();
     }
     for (int i = 0; i < count(); ++i) {
-        const auto* medium = static_cast<const PosterMedium*>(entry(i));
-        if (medium && values(i)->price < medium->minimumCharge)
-            values(i)->price = medium->minimumCharge;
+        const double minimum = minimumPrice(static_cast<const PosterMedium*>(entry(i)));
+        if (values(i)->price < minimum)
+            values(i)->price = minimum;
     }
+}
+
+double PosterGroup::minimumPrice(const PosterMedium* medium)
+{
+    return medium ? medium->minimumCharge : 0;
 }

@@ -22,6 +22,19 @@ public:
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
 
+    // A batch for the lifetime of a scope: one operation of many steps
+    // announces itself once.
+    class Batch {
+    public:
+        explicit Batch(ProductList& list) : m_list(list) { m_list.beginBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch() { m_list.endBatch(); }
+
+    private:
+        ProductList& m_list;
+    };
+
 protected:
     explicit ProductList(PriceGroup& group) : m_group(group) {}
     ~ProductList() = default;

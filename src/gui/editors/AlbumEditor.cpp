@@ -8,6 +8,7 @@
 #include "composite/TextPlace.h"
 #include "config/Language.h"
 #include "editors/AlbumPageView.h"
+#include "editors/LayoutList.h"
 #include "editors/NewProductDialog.h"
 #include "editors/QualityIcons.h"
 #include "editors/TotalsBar.h"
@@ -117,7 +118,7 @@ void AlbumEditor::createWidgets()
     m_scroll->setWidget(m_view);
     top->addWidget(m_scroll, 1);
     auto* side = new QVBoxLayout;
-    m_layouts = new QListWidget(this);
+    m_layouts = new LayoutList(this);
     m_layouts->setObjectName(QStringLiteral("lvPageTypes"));
     // Layout thumbnails side by side, each name wrapped below its picture.
     m_layouts->setViewMode(QListView::IconMode);
@@ -405,6 +406,7 @@ Album* AlbumEditor::addAlbum(int typeIndex, int designIndex)
     AlbumType* type = list.albumTypes[typeIndex].get();
     if (designIndex < 0 || designIndex >= int(type->designs.size()) || type->pageLayouts.empty())
         return nullptr;
+    const ProductList::Batch batch(m_order.albums());
     Album* album = m_order.addAlbum(type, type->designs[designIndex].get(), 1);
     if (!album)
         return nullptr;
@@ -427,6 +429,7 @@ void AlbumEditor::copyRow()
     const Album* source = m_album;
     if (!source)
         return;
+    const ProductList::Batch batch(m_order.albums());
     Album* album = m_order.addAlbum(source->albumType(), source->albumDesign(), source->copies());
     if (!album)
         return;
@@ -639,6 +642,7 @@ void AlbumEditor::addPages()
         return;
     PageLayout* layout = type->pageLayouts[layoutIndex].get();
     const AlbumSettings& fresh = settings(Mode::New);
+    const ProductList::Batch batch(m_order.albums());
     for (int i = 0; i < m_pagesPerClick; ++i) {
         if (m_album->pageCount() >= type->maximumPages) {
             showMessage(text("frmAlbum", "105.010", "Max pagecount!"));
@@ -670,10 +674,13 @@ void AlbumEditor::deletePages()
     const int least = qMax(1, m_album->albumType()->minimumPages);
     m_page = nullptr;
     m_view->clearPlaces();
-    for (int row : rows) {
-        if (m_album->pageCount() <= least)
-            break;
-        m_album->deletePage(m_album->pages(row));
+    {
+        const ProductList::Batch batch(m_order.albums());
+        for (int row : rows) {
+            if (m_album->pageCount() <= least)
+                break;
+            m_album->deletePage(m_album->pages(row));
+        }
     }
     rebuildPageList();
     showPage(qMin(first, m_album->pageCount() - 1));
@@ -734,6 +741,7 @@ void AlbumEditor::typeText(const QString& typed)
     if (m_mode != Mode::Selected)
         return;
     const AlbumSettings& selected = settings(Mode::Selected);
+    const ProductList::Batch batch(m_order.albums());
     for (int i = 0; i < m_view->textPlaceCount() && i < m_page->textCount(); ++i) {
         if (!m_view->textPlace(i)->selected())
             continue;
@@ -742,7 +750,6 @@ void AlbumEditor::typeText(const QString& typed)
                              selected.colour, selected.style, selected.fontSize);
         AlbumPageView::showText(*m_view, i, *entry);
     }
-    m_page->changed();
 }
 
 void AlbumEditor::createToolBox(QWidget* box)
@@ -911,6 +918,8 @@ void AlbumEditor::forTargets(const std::function<void(AlbumPicture&)>& onPicture
 {
     if (m_mode == Mode::New || !m_page || !m_album)
         return;
+    // One change of the order, however many places it touches.
+    const ProductList::Batch batch(m_order.albums());
     const bool all = m_mode == Mode::WholePage;
     for (int i = 0; onPicture && i < m_page->pictureCount(); ++i) {
         if (all || (m_view->picturePlace(i) && m_view->picturePlace(i)->selected())) {
@@ -932,7 +941,6 @@ void AlbumEditor::forTargets(const std::function<void(AlbumPicture&)>& onPicture
         }
     }
     refreshThumbnail(m_album->indexOf(m_page));
-    m_page->changed();
 }
 
 void AlbumEditor::applyFit(bool fit)
@@ -1011,7 +1019,8 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
     } else if ((watched == m_view || watched == m_pages->viewport())
                && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
         auto* drag = static_cast<QDropEvent*>(event);
-        const bool layout = drag->source() == m_layouts;
+        const int droppedLayout = layoutRowOf(*drag);
+        const bool layout = droppedLayout >= 0;
         const bool page = drag->source() == m_pages && watched == m_pages->viewport();
         if (!layout && !page && watched == m_pages->viewport()) {
             // Anything but files would become list items of its own.
@@ -1028,13 +1037,23 @@ bool AlbumEditor::eventFilter(QObject* watched, QEvent* event)
             if (page)
                 movePage(m_pages->currentRow(), m_pages->indexAt(drag->position().toPoint()).row());
             else if (watched == m_view)
-                changeLayout(m_layouts->currentRow());
+                changeLayout(droppedLayout);
             else
                 addPages();
         }
         return true;
     }
     return ProductEditor::eventFilter(watched, event);
+}
+
+// The layout row that a drag from the layout list carries; -1 for any
+// other drag.
+int AlbumEditor::layoutRowOf(const QDropEvent& drag) const
+{
+    if (drag.source() && drag.source() != m_layouts)
+        return -1;
+    const int row = LayoutList::rowOf(drag.mimeData());
+    return row < m_layouts->count() ? row : -1;
 }
 
 // Picture files over a page thumbnail: accepted there, dropped into that
@@ -1097,12 +1116,15 @@ void AlbumEditor::changeLayout(int index)
     PageLayout* layout = m_album->albumType()->pageLayouts[index].get();
     if (layout == m_page->pageLayout())
         return;
-    m_page->setPageLayout(layout);
-    const AlbumSettings& fresh = settings(Mode::New);
-    for (int t = 0; t < m_page->textCount(); ++t) {
-        if (m_page->texts(t)->fontName().isEmpty())
-            m_order.setAlbumText(m_page, t, QString(), fresh.fontName, false, fresh.alignment, fresh.colour,
-                                 fresh.style, fresh.fontSize);
+    {
+        const ProductList::Batch batch(m_order.albums());
+        m_page->setPageLayout(layout);
+        const AlbumSettings& fresh = settings(Mode::New);
+        for (int t = 0; t < m_page->textCount(); ++t) {
+            if (m_page->texts(t)->fontName().isEmpty())
+                m_order.setAlbumText(m_page, t, QString(), fresh.fontName, false, fresh.alignment, fresh.colour,
+                                     fresh.style, fresh.fontSize);
+        }
     }
     const int shown = m_album->indexOf(m_page);
     m_page = nullptr;
@@ -1121,6 +1143,7 @@ int AlbumEditor::addPictures(const QStringList& chosen)
     if (!m_album || !m_page)
         return 0;
     const QStringList files = supportedPictures(chosen);
+    const ProductList::Batch batch(m_order.albums());
     int placed = 0;
     if (m_view->pageSelected()) {
         for (int i = 0; i < m_page->pictureCount() && placed < files.size(); ++i)

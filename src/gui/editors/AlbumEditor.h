@@ -149,6 +149,7 @@ private:
     void selectedText(int index);
     void selectedPicture(int index);
     void fitShownPage();
+    int layoutRowOf(const QDropEvent& drag) const;
     bool dragFilesOverPages(QDropEvent* drag);
     void chooseDesign(int row, const QString& name);
     bool placeOne(AlbumPage* page, int slot, const QString& file);

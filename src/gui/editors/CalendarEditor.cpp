@@ -182,9 +182,8 @@ void CalendarEditor::createToolBar(QWidget* bar)
     m_effectMenu->setObjectName(QStringLiteral("pmEffect"));
     m_effectMenu->setMinimumWidth(89);
     attachMenu(m_effectMenu, m_effectText, m_effectButton);
-    // A check box announces its click before it toggles.
     connect(m_correctionCheck, &GradientCheckBox::clicked, this,
-            [this] { applyCorrection(m_correctionCheck->isChecked()); }, Qt::QueuedConnection);
+            [this] { applyCorrection(m_correctionCheck->isChecked()); });
     connect(m_upButton, &QAbstractButton::clicked, this,
             [this] { movePicture(m_pages->selectedRow(), m_pages->selectedRow() - 1); });
     connect(m_downButton, &QAbstractButton::clicked, this,
@@ -777,8 +776,6 @@ void CalendarEditor::movePicture(int from, int to)
         || !m_calendar->pages(from)->picture())
         return;
     m_calendar->movePage(from, to);
-    // Moving changes the order's data but fires no event of its own.
-    m_order.calendars().changed();
     fillPageRows();
     m_page = nullptr;
     m_pages->setSelectedRow(to);

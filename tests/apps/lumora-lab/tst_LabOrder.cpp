@@ -1,7 +1,9 @@
 #include "LabOrderFixture.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "order/CustomerDataFile.h"
 #include "order/Order.h"
+#include "order/OrderFolder.h"
 #include "order/OrderDataFile.h"
 #include "order/OrderList.h"
 
@@ -84,6 +86,36 @@ private Q_SLOTS:
         QCOMPARE(customer.value(QStringLiteral("name")).toString(), QStringLiteral("Kiss Éva"));
         QCOMPARE(json.value(QStringLiteral("pictures_compressed")).toBool(), true);
         QCOMPARE(json.value(QStringLiteral("orders")).toObject().value(QStringLiteral("photos")).toArray().size(), 3);
+    }
+
+    // With the program folder the order total of customer.data is priced
+    // again from the packaged items; a total that differs fails the check,
+    // which the plain check does not look at.
+    void verifyPricesThePackagedItems()
+    {
+        const QString folder = package({}).value(QStringLiteral("folder")).toString();
+        const QStringList withPrices {QStringLiteral("order"), QStringLiteral("verify"), folder,
+                                      QStringLiteral("--app-dir"), m_appDir};
+        const TestSupport::LabResult priced = runLab(withPrices);
+        QVERIFY2(priced.exitCode == 0, priced.out.constData());
+        const QJsonObject json = jsonOf(priced.out);
+        QVERIFY(json.value(QStringLiteral("order_total")).toDouble() > 0);
+        QCOMPARE(json.value(QStringLiteral("computed_order_total")).toDouble(),
+                 json.value(QStringLiteral("order_total")).toDouble());
+
+        const QString customerFile = QDir(folder).filePath(QStringLiteral("customer.data"));
+        OrderFolder center;
+        QVERIFY(center.readCustomerFile(folder));
+        QVERIFY(CustomerDataFile::save(customerFile, center.customer(), center.orderTotal() + 13790,
+                                       center.picturesCompressed() != 0, center.manifest()));
+        const TestSupport::LabResult tampered = runLab(withPrices);
+        QCOMPARE(tampered.exitCode, 1);
+        const QJsonObject failed = jsonOf(tampered.out);
+        QCOMPARE(failed.value(QStringLiteral("valid")).toBool(), false);
+        QCOMPARE(failed.value(QStringLiteral("check")).toString(), QStringLiteral("order_total"));
+        QCOMPARE(failed.value(QStringLiteral("order_total")).toDouble(), center.orderTotal() + 13790);
+        QCOMPARE(failed.value(QStringLiteral("computed_order_total")).toDouble(), center.orderTotal());
+        QCOMPARE(runLab({QStringLiteral("order"), QStringLiteral("verify"), folder}).exitCode, 0);
     }
 
     void zipTypeAutomaticWithJpegs()

@@ -184,12 +184,14 @@ private Q_SLOTS:
         QCOMPARE(album->pages(0), b);
         QCOMPARE(album->pages(1), c);
         QCOMPARE(album->pages(2), a);
+        QCOMPARE(events, 5);
         album->movePage(2, 5);
         QCOMPARE(album->pages(2), a);
+        QCOMPARE(events, 5);
         album->deletePage(c);
         QCOMPARE(album->pageCount(), 2);
         QCOMPARE(album->currentPage(), nullptr);
-        QCOMPARE(events, 5);
+        QCOMPARE(events, 6);
         m_albums->remove(album);
         QCOMPARE(m_albums->count(), 0);
         QCOMPARE(m_albums->current(), nullptr);

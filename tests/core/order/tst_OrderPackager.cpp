@@ -1,5 +1,8 @@
 #include "ModelFixture.h"
 #include "order/OrderPackager.h"
+#include "order/OrderDataFile.h"
+#include "order/OrderDataPrice.h"
+#include "order/OrderFolder.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
 
@@ -67,6 +70,34 @@ private Q_SLOTS:
         m_order->onProgress = [&events] { ++events; };
         QVERIFY(OrderPackager(*m_order).package(m_dir->filePath(QStringLiteral("out"))));
         QCOMPARE(events, 5 + m_order->pictures().count());
+    }
+
+    // A page given a layout with more places leaves its album unfinished:
+    // the change is announced once, the totals drop the album, and the
+    // package's total is the price of exactly what orders.data holds.
+    void relaidAlbumPageLeavesTheTotals()
+    {
+        AlbumType* type = addAlbumType(m_order->priceList(), 7, {1, 3});
+        Album* album = m_order->addAlbum(type, type->designs[0].get(), 1);
+        AlbumPage* page = album->addPage(type->pageLayouts[0].get());
+        QVERIFY(page->placeFile(0, m_picture, 0, false, true, nullptr));
+        QCOMPARE(m_order->itemsTotal(), 35.0 + 6000 + 250);
+        int announced = 0;
+        m_order->onChange = [&announced] { ++announced; };
+        page->setPageLayout(type->pageLayouts[1].get());
+        QCOMPARE(announced, 1);
+        QVERIFY(!album->finished());
+        QCOMPARE(m_order->itemsTotal(), 35.0);
+
+        OrderPackager packager(*m_order);
+        QVERIFY(packager.package(m_dir->filePath(QStringLiteral("out"))));
+        OrderFolder center;
+        QVERIFY(center.readCustomerFile(packager.folder()));
+        QCOMPARE(center.orderTotal(), 35.0);
+        OrderData written;
+        QVERIFY(OrderDataFile::load(QDir(packager.folder()).filePath(QStringLiteral("orders.data")), written));
+        QVERIFY(written.albums.isEmpty());
+        QCOMPARE(OrderDataPrice(m_order->priceList()).orderTotal(written), 35.0);
     }
 
     void recordsUnderPacked_data()

@@ -9,6 +9,15 @@
 #include "catalogue/SerialDate.h"
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
+#include "order/Album.h"
+#include "order/OrderForm.h"
+#include "composite/CompositePage.h"
+#include "editors/AlbumEditor.h"
+#include "editors/ProductsPage.h"
+#include "grid/Grid.h"
+#include "uikit/Page.h"
+#include "uikit/PageControl.h"
+#include "uikit/PageTab.h"
 #include "shell/MainWindow.h"
 #include "browser/PictureBrowser.h"
 #include "order/OrdersManager.h"
@@ -24,6 +33,9 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -418,6 +430,58 @@ private Q_SLOTS:
         main->order().clearOrder();
     }
 
+    // A layout with more places, dropped on a finished album's page, leaves
+    // the album unfinished: every total and status of the window follows.
+    void layoutChangeReachesEveryTotal()
+    {
+        auto main = create();
+        QTest::mouseClick(button(*main, "bProducts"), Qt::LeftButton);
+        QTest::mouseClick(main->findChild<Page*>(QStringLiteral("oxpAlbum"))->tab(), Qt::LeftButton);
+        AlbumEditor* editor = main->productsPage()->albumEditor();
+        QTRY_VERIFY(editor->isVisible());
+        Album* album = editor->addAlbum(0, 0);
+        QVERIFY(album);
+        const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("album.jpg")), QSize(600, 600));
+        editor->addPictures(QStringList(album->pageCount(), picture));
+        QVERIFY(album->finished());
+        const QString currency = main->order().priceList().currency;
+        const QString albumPrice = amountText(album->price(), currency);
+        QCOMPARE(editor->totalPriceText(), albumPrice);
+        QCOMPARE(basketPrice(*main->ordersManager()->basket(), QStringLiteral("Album")), album->price());
+        QVERIFY(!hasStatus(*main, QStringLiteral("Vannak befejezetlen albumai!")));
+
+        // The customer picks "Négy kép" and drops it on the shown page.
+        auto* layouts = editor->findChild<QListWidget*>(QStringLiteral("lvPageTypes"));
+        QListWidgetItem* fourPictures = layouts->findItems(QStringLiteral("Négy kép"), Qt::MatchExactly).value(0);
+        QVERIFY(fourPictures);
+        QTest::mouseClick(layouts->viewport(), Qt::LeftButton, {}, layouts->visualItemRect(fourPictures).center());
+        std::unique_ptr<QMimeData> dragged(layouts->model()->mimeData({layouts->model()->index(layouts->row(fourPictures), 0)}));
+        CompositePage* page = editor->compositePage();
+        // Above the picture, in the page's margin, where the drop lands on
+        // the widget that takes drops there, as in a real drag.
+        const QPoint margin(page->width() / 2, 2);
+        QWidget* target = dropTarget(*page, margin);
+        QVERIFY(target);
+        const QPoint at = target->mapFrom(page, margin);
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        QCOMPARE(page->picturePlaceCount(), 4);
+        QVERIFY(!album->finished());
+
+        QCOMPARE(editor->totalPriceText(), amountText(0, currency));
+        QCOMPARE(editor->totalCountText(), QStringLiteral("0 db"));
+        QCOMPARE(basketPrice(*main->ordersManager()->basket(), QStringLiteral("Album")), 0.0);
+        QCOMPARE(main->orderForm()->basketGrid()->cellText(QStringLiteral("price"), 0), amountText(0, currency));
+        QCOMPARE(main->ordersManager()->basket()->footerText(QStringLiteral("price")),
+                 amountText(main->order().grandTotal(), currency));
+        const QStringList statusShown = gridTexts(*main->orderForm()->statusGrid(), QStringLiteral("nxcStatusText"));
+        QVERIFY2(statusShown.contains(QStringLiteral("Vannak befejezetlen albumai!")), qPrintable(statusShown.join(u'|')));
+        QVERIFY(statusShown.contains(QStringLiteral("Nem éri el a minimális rendelési értéket!")));
+        main->order().clearOrder();
+    }
+
     void reloadCatalogueOnlyWithoutProducts()
     {
         QDir(m_app + QStringLiteral("/languages")).removeRecursively();
@@ -703,6 +767,37 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // The widget under `point` of `top` that takes drops, as Qt picks it
+    // for a drag: the deepest child there, or its nearest parent that
+    // accepts drops.
+    static QWidget* dropTarget(QWidget& top, const QPoint& point)
+    {
+        QWidget* widget = top.childAt(point);
+        if (!widget)
+            widget = &top;
+        while (widget && !widget->acceptDrops())
+            widget = widget->parentWidget();
+        return widget;
+    }
+
+    // The price of the basket's header row named `name`; -1 without one.
+    static double basketPrice(const Grid& basket, const QString& name)
+    {
+        for (int row = 0; row < basket.rowCount(); ++row) {
+            if (basket.parentRow(row) < 0 && basket.cellText(QStringLiteral("product"), row) == name)
+                return basket.cellNumber(QStringLiteral("price"), row);
+        }
+        return -1;
+    }
+
+    static QStringList gridTexts(const Grid& grid, const QString& column)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            texts << grid.cellText(column, row);
+        return texts;
     }
 
     static bool hasStatus(const MainWindow& main, const QString& text)

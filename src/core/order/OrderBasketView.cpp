@@ -21,11 +21,14 @@ QList<OrderBasketView::Row> groupRows(const PriceGroup& group, const QString& pi
     return rows;
 }
 
+// Only finished albums are priced and ordered.
 QList<OrderBasketView::Row> albumRows(const Albums& albums, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;
     for (int i = 0; i < albums.count(); ++i) {
         const Album* album = albums.items(i);
+        if (!album->finished())
+            continue;
         const QString name = album->albumType() ? album->albumType()->name : QString();
         rows.append({ name, countText(album->copies(), pieces), album->price(), {} });
     }
@@ -49,11 +52,11 @@ OrderBasketView OrderBasketView::build(const Order& order, const Language& langu
                            groupRows(order.posters().group(), pieces) });
     if (order.calendars().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("003"), QStringLiteral("Calendar")),
-                           countText(order.calendars().totalCopies(), pieces), order.calendars().totalPrice(),
+                           countText(order.calendars().finishedCopies(), pieces), order.calendars().totalPrice(),
                            groupRows(order.calendars().group(), pieces) });
     if (order.albums().count() > 0)
         view.rows.append({ language.text(products, QStringLiteral("004"), QStringLiteral("Album")),
-                           countText(order.albums().totalCopies(), pieces), order.albums().totalPrice(),
+                           countText(order.albums().finishedCopies(), pieces), order.albums().totalPrice(),
                            albumRows(order.albums(), pieces) });
     if (order.customer().transportIndex() != -1) {
         const double price = order.transportPrice();

@@ -20,8 +20,9 @@ public:
     // Per product kind with at least one item (photo prints, posters,
     // calendars, albums, in this order): a header row with the kind's name,
     // total quantity + "pcs" and the kind's total price, and one child per
-    // priced line (per album for albums); then, when a transport is chosen,
-    // a transport row with one child naming it.
+    // priced line (per finished album for albums); then, when a transport is
+    // chosen, a transport row with one child naming it. Unfinished calendars
+    // and albums are neither counted nor priced, as in the totals.
     QList<Row> rows;
     // Grand total with transport and the currency.
     QString footer;

@@ -28,7 +28,7 @@ QList<TransportList::Entry> TransportList::build(const Order& order, qint32 regi
     const PriceList& list = order.priceList();
     for (const auto& transport : list.transports) {
         if (offered(*transport, region, mediaId))
-            entries.append({ transport.get(), title(*transport), amountText(price(order, *transport), list.currency) });
+            entries.append({ transport.get(), title(*transport), priceText(order, *transport) });
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.transport->titlePrefix.compare(b.transport->titlePrefix, Qt::CaseInsensitive) < 0;
@@ -51,4 +51,9 @@ double TransportList::price(const Order& order, const Transport& transport)
 {
     const FeeTable* fees = order.priceList().findTransfer(transport.transferId);
     return fees ? fees->feeFor(order.orderTotal()) : -1;
+}
+
+QString TransportList::priceText(const Order& order, const Transport& transport)
+{
+    return amountText(price(order, transport), order.priceList().currency);
 }

@@ -29,4 +29,6 @@ public:
     // The transport's fee for the order's total (orderTotal), -1 when no
     // bracket applies.
     static double price(const Order& order, const Transport& transport);
+    // That fee with the currency, as the list shows it.
+    static QString priceText(const Order& order, const Transport& transport);
 };

@@ -16,6 +16,7 @@
 
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
+#include "grid/GridView.h"
 #include "order/MapPanel.h"
 #include "order/OrderDoneDialog.h"
 #include "order/OrderSummaryDialog.h"
@@ -35,6 +36,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +57,12 @@ constexpr int keyColumnWidth = 100;
 constexpr int keyValueRowHeight = 20;
 constexpr int mapHeight = 104;
 constexpr int statusImageWidth = 30;
+// The grid's text margin on either side of a cell's text, in pixels.
+constexpr int statusTextMargin = 4;
+// The tab header of a page control.
+constexpr int statusHeaderHeight = 30;
+// The page's margins, the grid's frames and a scroll bar's width.
+constexpr int statusFrame = 32;
 constexpr int packagingSteps = 4;
 const QString keyColumn = QStringLiteral("key");
 const QString valueColumn = QStringLiteral("value");
@@ -140,11 +148,14 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
+    // The status list spans the two left columns below the basket and the
+    // customer, so that its lines show whole; the order page sits below the
+    // transports.
     layout->addWidget(createBasketPage(), 0, 0);
     layout->addWidget(createCustomerPage(), 0, 1);
-    layout->addWidget(createTransportPage(), 0, 2, 2, 1);
-    layout->addWidget(createStatusPage(), 1, 0);
-    layout->addWidget(createOrderPage(), 1, 1);
+    layout->addWidget(createTransportPage(), 0, 2);
+    layout->addWidget(createStatusPage(), 1, 0, 1, 2);
+    layout->addWidget(createOrderPage(), 1, 2);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 4);
     layout->setColumnStretch(2, 4);
@@ -156,6 +167,7 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
     fillTransports(TransportList::AllRegions);
     loadCustomer();
     connect(&m_main, &MainWindow::orderViewsChanged, this, &OrderForm::refreshBasket);
+    connect(&m_main, &MainWindow::orderViewsChanged, this, &OrderForm::refreshTransportPrices);
     connect(&m_main, &MainWindow::orderStatusChanged, this, &OrderForm::refreshStatus);
     refreshBasket();
     refreshStatus();
@@ -271,7 +283,8 @@ QWidget* OrderForm::createCustomerPage()
             const CustomerFieldCheck::Result result = CustomerFieldCheck::check(addressFields[row], value, {});
             if (!result.accepted) {
                 for (const CustomerFieldCheck::Message& message : result.warnings)
-                    warn(CustomerFieldCheck::text(message, addressFields[row], m_main.language()));
+                    warn(CustomerFieldCheck::text(message, addressFields[row], m_main.language(),
+                                                  result.foreignCharacter));
                 return false;
             }
             Customer& customer = m_main.order().customer();
@@ -346,6 +359,7 @@ QWidget* OrderForm::createStatusPage()
 {
     Page* page = nullptr;
     PageControl* control = singlePage("Status", this, page);
+    m_statusControl = control;
     m_pages << page;
     m_statusGrid = new Grid;
     m_statusGrid->setObjectName(QStringLiteral("ngStatus"));
@@ -503,7 +517,7 @@ bool OrderForm::enterPersonal(Field field, const QString& value)
 {
     const CustomerFieldCheck::Result result = CustomerFieldCheck::check(field, value, QDateTime::currentDateTime());
     for (const CustomerFieldCheck::Message& message : result.warnings)
-        warn(CustomerFieldCheck::text(message, field, m_main.language()));
+        warn(CustomerFieldCheck::text(message, field, m_main.language(), result.foreignCharacter));
     if (!result.accepted)
         return false;
     Customer& customer = m_main.order().customer();
@@ -636,6 +650,16 @@ void OrderForm::chooseTransport(qint32 id)
     m_main.order().customer().setTransportIndex(id);
 }
 
+// The fees follow the order total, which every change of the order may move.
+void OrderForm::refreshTransportPrices()
+{
+    const Order& order = m_main.order();
+    for (TransportPanel* panel : std::as_const(m_panels)) {
+        if (const Transport* transport = order.priceList().findTransport(panel->transportId()))
+            panel->setPrice(TransportList::priceText(order, *transport));
+    }
+}
+
 void OrderForm::refreshBasket()
 {
     const OrderBasketView& view = m_main.basketView();
@@ -671,7 +695,23 @@ void OrderForm::refreshStatus()
     m_statusGrid->setFooterImage(QStringLiteral("nxcStatus"), status.footer.icon);
     m_statusGrid->setFooterCaption(QStringLiteral("nxcStatusText"), status.footer.text);
     m_statusGrid->endUpdate();
+    fitStatusList(status);
     m_orderButton->setEnabled(status.footer.icon == OrderStatusList::Ok);
+}
+
+// The status page takes the width of its longest line and the height of
+// all its lines (the form's layout gives it at least that), so no line is
+// cut, whatever the language and the window's size.
+void OrderForm::fitStatusList(const OrderStatusList& status)
+{
+    const QFontMetrics metrics(m_statusGrid->view()->font());
+    int widest = metrics.horizontalAdvance(status.footer.text);
+    for (const OrderStatusList::Line& line : status.lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.text));
+    m_statusControl->setMinimumWidth(statusImageWidth + widest + 2 * statusTextMargin + statusFrame);
+    const int rowHeight = std::max(m_statusGrid->view()->sizeHintForRow(0), metrics.height() + 4);
+    const int rows = static_cast<int>(status.lines.size()) + 1; // and the footer
+    m_statusControl->setMinimumHeight(statusHeaderHeight + rows * rowHeight + statusFrame);
 }
 
 void OrderForm::warn(const QString& message, bool error)

@@ -12,6 +12,7 @@ class Grid;
 class GradientButton;
 class GradientCheckBox;
 class MapPanel;
+class OrderStatusList;
 class MainWindow;
 class PageControl;
 class QLabel;
@@ -97,6 +98,8 @@ private:
     void colourMap();
     void fitMap();
     void refreshBasket();
+    void refreshTransportPrices();
+    void fitStatusList(const OrderStatusList& status);
     void refreshStatus();
     bool prepareFolder(QString& folder);
     bool runPackager(const QString& folder, QString& packedFolder);
@@ -113,6 +116,7 @@ private:
     Grid* m_invoiceGrid = nullptr;
     Grid* m_orderGrid = nullptr;
     Grid* m_statusGrid = nullptr;
+    QWidget* m_statusControl = nullptr;
     QLabel* m_personalLabel = nullptr;
     QLabel* m_deliveryLabel = nullptr;
     QLabel* m_invoiceLabel = nullptr;

@@ -198,11 +198,16 @@ QWidget* OrdersManager::createBasketPanel()
     layout->setSpacing(2);
     m_basket = new Grid(page);
     m_basket->setObjectName(QStringLiteral("nxBasket"));
-    m_basket->addColumn(Grid::Kind::Tree, QStringLiteral("product"), {}, 110).autoWidth = true;
+    GridColumn& product = m_basket->addColumn(Grid::Kind::Tree, QStringLiteral("product"), {}, 110);
+    product.autoWidth = true;
+    product.footerKind = GridColumn::FooterKind::Caption;
     m_basket->addColumn(Grid::Kind::Text, QStringLiteral("count"), {}, 50);
     GridColumn& price = m_basket->addColumn(Grid::Kind::Number, QStringLiteral("price"), {}, 70);
     price.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    price.footerKind = GridColumn::FooterKind::Caption;
     m_basket->setShowHeader(false);
+    m_basket->setShowFooter(true);
+    m_basket->setFooterCaption(QStringLiteral("product"), text("standards", "001", "Sum") + QLatin1Char(':'));
     m_basket->setRowSelect(true);
     layout->addWidget(m_basket, 1);
     auto* toOrder = new GradientButton(text("frmOrderMain", "101.011", "To order"), page);
@@ -554,5 +559,6 @@ void OrdersManager::refreshBasket()
             fill(m_basket->addChildRow(row), child);
         m_basket->expandRow(row);
     }
+    m_basket->setFooterCaption(QStringLiteral("price"), view.footer);
     m_basket->endUpdate();
 }

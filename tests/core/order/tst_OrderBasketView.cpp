@@ -93,13 +93,18 @@ private Q_SLOTS:
         QCOMPARE(view.footer, QStringLiteral("3080 Ft"));
     }
 
-    void oneAlbumRowPerAlbum()
+    // One row per finished album; an unfinished one is neither listed nor
+    // counted, as in the totals.
+    void oneAlbumRowPerFinishedAlbum()
     {
         Order order;
         AlbumType* type = addAlbumType(order.priceList(), 1, { 1 });
         type->name = QStringLiteral("Fotókönyv");
-        QVERIFY(order.addAlbum(type, type->designs[0].get(), 1));
-        QVERIFY(order.addAlbum(type, type->designs[0].get(), 3));
+        for (const qint32 copies : {1, 3}) {
+            Album* album = order.addAlbum(type, type->designs[0].get(), copies);
+            QVERIFY(album->addPage(type->pageLayouts[0].get())->placeFile(0, m_folder.picture, 0, false, true, nullptr));
+        }
+        order.addAlbum(type, type->designs[0].get(), 5)->addPage(type->pageLayouts[0].get());
         const QStringList lines = flatten(OrderBasketView::build(order, Language()).rows);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("Album|4pcs|")));

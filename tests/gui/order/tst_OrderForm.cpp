@@ -2,7 +2,13 @@
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "catalogue/AmountText.h"
+#include "catalogue/CalendarType.h"
+#include "catalogue/SerialDate.h"
+#include "codes/CouponCode.h"
 #include "config/IniFile.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "grid/Grid.h"
 #include "order/Order.h"
 #include "order/MapPanel.h"
@@ -17,9 +23,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using Field = OrderForm::Field;
 
@@ -125,6 +135,116 @@ private Q_SLOTS:
         QVERIFY(main->order().customer().needBill());
         QVERIFY(statusLines(form).contains(QStringLiteral("Töltse ki a számlázási adatokat!")));
         QVERIFY(!form.orderButton()->isEnabled());
+    }
+
+    void foreignLettersAreRefusedWhereTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("Danish and Chinese") << QStringLiteral("øl 李") << QStringLiteral("ø");
+        QTest::newRow("Chinese") << QStringLiteral("Li 李") << QStringLiteral("李");
+        QTest::newRow("Hungarian") << QStringLiteral("Kőszegi Örs") << QString();
+    }
+
+    // A letter that windows-1250 cannot hold is refused as it is typed, with
+    // a message that names it; Hungarian letters are taken.
+    void foreignLettersAreRefusedWhereTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        auto main = create();
+        main->resize(1020, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        OrderForm& form = *main->orderForm();
+        std::optional<ModalAnswer> warning;
+        if (!named.isEmpty())
+            warning.emplace(answerWith(MessageDialog::ResultOk));
+        typeIntoCell(*form.personalGrid(), int(Field::Name), typed);
+        if (named.isEmpty()) {
+            QTRY_COMPARE(main->order().customer().address().name(), typed);
+            return;
+        }
+        QTRY_VERIFY(warning->answered());
+        QVERIFY2(warning->texts().join(u' ').contains(QStringLiteral("„%1”").arg(named)),
+                 qPrintable(warning->texts().join(u' ')));
+        QVERIFY(main->order().customer().address().name().isEmpty());
+        QVERIFY(form.personalGrid()->cellText(QStringLiteral("value"), int(Field::Name)).isEmpty());
+    }
+
+    // A coupon issued to run out today is taken all day, and its bonus is
+    // reported.
+    void couponOnItsLastDayIsTaken()
+    {
+        CouponCode coupon;
+        coupon.value = 12;
+        coupon.expiry = SerialDate::fromDateTime(QDateTime(QDate::currentDate(), QTime()));
+        const QString code = makeCoupon(coupon);
+        auto main = create();
+        main->resize(1020, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        addPhoto(*main);
+        OrderForm& form = *main->orderForm();
+        typeIntoCell(*form.personalGrid(), int(Field::CouponCode), code);
+        QTRY_COMPARE(main->order().customer().couponCode(), code);
+        QVERIFY(statusLines(form).contains(QStringLiteral("A kupon érvényes. A kedvezmény mértéke (százalék): 12.00")));
+    }
+
+    // The pick-up fee follows the order: the transport list, the basket and
+    // the order form's total say the same after the order grew.
+    void pickUpFeeIsTheSameEverywhere()
+    {
+        auto main = create();
+        main->resize(1020, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        OrderForm& form = *main->orderForm();
+        Order& order = main->order();
+        addPhoto(*main, 100);
+        TransportPanel* pickUp = form.transportPanels().front();
+        QCOMPARE(pickUp->transportId(), 1);
+        QTest::mouseClick(pickUp, Qt::LeftButton, {}, QPoint(pickUp->width() / 2, 12));
+        QCOMPARE(order.customer().transportIndex(), 1);
+        const QString currency = order.priceList().currency;
+        const QString fee = amountText(order.transportPrice(), currency);
+        QCOMPARE(pickUp->findChild<QLabel*>(QStringLiteral("lPrice"))->text(), fee);
+        Grid* basket = form.basketGrid();
+        const int transportRow = basket->rowCount() - 2;
+        QCOMPARE(basket->cellText(QStringLiteral("price"), transportRow), fee);
+        QCOMPARE(basket->footerText(QStringLiteral("price")), amountText(order.orderTotal() + order.transportPrice(), currency));
+    }
+
+    // At the smallest window every line of the status list shows whole: the
+    // coupon's bonus and the minimum price warning too.
+    void statusLinesFitTheSmallestWindow()
+    {
+        CouponCode coupon;
+        coupon.value = 12;
+        coupon.expiry = SerialDate::fromDateTime(QDateTime(QDate::currentDate().addDays(30), QTime()));
+        auto main = create(false);
+        main->resize(1020, 700);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QCOMPARE(main->size(), QSize(1020, 700));
+        Order& order = main->order();
+        addPhoto(*main);
+        CalendarType* type = order.priceList().calendarTypes.front().get();
+        order.addCalendar(type, type->designs.front().get(), 1);
+        OrderForm& form = *main->orderForm();
+        typeIntoCell(*form.personalGrid(), int(Field::CouponCode), makeCoupon(coupon));
+        Grid* status = form.statusGrid();
+        QTRY_VERIFY(statusLines(form).size() >= 6);
+        QVERIFY(statusLines(form).contains(QStringLiteral("Nem éri el a minimális rendelési értéket!")));
+        QTest::qWait(50);
+        const QFontMetrics metrics(status->view()->font());
+        const QRect viewport = status->view()->viewport()->rect();
+        for (int row = 0; row < status->rowCount(); ++row) {
+            const QString line = status->cellText(statusText, row);
+            const QRect cell = status->view()->visualRect(status->model()->indexOfRow(row, 1));
+            QVERIFY2(viewport.contains(cell), qPrintable(line));
+            QVERIFY2(metrics.horizontalAdvance(line) + 6 <= cell.width(), qPrintable(line));
+        }
     }
 
     void customerDataSurviveARestart()
@@ -290,22 +410,42 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<MainWindow> create()
+    std::unique_ptr<MainWindow> create(bool online = true)
     {
         MainWindow::Startup startup;
         startup.appDir = m_app;
-        startup.onlineProbe = [] { return true; };
+        startup.onlineProbe = [online] { return online; };
         startup.openDocument = [](const QUrl&) { return true; };
         auto main = std::make_unique<MainWindow>(startup);
         main->showPage(main->orderFormPage(), nullptr);
         return main;
     }
 
-    void addPhoto(MainWindow& main)
+    void addPhoto(MainWindow& main, int copies = 2)
     {
         m_picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
         PriceList& list = main.order().priceList();
-        QVERIFY(main.order().addPhoto(m_picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+        QVERIFY(main.order().addPhoto(m_picture, list.photoSizes.front().get(), true, false, copies, nullptr));
+    }
+
+    // Clicks the value cell of `row`, opens its editor with F2 and types
+    // `text` key by key (every letter, also those beyond Latin-1), then
+    // Return.
+    static void typeIntoCell(Grid& grid, int row, const QString& text)
+    {
+        const QRect cell = grid.view()->visualRect(grid.model()->indexOfRow(row, grid.columnIndex(QStringLiteral("value"))));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClick(grid.view(), Qt::Key_F2);
+        auto* editor = grid.view()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+            i += length - 1;
+        }
+        QCOMPARE(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     static void fillPersonal(OrderForm& form)

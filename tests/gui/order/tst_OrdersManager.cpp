@@ -2,6 +2,8 @@
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
+#include "catalogue/AmountText.h"
+#include "catalogue/CalendarType.h"
 #include "catalogue/PriceList.h"
 #include "catalogue/Transport.h"
 #include "codes/CreditAccount.h"
@@ -10,6 +12,7 @@
 #include "grid/Grid.h"
 #include "order/Album.h"
 #include "order/Albums.h"
+#include "order/Calendar.h"
 #include "order/Customer.h"
 #include "order/Order.h"
 #include "order/OrderForm.h"
@@ -289,6 +292,28 @@ private Q_SLOTS:
                     .endsWith(main->order().priceList().currency));
     }
 
+    // The basket counts and prices only what is ordered (an unfinished
+    // calendar is not) and shows the grand total in its footer.
+    void basketCountsFinishedItemsAndShowsTheTotal()
+    {
+        auto main = create();
+        addPhoto(*main);
+        Order& order = main->order();
+        CalendarType* type = order.priceList().calendarTypes.front().get();
+        Calendar* calendar = order.addCalendar(type, type->designs.front().get(), 3);
+        Grid* basket = main->ordersManager()->basket();
+        const QString currency = order.priceList().currency;
+        QVERIFY(basketRow(*basket, QStringLiteral("Naptár")).startsWith(u'0'));
+        QCOMPARE(basket->footerText(QStringLiteral("price")), amountText(order.grandTotal(), currency));
+        const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("month.jpg")), QSize(900, 600));
+        for (int page = 0; page < calendar->pageCount(); ++page)
+            QVERIFY(order.setCalendarPicture(calendar, page, picture, true, nullptr, 0));
+        QVERIFY(basketRow(*basket, QStringLiteral("Naptár")).startsWith(u'3'));
+        QCOMPARE(basket->footerText(QStringLiteral("price")), amountText(order.grandTotal(), currency));
+        QVERIFY(order.grandTotal() > 0);
+        main->order().clearOrder();
+    }
+
     // Pictures moved after saving are found in the folder the customer
     // names, and the order packages exactly as before the move.
     void relinkedOrderPackagesAsBefore()
@@ -534,6 +559,16 @@ private:
             ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
         PriceList& list = main.order().priceList();
         QVERIFY(main.order().addPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    // The count text of the basket's header row named `name`.
+    static QString basketRow(const Grid& basket, const QString& name)
+    {
+        for (int row = 0; row < basket.rowCount(); ++row) {
+            if (basket.parentRow(row) < 0 && basket.cellText(QStringLiteral("product"), row) == name)
+                return basket.cellText(QStringLiteral("count"), row);
+        }
+        return QStringLiteral("<no row>");
     }
 
     static QStringList titles(QTreeWidget* tree, int root)

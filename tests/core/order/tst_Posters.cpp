@@ -157,10 +157,11 @@ private Q_SLOTS:
         Poster* poster = posters.add(pictures.add(m_landscape), medium, nullptr, 30, 1);
         QCOMPARE(posters.current(), poster);
         QCOMPARE(orderEvents, 1);
+        // Every change of the order announces itself, even one that moves no price.
         poster->setCorrection(true);
-        QCOMPARE(orderEvents, 1);
-        poster->setMedium(medium);
         QCOMPARE(orderEvents, 2);
+        poster->setMedium(medium);
+        QCOMPARE(orderEvents, 3);
         posters.remove(poster);
         QCOMPARE(posters.current(), nullptr);
         QCOMPARE(pictures.count(), 0);

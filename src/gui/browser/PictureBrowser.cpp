@@ -67,7 +67,6 @@ void PictureBrowser::createTree()
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setReadOnly(true);
     m_folders->setOption(QFileSystemModel::DontWatchForChanges, true);
-    m_folders->setRootPath(QDir::rootPath());
     m_tree = new QTreeView(m_splitter);
     m_tree->setObjectName(QStringLiteral("folderTree"));
     m_tree->setModel(m_folders);
@@ -76,12 +75,25 @@ void PictureBrowser::createTree()
         m_tree->hideColumn(column);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
-    m_tree->scrollTo(m_folders->index(QDir::homePath()));
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     showFolder(m_folders->filePath(current));
             });
+}
+
+// The tree reads its first folders (the root, the way to the home folder)
+// when it is first shown, after the owner chose whether it follows changes:
+// a folder read before that would never be watched.
+void PictureBrowser::showEvent(QShowEvent* event)
+{
+    if (!m_treeStarted) {
+        m_treeStarted = true;
+        m_folders->setRootPath(QDir::rootPath());
+        if (!m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_folders->index(QDir::homePath()));
+    }
+    QWidget::showEvent(event);
 }
 
 void PictureBrowser::createList()
@@ -240,15 +252,17 @@ void PictureBrowser::showFolder(const QString& folder)
     m_fileList.setFileMasks(m_fileMasks);
     m_fileList.setDirectory(folder);
     m_fileList.prepare();
-    list(m_fileList.paths(), true);
+    list(m_fileList.paths(), true, m_forceThumbnail);
 }
 
+// The basket holds a few pictures the customer chose: each gets its real
+// thumbnail, embedded in the file or not.
 void PictureBrowser::showBasket()
 {
-    list(m_basketFiles, false);
+    list(m_basketFiles, false, true);
 }
 
-void PictureBrowser::list(const QStringList& paths, bool folderProgress)
+void PictureBrowser::list(const QStringList& paths, bool folderProgress, bool forceThumbnails)
 {
     clearList();
     m_folderProgress = folderProgress;
@@ -257,11 +271,10 @@ void PictureBrowser::list(const QStringList& paths, bool folderProgress)
     m_gauge->setValue(0);
     m_gauge->setVisible(m_total > 0);
     showCounts();
-    if (m_total == 0) {
+    // Started even without paths: files appended later are read the same way.
+    m_queue.start(paths, forceThumbnails);
+    if (m_total == 0)
         Q_EMIT listed();
-        return;
-    }
-    m_queue.start(paths, m_forceThumbnail);
 }
 
 void PictureBrowser::receive(const QList<ThumbnailQueue::Result>& results)

@@ -39,8 +39,9 @@ public:
     void setFileMasks(const QStringList& masks);
     const QStringList& basketFiles() const { return m_basketFiles; }
     bool forceThumbnail() const { return m_forceThumbnail; }
-    // Real thumbnails for every picture, not only for those with an embedded
-    // one; lists the shown folder again.
+    // Real thumbnails for every picture of a folder, not only for those with
+    // an embedded one (the basket always has them); lists the shown folder
+    // again.
     void setForceThumbnail(bool force);
     void setMultiSelect(bool multiSelect);
     void setPictureCaption(const QString& caption) { m_pictureCaption = caption; }
@@ -65,7 +66,8 @@ public:
     void refresh();
     // Chooses `folder` in the tree, which lists it.
     void selectFolder(const QString& folder);
-    // The tree follows changes of the file system.
+    // The tree follows changes of the file system. Called before the
+    // browser is first shown, it covers every folder the tree reads.
     void enableAutoRefresh();
 
     Source source() const;
@@ -89,12 +91,15 @@ Q_SIGNALS:
     // Every file of the current listing was read.
     void listed();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createTree();
     void createList();
     QWidget* createStatusBar();
     void sourceChosen(int index);
-    void list(const QStringList& paths, bool folderProgress);
+    void list(const QStringList& paths, bool folderProgress, bool forceThumbnails);
     void receive(const QList<ThumbnailQueue::Result>& results);
     void place(const ThumbnailQueue::Result& result);
     void setThumbnail(int index, const QImage& image);
@@ -104,6 +109,7 @@ private:
     QStringList m_fileMasks {QStringLiteral("*.*")};
     QStringList m_basketFiles;
     bool m_forceThumbnail = false;
+    bool m_treeStarted = false;
     QString m_pictureCaption = QStringLiteral("Pictures");
     FileList m_fileList;
     ThumbnailQueue m_queue;

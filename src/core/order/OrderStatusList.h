@@ -33,5 +33,8 @@ public:
     static QList<Line> summary(const Order& order, const Language& language);
     // A valid coupon that is still usable: a use-limited coupon only with
     // use number 1, another one until its expiry.
+    // "Damaged picture file ... %1": %1 takes the names of the picture
+    // files that are cut short.
+    static QString damagedText(const Language& language);
     static bool couponUsable(const CouponCode& coupon, const QDateTime& now);
 };

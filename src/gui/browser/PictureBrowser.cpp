@@ -67,6 +67,7 @@ void PictureBrowser::createTree()
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setReadOnly(true);
     m_folders->setOption(QFileSystemModel::DontWatchForChanges, true);
+    m_folders->setRootPath(QDir::rootPath());
     m_tree = new QTreeView(m_splitter);
     m_tree->setObjectName(QStringLiteral("folderTree"));
     m_tree->setModel(m_folders);
@@ -75,25 +76,12 @@ void PictureBrowser::createTree()
         m_tree->hideColumn(column);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
+    m_tree->scrollTo(m_folders->index(QDir::homePath()));
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     showFolder(m_folders->filePath(current));
             });
-}
-
-// The tree reads its first folders (the root, the way to the home folder)
-// when it is first shown, after the owner chose whether it follows changes:
-// a folder read before that would never be watched.
-void PictureBrowser::showEvent(QShowEvent* event)
-{
-    if (!m_treeStarted) {
-        m_treeStarted = true;
-        m_folders->setRootPath(QDir::rootPath());
-        if (!m_tree->currentIndex().isValid())
-            m_tree->scrollTo(m_folders->index(QDir::homePath()));
-    }
-    QWidget::showEvent(event);
 }
 
 void PictureBrowser::createList()

@@ -66,8 +66,7 @@ public:
     void refresh();
     // Chooses `folder` in the tree, which lists it.
     void selectFolder(const QString& folder);
-    // The tree follows changes of the file system. Called before the
-    // browser is first shown, it covers every folder the tree reads.
+    // The tree follows changes of the file system.
     void enableAutoRefresh();
 
     Source source() const;
@@ -91,9 +90,6 @@ Q_SIGNALS:
     // Every file of the current listing was read.
     void listed();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void createTree();
     void createList();
@@ -109,7 +105,6 @@ private:
     QStringList m_fileMasks {QStringLiteral("*.*")};
     QStringList m_basketFiles;
     bool m_forceThumbnail = false;
-    bool m_treeStarted = false;
     QString m_pictureCaption = QStringLiteral("Pictures");
     FileList m_fileList;
     ThumbnailQueue m_queue;

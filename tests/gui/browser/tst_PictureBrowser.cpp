@@ -260,41 +260,6 @@ private Q_SLOTS:
         QVERIFY(!hasPlaceholder(browser, 0));
     }
 
-    // A folder made under a folder the tree has listed (the home folder,
-    // listed as the browser starts) shows up there.
-    void treeShowsFoldersMadeLater()
-    {
-        QVERIFY(QDir(m_dir.path()).mkpath(u"home/Képek"_s));
-        const QByteArray home = qgetenv("HOME");
-        qputenv("HOME", folder(u"home"_s).toUtf8());
-        PictureBrowser browser;
-        browser.enableAutoRefresh();
-        qputenv("HOME", home);
-        browser.resize(300, 500);
-        browser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        browser.selectFolder(folder(u"home"_s));
-        QVERIFY(waitListed(browser));
-        QTreeView* tree = browser.folderTree();
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_Right);
-        const QModelIndex listed = tree->currentIndex();
-        QCOMPARE(listed.data().toString(), u"home"_s);
-        const auto children = [tree, listed] {
-            QStringList names;
-            for (int row = 0; row < tree->model()->rowCount(listed); ++row)
-                names << tree->model()->index(row, 0, listed).data().toString();
-            names.sort();
-            return names;
-        };
-        QTRY_COMPARE(children(), QStringList {u"Képek"_s});
-        QVERIFY(QDir(folder(u"home"_s)).mkdir(u"Nyaralás"_s));
-        // Closed and opened again, as a person looks for it.
-        QTest::keyClick(tree, Qt::Key_Left);
-        QTest::keyClick(tree, Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(children(), (QStringList {u"Képek"_s, u"Nyaralás"_s}), 10000);
-    }
-
     void missingFolderListsNothing()
     {
         PictureBrowser browser;

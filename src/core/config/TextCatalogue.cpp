@@ -91,6 +91,7 @@ const Entry catalogue[] = {
     { "status", "023", { "Picture not found! %1" } },
     { "status", "024", { "Font not installed! %1" } },
     { "status", "025", { "page %1" } },
+    { "status", "030", { "Damaged picture file, its missing part would print grey! %1" } },
     { "products", "001", { "Photo" } },
     { "products", "002", { "Poster" } },
     { "products", "003", { "Calendar" } },

@@ -7,6 +7,8 @@
 
 #include <libexif/exif-data.h>
 
+#include <cstring>
+
 namespace {
 
 // The EXIF block of a JPEG lies in its first 64 KiB segment; a thumbnail
@@ -57,6 +59,67 @@ QImage decodeScaled(const QString& path, QSize target, Qt::TransformationMode mo
     return image;
 }
 
+// Whether the JPEG stream in `data` reaches its end-of-image marker. Walks
+// the marker segments from the start; entropy-coded data after a start of
+// scan runs to the next marker that is neither a stuffed 0xFF nor a restart
+// marker. A stream that is not laid out as JPEG markers counts as complete:
+// this only tells a cut.
+bool reachesEndOfImage(const uchar* data, qint64 size)
+{
+    qint64 at = 2;
+    while (at + 1 < size) {
+        if (data[at] != 0xFF)
+            return true;
+        const uchar marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size)
+            return false;
+        at += 2 + ((data[at + 2] << 8) | data[at + 3]);
+        if (marker != 0xDA)
+            continue;
+        while (at + 1 < size) {
+            const auto* next = static_cast<const uchar*>(memchr(data + at, 0xFF, static_cast<size_t>(size - at)));
+            if (!next)
+                return false;
+            at = next - data;
+            if (at + 1 >= size)
+                return false;
+            const uchar following = data[at + 1];
+            if (following != 0x00 && following != 0xFF && (following < 0xD0 || following > 0xD7))
+                break;
+            at += following == 0xFF ? 1 : 2;
+        }
+    }
+    return false;
+}
+
+}
+
+bool PictureDecoder::isTruncated(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return false;
+    if (file.read(2) != QByteArrayLiteral("\xFF\xD8"))
+        return false;
+    const qint64 size = file.size();
+    if (!file.seek(size - 2) || file.read(2) == QByteArrayLiteral("\xFF\xD9"))
+        return false;
+    const uchar* data = file.map(0, size);
+    if (!data)
+        return false;
+    const bool cut = !reachesEndOfImage(data, size);
+    file.unmap(const_cast<uchar*>(data));
+    return cut;
 }
 
 QByteArray PictureDecoder::embeddedThumbnail(const QString& path)

@@ -19,6 +19,13 @@ public:
     // decoder can, finished with `mode`. `target` equal to the display size
     // decodes the whole picture. Null when it cannot be decoded.
     static QImage scaled(const QString& path, QSize target, Qt::TransformationMode mode);
+    // Whether the file is a JPEG cut short: its data ends before the
+    // end-of-image marker (an interrupted copy or download), so that a
+    // decoder fills the rest of the picture grey. Reads the file's last two
+    // bytes; only a file that does not end in the marker (data appended
+    // after the picture, or a cut) is walked through its markers. False for
+    // other formats and unreadable files.
+    static bool isTruncated(const QString& path);
     // The JPEG thumbnail of the file's EXIF block; empty without one.
     static QByteArray embeddedThumbnail(const QString& path);
 };

@@ -4,6 +4,10 @@
 #include "codes/CouponCode.h"
 #include "config/Language.h"
 #include "order/Order.h"
+#include "order/Picture.h"
+#include "order/Pictures.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -42,6 +46,20 @@ void addCouponLine(QList<OrderStatusList::Line>& lines, const Order& order, cons
     lines.append({ OrderStatusList::Notice, text });
 }
 
+// One line naming the picture files that are cut short.
+void addDamagedLine(QList<OrderStatusList::Line>& lines, const Order& order, const Language& language)
+{
+    QStringList names;
+    const Pictures& pictures = order.pictures();
+    for (int i = 0; i < pictures.count(); ++i) {
+        if (pictures.item(i)->damaged())
+            names << pictures.item(i)->name();
+    }
+    if (!names.isEmpty())
+        lines.append({ OrderStatusList::Warning,
+                       OrderStatusList::damagedText(language).arg(names.join(QStringLiteral(", "))) });
+}
+
 void addOrderLines(QList<OrderStatusList::Line>& lines, const Order& order, const Language& language,
                    const QDateTime& now)
 {
@@ -61,6 +79,7 @@ void addOrderLines(QList<OrderStatusList::Line>& lines, const Order& order, cons
         lines.append({ L::Warning, statusText(language, "010", "You have not finished albums!") });
     if (order.itemsTotal() < order.priceList().minimumOrderPrice)
         lines.append({ L::Warning, statusText(language, "013", "Minimum order price!") });
+    addDamagedLine(lines, order, language);
     addCouponLine(lines, order, language, now);
 }
 
@@ -85,6 +104,11 @@ OrderStatusList OrderStatusList::build(const Order& order, const Language& langu
     else
         status.footer = { Missing, statusText(language, "002", "Order is not OK") };
     return status;
+}
+
+QString OrderStatusList::damagedText(const Language& language)
+{
+    return statusText(language, "030", "Damaged picture file, its missing part would print grey! %1");
 }
 
 bool OrderStatusList::couponUsable(const CouponCode& coupon, const QDateTime& now)

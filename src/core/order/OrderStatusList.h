@@ -31,6 +31,9 @@ public:
     // unfinished calendars and albums, product kinds not yet ordered, then
     // an empty line (icon -1) and two fixed reminders.
     static QList<Line> summary(const Order& order, const Language& language);
+    // "Damaged picture file ... %1": %1 takes the names of the picture
+    // files that are cut short.
+    static QString damagedText(const Language& language);
     // A valid coupon that is still usable (couponValidOn the day of `now`).
     static bool couponUsable(const CouponCode& coupon, const QDateTime& now);
 };

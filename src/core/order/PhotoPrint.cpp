@@ -175,7 +175,8 @@ QImage PhotoPrint::render(const QImage& source, QSize size) const
     renderer.setImage(source);
     renderer.setPosition(5);
     renderer.setProportional(2);
-    renderer.setFitTransparent(true);
+    // FIT margins are the white paper the lab prints.
+    renderer.setFitTransparent(false);
     renderer.setOrientByImage(true);
     if (m_size)
         renderer.setAspectRatio(static_cast<int>(roundHalfEven(m_size->widthMm)),

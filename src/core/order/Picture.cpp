@@ -37,6 +37,7 @@ bool Picture::readFile()
     const QSize size = Pictures::displaySizeOf(m_fileName);
     m_width = size.width();
     m_height = size.height();
+    m_damaged = !size.isEmpty() && PictureDecoder::isTruncated(m_fileName);
     return !size.isEmpty();
 }
 

@@ -28,6 +28,10 @@ public:
     const QString& volumeLabel() const { return m_volumeLabel; }
     const QString& volumeSerial() const { return m_volumeSerial; }
     int driveType() const { return m_driveType; }
+    // The file is cut short (a JPEG that ends before its end marker): it
+    // decodes, but the lab would print the missing part grey. Found when the
+    // file is read.
+    bool damaged() const { return m_damaged; }
 
     void addRef() { ++m_refCount; }
     // At 0 the picture removes itself from its owner, which frees it: the
@@ -96,4 +100,5 @@ private:
     QImage m_displayImage;
     QImage m_thumbnail;
     bool m_thumbnailMade = false;
+    bool m_damaged = false;
 };

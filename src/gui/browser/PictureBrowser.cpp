@@ -240,15 +240,17 @@ void PictureBrowser::showFolder(const QString& folder)
     m_fileList.setFileMasks(m_fileMasks);
     m_fileList.setDirectory(folder);
     m_fileList.prepare();
-    list(m_fileList.paths(), true);
+    list(m_fileList.paths(), true, m_forceThumbnail);
 }
 
+// The basket holds a few pictures the customer chose: each gets its real
+// thumbnail, embedded in the file or not.
 void PictureBrowser::showBasket()
 {
-    list(m_basketFiles, false);
+    list(m_basketFiles, false, true);
 }
 
-void PictureBrowser::list(const QStringList& paths, bool folderProgress)
+void PictureBrowser::list(const QStringList& paths, bool folderProgress, bool forceThumbnails)
 {
     clearList();
     m_folderProgress = folderProgress;
@@ -257,11 +259,10 @@ void PictureBrowser::list(const QStringList& paths, bool folderProgress)
     m_gauge->setValue(0);
     m_gauge->setVisible(m_total > 0);
     showCounts();
-    if (m_total == 0) {
+    // Started even without paths: files appended later are read the same way.
+    m_queue.start(paths, forceThumbnails);
+    if (m_total == 0)
         Q_EMIT listed();
-        return;
-    }
-    m_queue.start(paths, m_forceThumbnail);
 }
 
 void PictureBrowser::receive(const QList<ThumbnailQueue::Result>& results)

@@ -39,8 +39,9 @@ public:
     void setFileMasks(const QStringList& masks);
     const QStringList& basketFiles() const { return m_basketFiles; }
     bool forceThumbnail() const { return m_forceThumbnail; }
-    // Real thumbnails for every picture, not only for those with an embedded
-    // one; lists the shown folder again.
+    // Real thumbnails for every picture of a folder, not only for those with
+    // an embedded one (the basket always has them); lists the shown folder
+    // again.
     void setForceThumbnail(bool force);
     void setMultiSelect(bool multiSelect);
     void setPictureCaption(const QString& caption) { m_pictureCaption = caption; }
@@ -94,7 +95,7 @@ private:
     void createList();
     QWidget* createStatusBar();
     void sourceChosen(int index);
-    void list(const QStringList& paths, bool folderProgress);
+    void list(const QStringList& paths, bool folderProgress, bool forceThumbnails);
     void receive(const QList<ThumbnailQueue::Result>& results);
     void place(const ThumbnailQueue::Result& result);
     void setThumbnail(int index, const QImage& image);

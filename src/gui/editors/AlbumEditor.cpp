@@ -728,6 +728,8 @@ void AlbumEditor::selectedPicture(int index)
     selected.correction = entry->correction();
     if (entry->picture())
         selected.effect = entry->effect();
+    // The field shows the text of a selected text place, not a picture's.
+    m_text->clear();
     chooseMode(Mode::Selected);
 }
 
@@ -1229,9 +1231,12 @@ void AlbumEditor::chooseDesign(int row, const QString& name)
             continue;
         album->setDesign(design.get());
         if (album == m_album) {
+            // The shown page is forgotten first: its thumbnail is drawn
+            // afresh with the new background, not taken from the old view.
             const int shown = m_page ? m_album->indexOf(m_page) : 0;
-            rebuildPageList();
             m_page = nullptr;
+            rebuildLayoutList();
+            rebuildPageList();
             showPage(shown);
         }
         refreshRow(row);

@@ -30,11 +30,6 @@ QRect pageUnits(const LayoutPlace& place)
     return QRect(nearest(place.left), nearest(place.top), nearest(place.width), nearest(place.height));
 }
 
-QImage qualityMark(int quality)
-{
-    return QualityIcons::square(quality).pixmap(12, 12).toImage();
-}
-
 }
 
 namespace AlbumPageView {
@@ -53,6 +48,9 @@ void build(CompositePage& view, const AlbumPage& page, const QImage& background)
     }
     for (int i = 0; i < page.textCount(); ++i) {
         TextPlace* place = view.addTextPlace();
+        // Lines sit in the middle of the place; a vertical text in the middle
+        // of its band.
+        place->panel()->setLineAlignment(TextPanel::Middle);
         if (const LayoutPlace* rectangle = page.textRectangle(i))
             place->setArea(pageUnits(*rectangle));
     }
@@ -87,7 +85,8 @@ void showPicture(CompositePage& view, int index, const AlbumPicture& entry)
     } else {
         panel->setImage(image);
         panel->setRotation(entry.rotation());
-        panel->setMark(qualityMark(entry.quality()));
+        panel->setMark(QualityIcons::albumBadge(entry.quality(), entry.fit(), entry.correction(),
+                                                entry.picture()->damaged()));
     }
     if (bracket)
         panel->endUpdate();

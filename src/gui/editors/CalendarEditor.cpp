@@ -384,7 +384,7 @@ void CalendarEditor::refreshPageRow(int row)
     m_pages->setCellText(Month, row, index < type->pages.size() ? type->pages[index]->name : QString());
     const QStringList& effects = m_pages->findColumn(Extra)->items;
     if (const Picture* picture = page->picture()) {
-        m_pages->setCellImage(Qual, row, page->quality());
+        m_pages->setCellImage(Qual, row, qualityImage(*picture, page->quality()));
         m_pages->setCellText(FileName, row, picture->name());
         m_pages->setCellText(Res, row, picture->sizeText());
         m_pages->setCellText(Extra, row, page->effect() ? page->effect()->name : effects.value(0));

@@ -255,7 +255,7 @@ void PhotoPrintsEditor::refreshRow(int row)
         return;
     const Picture* picture = photo->picture();
     const bool missing = !QFileInfo::exists(picture->fileName());
-    m_grid->setCellImage(Qual, row, photo->quality());
+    m_grid->setCellImage(Qual, row, qualityImage(*picture, photo->quality()));
     m_grid->setCellPixmap(Thumbnail, row, thumbnailOf(photo, missing));
     m_grid->setCellText(FileName, row, picture->name());
     m_grid->setCellText(Res, row, picture->sizeText());
@@ -352,14 +352,18 @@ void PhotoPrintsEditor::addFiles(const QStringList& paths)
     PhotoPrints& photos = m_order.photos();
     photos.beginBatch();
     m_grid->beginUpdate();
+    QStringList damaged;
     for (const QString& path : paths) {
         progress.setText(QString(), path);
         if (progress.isCancelled())
             break;
         const PrintSettings& props = m_newProps;
         if (PhotoPrint* photo = m_order.addPhoto(path, props.size, props.fit, props.correction, props.count,
-                                                 props.effect))
+                                                 props.effect)) {
             appendRow(photo);
+            if (photo->picture()->damaged())
+                damaged << photo->picture()->name();
+        }
         progress.setProgress(progress.progress() + 1);
     }
     m_grid->endUpdate();
@@ -369,6 +373,7 @@ void PhotoPrintsEditor::addFiles(const QStringList& paths)
     afterRowsChange();
     QApplication::restoreOverrideCursor();
     Q_EMIT rowsChanged();
+    reportDamaged(damaged);
 }
 
 void PhotoPrintsEditor::copyRow()

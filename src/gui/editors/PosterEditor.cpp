@@ -272,7 +272,7 @@ void PosterEditor::refreshRow(int row)
     Poster* poster = rowPoster(row);
     if (!poster)
         return;
-    m_grid->setCellImage(Qual, row, poster->quality());
+    m_grid->setCellImage(Qual, row, qualityImage(*poster->picture(), poster->quality()));
     m_grid->setCellText(FileName, row, poster->picture()->name());
     m_grid->setCellText(Res, row, poster->picture()->sizeText());
     m_grid->setCellText(Surface, row, poster->medium() ? poster->medium()->name : QString());

@@ -16,13 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr QSize ClientSize {666, 569};
+// The large picture's written size: a print's rendering is made this size
+// and shown unscaled.
+constexpr QSize PictureSize {650, 487};
 
 QToolButton* flatButton(const char* name, QStyle::StandardPixmap icon, QWidget* parent)
 {
@@ -58,7 +61,7 @@ PreviewWindow::PreviewWindow(PhotoPrintsEditor& editor)
     layout->addWidget(toolbar);
     m_panel = new ImagePanel(this);
     m_panel->setObjectName(QStringLiteral("iPreview"));
-    m_panel->setMinimumSize(150, 150);
+    m_panel->setMinimumSize(PictureSize);
     m_panel->setPosition(5);
     m_panel->setProportional(1);
     m_panel->setBorder(Qt::NoPen);
@@ -68,8 +71,9 @@ PreviewWindow::PreviewWindow(PhotoPrintsEditor& editor)
     createButtonBar(m_buttonBar);
     layout->addWidget(m_buttonBar);
     applyLanguage();
-    // A single border: the window keeps its size.
-    setFixedSize(ClientSize);
+    // A single border: the window keeps the size that gives the picture
+    // its written size below the toolbar.
+    setFixedSize(sizeHint());
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     connect(&m_editor.loader(), &PictureLoader::displayImageReady, this, &PreviewWindow::displayImageReady);
@@ -113,10 +117,8 @@ void PreviewWindow::createToolbar(QWidget* bar)
     checks->addStretch(1);
     rows->addLayout(checks);
 
-    const auto openSize = [this] { m_editor.sizeMenu()->popup(m_sizeText->mapToGlobal(QPoint(0, 0))); };
-    const auto openEffect = [this] { m_editor.effectMenu()->popup(m_effectText->mapToGlobal(QPoint(0, 0))); };
-    connect(m_sizeButton, &QAbstractButton::clicked, this, openSize);
-    connect(m_effectButton, &QAbstractButton::clicked, this, openEffect);
+    connect(m_sizeButton, &QAbstractButton::clicked, this, &PreviewWindow::openSizeMenu);
+    connect(m_effectButton, &QAbstractButton::clicked, this, &PreviewWindow::openEffectMenu);
     connect(m_incButton, &QAbstractButton::clicked, &m_editor, &PhotoPrintsEditor::incrementCount);
     connect(m_decButton, &QAbstractButton::clicked, &m_editor, &PhotoPrintsEditor::decrementCount);
     connect(m_fitCheck, &GradientCheckBox::clicked, this, [this] { m_editor.applyFit(m_fitCheck->isChecked()); });
@@ -128,6 +130,16 @@ void PreviewWindow::createToolbar(QWidget* bar)
         if (whole)
             m_editor.typeCount(typed);
     });
+}
+
+void PreviewWindow::openSizeMenu()
+{
+    m_editor.sizeMenu()->popup(m_sizeText->mapToGlobal(QPoint(0, 0)));
+}
+
+void PreviewWindow::openEffectMenu()
+{
+    m_editor.effectMenu()->popup(m_effectText->mapToGlobal(QPoint(0, 0)));
 }
 
 void PreviewWindow::createButtonBar(QWidget* bar)
@@ -288,6 +300,14 @@ bool PreviewWindow::handleKey(int key)
 // their press must not reach the controls (or close the dialog) first.
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click on the size or effect text opens its menu, as its button does.
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_sizeText)
+            openSizeMenu();
+        else if (watched == m_effectText)
+            openEffectMenu();
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool ours = key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down

@@ -53,6 +53,8 @@ protected:
 private:
     void createToolbar(QWidget* bar);
     void createButtonBar(QWidget* bar);
+    void openSizeMenu();
+    void openEffectMenu();
     void applyLanguage();
     void showFocusedPrint();
     void displayImageReady(Picture* picture);

@@ -7,6 +7,8 @@
 #include "grid/Grid.h"
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
+#include "order/OrderStatusList.h"
+#include "order/Picture.h"
 #include "order/PictureLoader.h"
 #include "order/Pictures.h"
 #include "shell/MessageDialog.h"
@@ -102,6 +104,11 @@ void ProductEditor::addQualityColumn(Grid& grid)
     GridColumn& qual = grid.addColumn(Grid::Kind::Image, Qual, QString(), 20);
     qual.images = QualityIcons::faces();
     qual.alignment = Qt::AlignCenter;
+}
+
+int ProductEditor::qualityImage(const Picture& picture, int quality)
+{
+    return picture.damaged() ? QualityIcons::DamagedFace : quality;
 }
 
 void ProductEditor::startGrid(const char* name, bool multiSelect)
@@ -262,6 +269,12 @@ void ProductEditor::showMessage(const QString& message)
     Q_EMIT messageShown(message);
     MessageDialog::ask(this, m_language, QStringLiteral("Lumora"), message, MessageDialog::Icon::Information,
                        MessageDialog::Buttons::Ok);
+}
+
+void ProductEditor::reportDamaged(const QStringList& names)
+{
+    if (!names.isEmpty())
+        showMessage(OrderStatusList::damagedText(m_language).arg(u'\n' + names.join(u'\n')));
 }
 
 bool ProductEditor::confirm(const QString& question)

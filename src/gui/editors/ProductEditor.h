@@ -13,6 +13,7 @@ class QMimeData;
 class GradientButton;
 class GradientCheckBox;
 class Grid;
+class Picture;
 class Language;
 class Order;
 class PictureLoader;
@@ -92,6 +93,9 @@ protected:
     // A grid of whole rows whose columns stay in place.
     Grid* newGrid(const char* name, bool multiSelect);
     static void addQualityColumn(Grid& grid);
+    // The quality column's image of a picture: the damaged mark for a file
+    // cut short, else its resolution quality.
+    static int qualityImage(const Picture& picture, int quality);
     // The grid with its quality column first; the editor adds the others,
     // then finishGrid() colours the rows, takes file drops and lays it out.
     void startGrid(const char* name, bool multiSelect);
@@ -126,6 +130,9 @@ protected:
     static QStringList refusedFiles(const QStringList& paths);
     // Shows `message` in a box and announces it.
     void showMessage(const QString& message);
+    // Tells that the named picture files just added are cut short; nothing
+    // without names.
+    void reportDamaged(const QStringList& names);
     // Asks `question`; true when answered Yes.
     bool confirm(const QString& question);
 

@@ -48,9 +48,23 @@ QIcon face(int quality)
     return QIcon(pixmap);
 }
 
+QIcon damagedFace()
+{
+    QPixmap pixmap = transparentPixmap(QSize(16, 16));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    painter.setBrush(QColor(0xb0, 0xb0, 0xb0));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.setPen(QPen(QColor(0xd0, 0x20, 0x20), 2.2));
+    painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+    painter.drawLine(QPointF(4, 12), QPointF(12, 4));
+    return QIcon(pixmap);
+}
+
 QList<QIcon> faces()
 {
-    return {face(0), face(1), face(2)};
+    return {face(0), face(1), face(2), damagedFace()};
 }
 
 QIcon square(int quality)
@@ -76,6 +90,53 @@ QPixmap warning()
     painter.drawLine(QPointF(8, 5.5), QPointF(8, 10));
     painter.drawPoint(QPointF(8, 12.5));
     return pixmap;
+}
+
+QImage correctionGlyph()
+{
+    // A blue tile with a white spark: the lab's automatic correction.
+    QImage glyph(15, 15, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x10, 0x40, 0x90), 1));
+    painter.setBrush(QColor(0x30, 0x70, 0xd0));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 3, 3);
+    painter.setPen(QPen(Qt::white, 1.6));
+    painter.drawLine(QPointF(7.5, 3), QPointF(7.5, 12));
+    painter.drawLine(QPointF(3, 7.5), QPointF(12, 7.5));
+    return glyph;
+}
+
+QImage fitGlyph()
+{
+    // A grey tile with a white paper and the picture fitted whole on it.
+    QImage glyph(15, 15, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    painter.setBrush(QColor(0x70, 0x70, 0x70));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 3, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(3, 3, 9, 9));
+    painter.setBrush(QColor(0x2e, 0xa0, 0x3c));
+    painter.drawRect(QRectF(3, 5, 9, 5));
+    return glyph;
+}
+
+QImage albumBadge(int quality, bool fit, bool correction, bool damaged)
+{
+    QImage badge(45, 15, QImage::Format_ARGB32_Premultiplied);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    if (correction)
+        painter.drawImage(15, 0, correctionGlyph());
+    if (fit)
+        painter.drawImage(correction ? 0 : 15, 0, fitGlyph());
+    (damaged ? damagedFace() : face(quality)).paint(&painter, QRect(30, 0, 15, 15));
+    return badge;
 }
 
 QPixmap standIn(Stand stand, QSize size)

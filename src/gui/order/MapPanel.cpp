@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 
@@ -115,7 +116,9 @@ void MapPanel::hideHint()
 void MapPanel::showHint(const QString& text, const QPoint& globalPosition)
 {
     if (!m_hint) {
-        m_hint = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        // Transparent for input: the pointer over it is still over the map.
+        m_hint = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint
+                                                       | Qt::WindowTransparentForInput);
         m_hint->setObjectName(QStringLiteral("mapHint"));
         m_hint->setTextFormat(Qt::PlainText);
         m_hint->setMargin(2);
@@ -138,8 +141,27 @@ void MapPanel::showHint(const QString& text, const QPoint& globalPosition)
     const int width = std::min(natural, std::max(HintWidth, longestWord));
     m_hint->setFixedWidth(width);
     m_hint->setFixedHeight(m_hint->heightForWidth(width));
-    m_hint->move(globalPosition);
+    m_hint->move(hintPosition(globalPosition, m_hint->size()));
     m_hint->show();
+}
+
+// Below and right of the pointer's image, as tool tips sit; flipped to the
+// other side where the screen ends. The window never covers the pointer,
+// which would take the pointer off the map and hide hint and highlight.
+QPoint MapPanel::hintPosition(const QPoint& pointer, const QSize& hint) const
+{
+    const QRect cursor(pointer - QPoint(PointerReach, PointerReach),
+                       QSize(2 * PointerReach + 1, 2 * PointerReach + 1));
+    QPoint at(cursor.right() + 1, cursor.bottom() + 1);
+    const QScreen* display = screen();
+    const QRect room = display ? display->availableGeometry() : QRect();
+    if (room.isValid()) {
+        if (at.x() + hint.width() > room.right() + 1)
+            at.setX(cursor.left() - hint.width());
+        if (at.y() + hint.height() > room.bottom() + 1)
+            at.setY(cursor.top() - hint.height());
+    }
+    return at;
 }
 
 void MapPanel::rebuild()
@@ -197,8 +219,12 @@ void MapPanel::leaveEvent(QEvent*)
 
 void MapPanel::hover(MapRegion* region, const QPoint& globalPosition)
 {
-    if (region == m_hovered)
+    if (region == m_hovered) {
+        // The hint follows the pointer within its region.
+        if (m_hint && m_hint->isVisible())
+            m_hint->move(hintPosition(globalPosition, m_hint->size()));
         return;
+    }
     hideHint();
     if (m_hovered)
         m_hovered->setHighlighted(false);

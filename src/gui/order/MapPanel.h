@@ -47,6 +47,9 @@ public:
     // wider; null until first shown.
     QLabel* hintWindow() const { return m_hint.get(); }
     static constexpr int HintWidth = 80;
+    // How far the pointer's image may reach from its hot spot, in pixels;
+    // the hint keeps outside that square.
+    static constexpr int PointerReach = 20;
 
 Q_SIGNALS:
     void mapClicked(MapRegion* region, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
@@ -63,6 +66,7 @@ private:
     void hover(MapRegion* region, const QPoint& globalPosition);
     void drawRegion(QPainter& painter, const MapRegion& region) const;
     void showHint(const QString& text, const QPoint& globalPosition);
+    QPoint hintPosition(const QPoint& pointer, const QSize& hint) const;
 
     QString m_name;
     QSize m_originalSize;

@@ -117,7 +117,8 @@ QWidget* OrdersManager::createLeftPanel()
     auto* pages = new PageControl(panel);
     pages->setObjectName(QStringLiteral("pcMain"));
     auto* orders = static_cast<Page*>(createOrdersPage(pages));
-    createBrowserPage(pages);
+    m_leftPages = pages;
+    m_browserPage = static_cast<Page*>(createBrowserPage(pages));
     pages->setActivePage(orders);
     layout->addWidget(pages, 1);
     layout->addWidget(createBasketPanel());
@@ -184,6 +185,12 @@ QWidget* OrdersManager::createBrowserPage(PageControl* pages)
     connect(page, &Page::shown, m_browser, &PictureBrowser::refresh);
     m_main.setPictureBrowser([this](const QString& path) { m_browser->addToBasket(path); });
     return page;
+}
+
+void OrdersManager::showBasketPictures()
+{
+    m_browser->setSource(PictureBrowser::Source::Basket);
+    m_leftPages->setActivePage(m_browserPage);
 }
 
 QWidget* OrdersManager::createBasketPanel()

@@ -17,6 +17,7 @@ class PictureRelinker;
 class MainWindow;
 class PageControl;
 class ProductsPage;
+class Page;
 class QAbstractButton;
 class QAction;
 class QLabel;
@@ -39,6 +40,8 @@ public:
 
     ProductsPage* productsPage() const { return m_products; }
     PictureBrowser* pictureBrowser() const { return m_browser; }
+    // Brings the browser's page to the front, listing the basket.
+    void showBasketPictures();
     QTreeWidget* tree() const { return m_tree; }
     QMenu* treeMenu() const { return m_menu; }
     Grid* basket() const { return m_basket; }
@@ -99,6 +102,8 @@ private:
     BurnerLauncher m_burner;
     ProductsPage* m_products = nullptr;
     PictureBrowser* m_browser = nullptr;
+    PageControl* m_leftPages = nullptr;
+    Page* m_browserPage = nullptr;
     QTreeWidget* m_tree = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_uploadAction = nullptr;

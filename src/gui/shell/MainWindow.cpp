@@ -123,6 +123,18 @@ void MainWindow::completeStartup()
     createOrderForm();
     for (const QString& path : m_startup.parameters)
         addFileFromParameter(path);
+    if (!m_startup.parameters.isEmpty())
+        showHandedPictures();
+}
+
+// Pictures given on the command line wait in the picture basket: the
+// products page shows them there, ready to be dragged onto an editor.
+void MainWindow::showHandedPictures()
+{
+    if (!m_ordersManager)
+        return;
+    showPage(m_ordersPage, m_productsButton);
+    m_ordersManager->showBasketPictures();
 }
 
 MainWindow::~MainWindow()
@@ -569,7 +581,16 @@ void MainWindow::flushPendingFiles()
 
 void MainWindow::receivePayload(const SingleInstanceGuard::Payload& payload)
 {
-    SingleInstanceGuard::receive(payload, [this](const QString& path) { addFileFromParameter(path); });
+    bool received = false;
+    SingleInstanceGuard::receive(payload, [this, &received](const QString& path) {
+        addFileFromParameter(path);
+        received = true;
+    });
+    if (!received)
+        return;
+    showHandedPictures();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::setPictureBrowser(std::function<void(const QString&)> addPicture)

@@ -130,7 +130,8 @@ public:
     // browser when there is one, else kept in pendingFiles().
     void addFileFromParameter(const QString& path);
     void flushPendingFiles();
-    // The hand-over of a later start (one path, or one path per line).
+    // The hand-over of a later start (one path, or one path per line): the
+    // pictures go to the basket, which the products page then shows.
     void receivePayload(const SingleInstanceGuard::Payload& payload);
     // Installed by the window that owns the picture browser.
     void setPictureBrowser(std::function<void(const QString&)> addPicture);
@@ -161,6 +162,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showHandedPictures();
     QString text(const char* section, const char* key, const char* defaultText) const;
     void loadPaths(const QString& appDir);
     void loadSettings();

@@ -222,6 +222,44 @@ private Q_SLOTS:
         QCOMPARE(browser.pictureList()->count(), 0);
     }
 
+    // The basket holds pictures the customer chose: each shows its real
+    // thumbnail, with an embedded one or not, also when it arrives while
+    // the basket is shown.
+    void basketDrawsEveryThumbnail()
+    {
+        PictureBrowser browser;
+        browser.resize(300, 500);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        browser.showFolder(folder(u"two"_s));
+        QVERIFY(waitListed(browser));
+        browser.addToBasket(folder(u"mixed/a plain.jpg"_s));
+        browser.sourceBox()->setFocus();
+        QTest::keyClick(browser.sourceBox(), Qt::Key_Down);
+        QCOMPARE(browser.source(), PictureBrowser::Source::Basket);
+        QVERIFY(waitListed(browser));
+        browser.addToBasket(folder(u"mixed/c.png"_s));
+        QVERIFY(waitListed(browser));
+        QCOMPARE(captions(browser), (QStringList {u"a plain.jpg (80x40)"_s, u"c.png (30x60)"_s}));
+        for (int row = 0; row < 2; ++row)
+            QVERIFY2(!hasPlaceholder(browser, row), qPrintable(captions(browser)[row]));
+    }
+
+    // A basket shown while empty still draws the thumbnails of pictures
+    // that arrive later.
+    void emptyBasketDrawsWhatArrives()
+    {
+        PictureBrowser browser;
+        browser.show();
+        browser.sourceBox()->setFocus();
+        QTest::keyClick(browser.sourceBox(), Qt::Key_Down);
+        QVERIFY(waitListed(browser));
+        browser.addToBasket(folder(u"mixed/a plain.jpg"_s));
+        QVERIFY(waitListed(browser));
+        QCOMPARE(browser.pictureList()->count(), 1);
+        QVERIFY(!hasPlaceholder(browser, 0));
+    }
+
     void missingFolderListsNothing()
     {
         PictureBrowser browser;

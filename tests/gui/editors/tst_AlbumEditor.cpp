@@ -3,7 +3,10 @@
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
 
+#include "catalogue/AlbumDesign.h"
+#include "catalogue/AlbumType.h"
 #include "catalogue/Effect.h"
+#include "catalogue/PageLayout.h"
 #include "composite/CompositePage.h"
 #include "composite/PagePlace.h"
 #include "composite/TextPanel.h"
@@ -12,6 +15,8 @@
 #include "config/Language.h"
 #include "editors/AlbumEditor.h"
 #include "grid/Grid.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "grid/GridColumn.h"
 #include "imaging/ImagePanel.h"
 #include "order/Order.h"
@@ -116,6 +121,7 @@ class tst_AlbumEditor : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
         QVERIFY(m_dir.isValid());
         m_picture = EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("beach.jpg")), QSize(1600, 1200));
     }
@@ -689,7 +695,7 @@ private Q_SLOTS:
     // the click: bold ticked in whole-page mode makes every text bold.
     void wholePageBoldBoxReachesEveryPage()
     {
-        useHungarian();
+        useHungarianEditor();
         Album* album = m_editor->addAlbum(0, 0);
         clickBox("cbAll");
         QCOMPARE(m_editor->mode(), AlbumEditor::Mode::WholePage);
@@ -705,7 +711,7 @@ private Q_SLOTS:
     // saved order holds what the boxes show.
     void newPlaceBoxesReachTheSavedOrder()
     {
-        useHungarian();
+        useHungarianEditor();
         m_editor->addAlbum(0, 0);
         clickBox("cbCorrection");
         clickBox("cbFit");
@@ -735,11 +741,131 @@ private Q_SLOTS:
         QCOMPARE(m_editor->grid()->findColumn(QStringLiteral("design"))->caption, QStringLiteral("Design"));
     }
 
+    // A picture on a page carries the marks the prints grid shows in its
+    // columns: correction, FIT (in the first free slot) and the quality.
+    void pictureShowsItsCorrectionAndFitMarks()
+    {
+        useHungarianEditor();
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        album->pages(1)->placeFile(0, m_picture, 0, true, false, nullptr);
+        QListWidget* pages = m_editor->pageList();
+        pages->doItemsLayout();
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(1)).center());
+        QCOMPARE(m_editor->shownPage(), album->pages(1));
+        // Dropped with the new-items settings: correction, no FIT.
+        drop(*page, centreOf(page->picturePlace(1)->panel()), m_picture);
+        const auto badgePixel = [page](int place, QPoint inBadge) {
+            ImagePanel* panel = page->picturePlace(place)->panel();
+            const QPoint corner = panel->bitmapOffset() + QPoint(panel->bitmap().width() - 45,
+                                                                panel->bitmap().height() - 15);
+            return panel->grab().toImage().pixelColor(corner + inBadge);
+        };
+        for (int place : {0, 1})
+            QTRY_VERIFY_WITH_TIMEOUT(page->picturePlace(place)->panel()->hasImage(), 10000);
+        const QColor correction = QualityIcons::correctionGlyph().pixelColor(3, 3);
+        const QColor fit = QualityIcons::fitGlyph().pixelColor(2, 7);
+        QCOMPARE(badgePixel(1, QPoint(15 + 3, 3)), correction);
+        QVERIFY(badgePixel(1, QPoint(2, 7)) != fit);
+        QCOMPARE(badgePixel(0, QPoint(15 + 2, 7)), fit);
+        QVERIFY(badgePixel(0, QPoint(15 + 3, 3)) != correction);
+    }
+
+    // Lines sit in the middle of a text place; a vertical text in the
+    // middle of its band.
+    void textSitsInTheMiddleOfItsPlace_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("wide place") << QRect(160, 140, 130, 50);
+        QTest::newRow("tall place") << QRect(250, 10, 40, 180);
+    }
+
+    void textSitsInTheMiddleOfItsPlace()
+    {
+        QFETCH(QRect, area);
+        const bool tall = area.height() > area.width();
+        PageLayout& layout = *m_order->priceList().albumTypes[0]->pageLayouts[0];
+        if (tall)
+            layout.places[1]->width = 80;
+        LayoutPlace& text = *layout.places[2];
+        text.left = area.left();
+        text.top = area.top();
+        text.width = area.width();
+        text.height = area.height();
+        useHungarianEditor();
+        m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        QWidget* place = page->textPlace(0)->panel();
+        clickAt(*page, centreOf(place));
+        auto* field = m_editor->findChild<QLineEdit*>(QStringLiteral("eText"));
+        QTest::keyClicks(field, QStringLiteral("Tihany"));
+        const QImage shot = page->grab().toImage();
+        // The ink inside the place, its border left out.
+        const QRect inside = place->geometry().adjusted(3, 3, -3, -3);
+        QRect ink;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        const QPoint offset = ink.center() - place->geometry().center();
+        const int across = tall ? offset.x() : offset.y();
+        const int room = tall ? place->width() : place->height();
+        QVERIFY2(std::abs(across) <= room / 10, qPrintable(QStringLiteral("ink %1 px off the middle").arg(across)));
+    }
+
+    // A click on a picture place empties the text field that showed the
+    // text of the text place clicked before.
+    void clickOnAPicturePlaceEmptiesTheTextField()
+    {
+        useHungarianEditor();
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, centreOf(page->textPlace(0)->panel()));
+        auto* field = m_editor->findChild<QLineEdit*>(QStringLiteral("eText"));
+        QTest::keyClicks(field, QStringLiteral("Balaton"));
+        QCOMPARE(field->text(), QStringLiteral("Balaton"));
+        clickAt(*page, centreOf(page->picturePlace(0)->panel()));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(m_editor->mode(), AlbumEditor::Mode::Selected);
+        QCOMPARE(album->pages(0)->texts(0)->text(), QStringLiteral("Balaton"));
+    }
+
+    // Another design chosen in the grid's drop-down: the shown page's
+    // thumbnail takes its background too.
+    void designChoiceRedrawsTheShownPageThumbnail()
+    {
+        AlbumType* type = m_order->priceList().albumTypes[0].get();
+        auto second = std::make_unique<AlbumDesign>();
+        second->owner = type;
+        second->id = 2;
+        second->name = QStringLiteral("Modern");
+        second->backgroundData = EditorFixture::png(QSize(30, 20), QColor(0, 128, 128));
+        type->designs.push_back(std::move(second));
+        useHungarianEditor();
+        Album* album = m_editor->addAlbum(0, 0);
+        Grid* grid = m_editor->grid();
+        QWidget* viewport = grid->view()->viewport();
+        const QPoint cell = grid->view()->visualRect(grid->model()->indexOfRow(0, grid->columnIndex(QStringLiteral("design")))).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell);
+        auto* box = grid->findChild<QComboBox*>();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(album->albumDesign(), type->designs[1].get());
+        QListWidget* pages = m_editor->pageList();
+        for (int index : {0, 1}) {
+            const QImage icon = pages->item(index)->icon().pixmap(60, 60).toImage();
+            QCOMPARE(icon.pixelColor(30, 12), QColor(0, 128, 128));
+        }
+    }
+
 private:
     // The editor again, in Hungarian, as the customer sees it.
-    void useHungarian()
+    void useHungarianEditor()
     {
-        QVERIFY(m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        m_editor.reset();
         m_editor = std::make_unique<AlbumEditor>(*m_order, m_hungarian);
         m_editor->resize(1020, 700);
         m_editor->show();
@@ -756,8 +882,8 @@ private:
 
     QTemporaryDir m_dir;
     QString m_picture;
-    Language m_language;
     Language m_hungarian;
+    Language m_language;
     std::unique_ptr<Order> m_order;
     std::unique_ptr<AlbumEditor> m_editor;
 };

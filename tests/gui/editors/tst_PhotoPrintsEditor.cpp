@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 
 #include "EditorFixture.h"
+#include "ModalAnswer.h"
 
 #include "catalogue/Effect.h"
 #include "catalogue/PhotoSize.h"
@@ -8,6 +9,8 @@
 #include "editors/PhotoPrintsEditor.h"
 #include "editors/QualityIcons.h"
 #include "grid/Grid.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "shell/ProgressDialog.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -77,13 +81,18 @@ private Q_SLOTS:
     void emptyGridState();
     void catalogueRebuildAndClear();
     void sizeMenuMarksQualityOfTheSelectedRow();
+    void fitMarginsShowAsWhitePaper();
+    void truncatedJpegIsMarkedDamaged();
 
 private:
     void addThree();
     void click(const char* name);
     void waitForThumbnails();
 
+    void useHungarianEditor();
+
     QTemporaryDir m_dir;
+    Language m_hungarian;
     QString m_landscape;
     QString m_portrait;
     QString m_square;
@@ -94,6 +103,7 @@ private:
 
 void tst_PhotoPrintsEditor::initTestCase()
 {
+    QVERIFY(m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
     QVERIFY(m_dir.isValid());
     m_landscape = EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("landscape.jpg")), QSize(1200, 800));
     m_portrait = EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("portrait.jpg")), QSize(600, 900));
@@ -114,6 +124,15 @@ void tst_PhotoPrintsEditor::cleanup()
 {
     m_editor.reset();
     m_order.reset();
+}
+
+void tst_PhotoPrintsEditor::useHungarianEditor()
+{
+    m_editor.reset();
+    m_editor = std::make_unique<PhotoPrintsEditor>(*m_order, m_hungarian);
+    m_editor->resize(900, 500);
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
 }
 
 void tst_PhotoPrintsEditor::addThree()
@@ -330,7 +349,9 @@ void tst_PhotoPrintsEditor::damagedJpegShowsAStandIn()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(bytes);
     out.close();
+    ModalAnswer message(1);
     m_editor->addFiles({damaged});
+    QVERIFY(message.answered());
     QCOMPARE(m_editor->grid()->rowCount(), 1);
     waitForThumbnails();
     QVERIFY(m_order->photos().items(0)->picture()->thumbnailMade());
@@ -537,6 +558,58 @@ void tst_PhotoPrintsEditor::sizeMenuMarksQualityOfTheSelectedRow()
     Q_EMIT m_editor->sizeMenu()->aboutToShow();
     for (QAction* action : m_editor->sizeMenu()->actions())
         QVERIFY(action->icon().isNull());
+}
+
+// FIT leaves margins of paper beside the picture: the grid's thumbnail
+// shows them white, as the lab prints them.
+void tst_PhotoPrintsEditor::fitMarginsShowAsWhitePaper()
+{
+    useHungarianEditor();
+    click("cbFit");
+    QVERIFY(m_editor->fitChecked());
+    const QString wide = EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("wide.jpg")), QSize(1600, 600));
+    m_editor->openDialog = [&wide] { return QStringList {wide}; };
+    click("bAdd");
+    QVERIFY(m_order->photos().items(0)->fit());
+    waitForThumbnails();
+    Grid* grid = m_editor->grid();
+    const QPixmap thumbnail = grid->cellValue(QStringLiteral("thumbnail"), 0).value<QPixmap>();
+    // 1600 x 600 fitted on 10 x 15 paper of 58 x 39: bands of 8 pixels
+    // above and below the picture.
+    QCOMPARE(thumbnail.size(), QSize(58, 39));
+    const QRect cell = grid->view()->visualRect(
+        grid->model()->indexOfRow(0, grid->columnIndex(QStringLiteral("thumbnail"))));
+    const QSize drawn = thumbnail.size().scaled(cell.size() - QSize(2, 2), Qt::KeepAspectRatio).boundedTo(thumbnail.size());
+    const QRect target = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, drawn, cell);
+    const QImage shot = grid->view()->viewport()->grab().toImage();
+    const int band = std::max(1, drawn.height() / 10);
+    QCOMPARE(shot.pixelColor(target.center().x(), target.top() + band), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(target.center().x(), target.bottom() - band), QColor(Qt::white));
+}
+
+// A JPEG cut short decodes with its lower part grey: adding it tells so,
+// and its row carries the damaged mark instead of the quality.
+void tst_PhotoPrintsEditor::truncatedJpegIsMarkedDamaged()
+{
+    useHungarianEditor();
+    QFile source(m_landscape);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString cut = m_dir.filePath(QStringLiteral("csonka kép.jpg"));
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() * 6 / 10));
+    out.close();
+    m_editor->openDialog = [this, &cut] { return QStringList {m_square, cut}; };
+    ModalAnswer message(1);
+    click("bAdd");
+    QTRY_VERIFY(message.answered());
+    QCOMPARE(m_editor->grid()->rowCount(), 2);
+    QVERIFY(message.texts().join(u'\n').contains(QStringLiteral("csonka kép.jpg")));
+    QVERIFY(message.texts().join(u'\n').contains(QStringLiteral("Sérült képfájl")));
+    QVERIFY(!message.texts().join(u'\n').contains(QStringLiteral("square.JPEG")));
+    QCOMPARE(m_editor->grid()->cellImage(QStringLiteral("qual"), 1), QualityIcons::DamagedFace);
+    QVERIFY(m_editor->grid()->cellImage(QStringLiteral("qual"), 0) != QualityIcons::DamagedFace);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_PhotoPrintsEditor)

@@ -9,6 +9,8 @@
 #include "grid/Grid.h"
 #include "imaging/ImagePanel.h"
 #include "order/Order.h"
+#include "order/PhotoPrint.h"
+#include "order/Picture.h"
 #include "order/PictureLoader.h"
 #include "uikit/GradientCheckBox.h"
 
@@ -28,6 +30,7 @@ class tst_PreviewWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
         QVERIFY(m_dir.isValid());
         for (int i = 0; i < 3; ++i)
             m_paths << EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("p%1.jpg").arg(i)), QSize(900 + 100 * i, 600));
@@ -35,11 +38,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_order = std::make_unique<Order>();
-        EditorFixture::fillPriceList(m_order->priceList());
-        m_editor = std::make_unique<PhotoPrintsEditor>(*m_order, m_language);
-        m_editor->addFiles(m_paths);
-        m_window = m_editor->previewWindow();
+        createEditor(m_language);
     }
 
     void cleanup()
@@ -126,6 +125,70 @@ private Q_SLOTS:
         QCOMPARE(m_order->photos().items(0)->size()->name, QStringLiteral("13x18"));
     }
 
+    // A click on the size or the effect text opens its menu, as the button
+    // beside it does.
+    void clickOnATextOpensItsMenu_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("size") << QStringLiteral("stSize");
+        QTest::newRow("effect") << QStringLiteral("stEffect");
+    }
+
+    void clickOnATextOpensItsMenu()
+    {
+        QFETCH(QString, text);
+        useHungarian();
+        open(0);
+        QMenu* menu = text == u"stSize" ? m_editor->sizeMenu() : m_editor->effectMenu();
+        QVERIFY(!menu->isVisible());
+        auto* field = m_window->findChild<QWidget*>(text);
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    // The picture gets its written room below the toolbar: a portrait
+    // print shows 325 x 487, a landscape one 650 wide.
+    void largePictureHasItsWrittenSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("portrait") << QSize(600, 900) << QSize(325, 487);
+        QTest::newRow("landscape") << QSize(900, 600) << QSize(650, 433);
+    }
+
+    void largePictureHasItsWrittenSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        useHungarian();
+        m_editor->addFiles({EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("written.jpg")), picture)});
+        open(m_editor->grid()->rowCount() - 1);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_order->photos().items(3)->picture()->cachedDisplayImage().isNull(), 10000);
+        QTRY_COMPARE(m_window->panel()->bitmap().size(), shown);
+    }
+
+    // FIT leaves the paper's margins: they show white, as the lab prints
+    // them.
+    void fitMarginsShowAsWhitePaper()
+    {
+        useHungarian();
+        m_editor->addFiles({EditorFixture::writeJpeg(m_dir.filePath(QStringLiteral("wide.jpg")), QSize(1600, 600))});
+        open(3);
+        auto* fit = m_window->findChild<QWidget*>(QStringLiteral("cbFit"));
+        QTest::mouseClick(fit, Qt::LeftButton, {}, QPoint(6, fit->height() / 2));
+        QTRY_VERIFY(m_order->photos().items(3)->fit());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_order->photos().items(3)->picture()->cachedDisplayImage().isNull(), 10000);
+        // 1600 x 600 fitted on 10 x 15 paper of 650 x 433: bands of 94
+        // pixels above and below the picture.
+        QTRY_COMPARE(m_window->panel()->bitmap().size(), QSize(650, 433));
+        const QPoint corner = m_window->panel()->bitmapOffset();
+        const QImage shot = m_window->panel()->grab().toImage();
+        QCOMPARE(shot.pixelColor(corner + QPoint(325, 40)), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(corner + QPoint(325, 433 - 40)), QColor(Qt::white));
+    }
+
     void countTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -151,7 +214,23 @@ private Q_SLOTS:
     }
 
 private:
+    void createEditor(const Language& language)
+    {
+        m_editor.reset();
+        m_order = std::make_unique<Order>();
+        EditorFixture::fillPriceList(m_order->priceList());
+        m_editor = std::make_unique<PhotoPrintsEditor>(*m_order, language);
+        m_editor->addFiles(m_paths);
+        m_window = m_editor->previewWindow();
+    }
+
+    void useHungarian()
+    {
+        createEditor(m_hungarian);
+    }
+
     QTemporaryDir m_dir;
+    Language m_hungarian;
     QStringList m_paths;
     Language m_language;
     std::unique_ptr<Order> m_order;

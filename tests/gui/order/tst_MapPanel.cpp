@@ -6,6 +6,7 @@
 #include "order/MapPanel.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -170,6 +171,52 @@ private Q_SLOTS:
         QCOMPARE(window->height() > window->fontMetrics().height() * 3 / 2 + 2, wrapped);
         panel.hideHint();
         QVERIFY(!window->isVisible());
+    }
+
+    // The hint sits beside the pointer, never under it, also where the
+    // screen ends; moving within the region keeps hint and highlight.
+    void hintStaysBesideThePointer_data()
+    {
+        QTest::addColumn<bool>("atScreenCorner");
+        QTest::newRow("middle of the screen") << false;
+        QTest::newRow("bottom right corner of the screen") << true;
+    }
+
+    void hintStaysBesideThePointer()
+    {
+        QFETCH(bool, atScreenCorner);
+        QTemporaryDir dir;
+        MapPanel panel;
+        panel.resize(200, 200);
+        const QRect screen = panel.screen()->availableGeometry();
+        panel.move(atScreenCorner ? screen.bottomRight() - QPoint(200, 200) : screen.center() - QPoint(100, 100));
+        QVERIFY(panel.load(writeMap(dir, u"[COMMON]\nOriginalSize=100,100\n[a]\nshowhint=1\nmouseevents=1\n"
+                                         "hint=Somogy\n0,0\n100,0\n100,100\n0,100\n"_s), true));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::mouseMove(&panel, QPoint(250, 250));
+        const QPoint spot(atScreenCorner ? 190 : 100, atScreenCorner ? 190 : 100);
+        QTest::mouseMove(&panel, spot);
+        QLabel* window = panel.hintWindow();
+        QVERIFY(window);
+        QTest::qWait(1000);
+        QVERIFY(window->isVisible());
+        QVERIFY(panel.region(0)->isHighlighted());
+        const auto pointerArea = [&panel](QPoint local) {
+            const QPoint global = panel.mapToGlobal(local);
+            return QRect(global - QPoint(MapPanel::PointerReach, MapPanel::PointerReach),
+                         global + QPoint(MapPanel::PointerReach, MapPanel::PointerReach));
+        };
+        QVERIFY(!window->geometry().intersects(pointerArea(spot)));
+        QVERIFY(screen.contains(window->geometry()));
+        const QPoint further = spot + (atScreenCorner ? QPoint(-30, -30) : QPoint(30, 30));
+        QTest::mouseMove(&panel, further);
+        QTest::qWait(300);
+        QVERIFY(window->isVisible());
+        QVERIFY(panel.region(0)->isHighlighted());
+        QVERIFY(!window->geometry().intersects(pointerArea(further)));
+        QVERIFY(window->testAttribute(Qt::WA_TransparentForMouseEvents)
+                || window->windowFlags().testFlag(Qt::WindowTransparentForInput));
     }
 };
 

@@ -247,6 +247,24 @@ private Q_SLOTS:
         }
     }
 
+    // A picture file cut short decodes half grey: the status list names it.
+    void damagedPictureIsNamedInTheStatusList()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        const QString whole = ModelFixture::writePicture(m_root->filePath(QStringLiteral("whole.jpg")), QSize(600, 400));
+        const QByteArray bytes = TestSupport::readFile(whole);
+        const QString cut = m_root->filePath(QStringLiteral("félbevágott.jpg"));
+        TestSupport::writeFile(cut, bytes.left(bytes.size() * 6 / 10));
+        PriceList& list = main->order().priceList();
+        QVERIFY(main->order().addPhoto(whole, list.photoSizes.front().get(), true, false, 1, nullptr));
+        const QString damaged = QStringLiteral("Sérült képfájl, a hiányzó része szürkén jelenne meg a nyomaton! ");
+        for (const QString& line : statusLines(form))
+            QVERIFY(!line.startsWith(damaged));
+        QVERIFY(main->order().addPhoto(cut, list.photoSizes.front().get(), true, false, 1, nullptr));
+        QVERIFY(statusLines(form).contains(damaged + QStringLiteral("félbevágott.jpg")));
+    }
+
     void customerDataSurviveARestart()
     {
         {

@@ -20,6 +20,7 @@
 #include "uikit/PageTab.h"
 #include "shell/MainWindow.h"
 #include "browser/PictureBrowser.h"
+#include "browser/PictureList.h"
 #include "order/OrdersManager.h"
 #include "order/OrderList.h"
 #include "platform/TerminationSignal.h"
@@ -695,6 +696,47 @@ private Q_SLOTS:
         main->receivePayload(SingleInstanceGuard::makePayload({ files[2], files[3], pictures.filePath(u"gone.jpg"_s) }));
         QCOMPARE(main->ordersManager()->pictureBrowser()->basketFiles(), files);
         QVERIFY(main->pendingFiles().isEmpty());
+    }
+
+    // Pictures given on the command line, or handed over by a later start,
+    // are shown where the customer looks: the products page opens at the
+    // picture basket, with every thumbnail drawn.
+    void parametersShowInTheBasketWithThumbnails()
+    {
+        QTemporaryDir pictures;
+        QStringList files;
+        for (const char* name : { "tó.png", "hegy.jpg", "később.png" }) {
+            files << pictures.filePath(QString::fromUtf8(name));
+            QImage image(QSize(120, 80), QImage::Format_RGB32);
+            image.fill(QColor(40, 120, 200));
+            QVERIFY(image.save(files.last()));
+        }
+        auto main = create({ files[0], files[1] });
+        PictureBrowser* browser = main->ordersManager()->pictureBrowser();
+        const auto waitListed = [browser] {
+            return QTest::qWaitFor([browser] { return !browser->isListing(); }, 20000);
+        };
+        QCOMPARE(main->activePage(), main->ordersPage());
+        QVERIFY(browser->isVisible());
+        QCOMPARE(browser->source(), PictureBrowser::Source::Basket);
+        QVERIFY(waitListed());
+        const auto drawn = [browser] {
+            int count = 0;
+            for (int row = 0; row < browser->pictureList()->count(); ++row)
+                if (browser->pictureList()->item(row)->icon().cacheKey() != PictureBrowser::placeholder().cacheKey())
+                    ++count;
+            return count;
+        };
+        QTRY_COMPARE(drawn(), 2);
+        // Handed over while the customer looks at another page.
+        QTest::mouseClick(button(*main, "bInfo"), Qt::LeftButton);
+        QCOMPARE(main->activePage(), main->infoPage());
+        main->receivePayload(SingleInstanceGuard::makePayload({ files[2] }));
+        QCOMPARE(main->activePage(), main->ordersPage());
+        QVERIFY(browser->isVisible());
+        QVERIFY(waitListed());
+        QCOMPARE(browser->pictureList()->count(), 3);
+        QTRY_COMPARE(drawn(), 3);
     }
 
     void parametersWaitForThePictureBrowser()

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -353,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(wizard, "lStatusLine"), QStringLiteral("Az írás sikeresen befejeződött!"));
     }
 
-    // The file dialog gets the name typed; the folder cannot take the image.
+    // The folder chosen for the disc image cannot take it.
     void imageTooLargeForTheFolderSaysWhy()
     {
         QTemporaryDir dir;
@@ -366,15 +365,8 @@ private Q_SLOTS:
         DiscWizard wizard(language, startWith({ order, FirstId }, QString()));
         wizard.show();
         const QString image = stick.folder() + QStringLiteral("/orders.iso");
-        ModalAnswer chooser([&image](QWidget* dialog) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->selectAll();
-            QTest::keyClicks(name, image);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        click(wizard, "bSaveImage");
-        QVERIFY(chooser.answered());
+        // The name the file dialog returns (the dialog is the platform's).
+        wizard.saveImage(image);
         QCOMPARE(wizard.step(), DiscWizard::Step::Writing);
         const QString status = labelText(wizard, "lStatusLine");
         QVERIFY2(status.startsWith(QStringLiteral("Nincs elég szabad hely a lemezkép számára: ")), qPrintable(status));

@@ -96,6 +96,8 @@ void FtpServer::start()
         args << QStringLiteral("--hang-on") << m_options.hangOn;
     if (m_options.refuseLogon)
         args << QStringLiteral("--refuse-logon");
+    if (m_options.readLimit > 0)
+        args << QStringLiteral("--read-limit") << QString::number(m_options.readLimit);
     if (m_options.silent)
         args << QStringLiteral("--silent");
     if (m_options.tls)

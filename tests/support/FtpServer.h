@@ -11,7 +11,8 @@
 // A real FTP server (pyftpdlib under /usr/bin/python3) on 127.0.0.1 and a
 // free port, serving a temporary root folder to one user with full rights.
 // Its DEBUG log lists every command it received ("<- USER lumora"), so tests
-// can prove what a client sent. Stopped by the destructor.
+// can prove what a client sent, and the end of every data connection
+// ("data closed: N bytes"). Stopped by the destructor.
 class FtpServer {
 public:
     struct Options {
@@ -29,6 +30,9 @@ public:
         // Offers AUTH TLS with a self-signed certificate that no client
         // trusts.
         bool tls = false;
+        // A slow line: bytes a second each data connection receives at most,
+        // into a small receive buffer (0: no limit).
+        qint64 readLimit = 0;
     };
 
     FtpServer();

@@ -15,6 +15,11 @@ Fault options, each for one kind of test:
   --silent              accept connections and never send a byte
   --tls                 offer AUTH TLS with a freshly made self-signed
                         certificate (one no client trusts)
+  --read-limit N        a slow line: each data connection receives at most
+                        N bytes a second into a small receive buffer, so
+                        the rest waits at the sender as on a real line
+
+The end of every data connection is logged as "data closed: N bytes".
 """
 
 import argparse
@@ -24,7 +29,7 @@ import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -49,7 +54,17 @@ def reached(trigger, cmd):
     return trigger[1] == 0
 
 
+def log_data_closed(handler):
+    if not handler._closed:
+        logging.getLogger("pyftpdlib").debug(
+            "data closed: %d bytes", handler.tot_bytes_received)
+
+
 class CuttingDTPHandler(DTPHandler):
+    def close(self):
+        log_data_closed(self)
+        DTPHandler.close(self)
+
     def handle_read(self):
         if Faults.cut_store_after < 0 or not self.receive:
             return DTPHandler.handle_read(self)
@@ -71,6 +86,18 @@ class CuttingDTPHandler(DTPHandler):
             self.cmd_channel.close()
 
     handle_read_event = handle_read
+
+
+class SlowLineDTPHandler(ThrottledDTPHandler):
+    """Reads at most read_limit bytes a second into a small receive buffer."""
+
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+        ThrottledDTPHandler.__init__(self, sock, cmd_channel)
+
+    def close(self):
+        log_data_closed(self)
+        ThrottledDTPHandler.close(self)
 
 
 class FaultyHandler(FTPHandler):
@@ -154,6 +181,7 @@ def main():
     parser.add_argument("--refuse-logon", action="store_true")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--tls", action="store_true")
+    parser.add_argument("--read-limit", type=int, default=0)
     args = parser.parse_args()
 
     if args.silent:
@@ -165,6 +193,9 @@ def main():
     Faults.cut_store_after = args.cut_store_after
     Faults.drop_on = parse_trigger(args.drop_on)
     Faults.hang_on = parse_trigger(args.hang_on)
+    if args.read_limit > 0:
+        SlowLineDTPHandler.read_limit = args.read_limit
+        FaultyHandler.dtp_handler = SlowLineDTPHandler
 
     with open(args.password_file, encoding="utf-8") as source:
         password = source.read()

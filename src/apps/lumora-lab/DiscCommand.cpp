@@ -14,13 +14,24 @@
 
 namespace {
 
-QJsonObject statusJson(const Recorder& recorder, const MediumStatus& status)
+QString stateOf(const MediumStatus& status)
+{
+    if (!status.present)
+        return QStringLiteral("none");
+    if (status.blank)
+        return QStringLiteral("blank");
+    return status.writable ? QStringLiteral("appendable") : QStringLiteral("closed");
+}
+
+QJsonObject statusJson(Recorder& recorder, const MediumStatus& status)
 {
     return QJsonObject {
         { QStringLiteral("drive"), recorder.drive().address },
         { QStringLiteral("vendor"), recorder.drive().vendor },
         { QStringLiteral("product"), recorder.drive().product },
         { QStringLiteral("present"), status.present },
+        { QStringLiteral("state"), stateOf(status) },
+        { QStringLiteral("orders"), QJsonArray::fromStringList(recorder.discFolders(status)) },
         { QStringLiteral("blank"), status.blank },
         { QStringLiteral("rewritable"), status.rewritable },
         { QStringLiteral("writable"), status.writable },
@@ -73,7 +84,8 @@ int status(const QStringList& words)
     Recorder recorder;
     if (!recorder.open(drive))
         return LabOutput::fail(recorder.errorText());
-    LabOutput::printJson(statusJson(recorder, recorder.mediumStatus()));
+    const MediumStatus medium = recorder.mediumStatus();
+    LabOutput::printJson(statusJson(recorder, medium));
     return 0;
 }
 

@@ -55,11 +55,7 @@ RecorderResult DiscImageWriter::start(const DiscLayout& layout, const QString& p
     const QStorageInfo storage(target.absolutePath());
     if (storage.isValid() && storage.bytesAvailable() < m_imageBytes) {
         burn::burn_source_free(libburnSource(source));
-        return RecorderResult::failed(
-            QStringLiteral("The disc image needs %1 bytes, but only %2 bytes are free in %3.")
-                .arg(m_imageBytes)
-                .arg(storage.bytesAvailable())
-                .arg(QDir::toNativeSeparators(target.absolutePath())));
+        return noSpace(target.absoluteFilePath(), storage.bytesAvailable());
     }
 
     m_stop = false;
@@ -121,11 +117,25 @@ RecorderResult DiscImageWriter::writeImage(burn_source* image, const QString& pa
         if (source->version >= 1 && source->cancel)
             source->cancel(source);
         file.cancelWriting();
+        // The folder filled up while the image was written.
+        const QStorageInfo storage(QFileInfo(path).absolutePath());
+        if (result.outcome == RecorderResult::Outcome::Failed && storage.isValid()
+            && storage.bytesAvailable() < m_imageBytes)
+            result = noSpace(path, storage.bytesAvailable());
     } else if (!file.commit()) {
         result = RecorderResult::failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
     }
     burn::burn_source_free(source);
     return result;
+}
+
+RecorderResult DiscImageWriter::noSpace(const QString& path, qint64 available) const
+{
+    return RecorderResult::noSpace(QStringLiteral("The disc image %1 needs %2 bytes, but only %3 bytes are free there.")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(m_imageBytes)
+                                       .arg(available),
+                                   m_imageBytes, available);
 }
 
 void DiscImageWriter::done(const RecorderResult& result)

@@ -40,6 +40,7 @@ Q_SIGNALS:
 private:
     RecorderResult writeImage(struct burn_source* source, const QString& path);
     void done(const RecorderResult& result);
+    RecorderResult noSpace(const QString& path, qint64 available) const;
 
     QThread* m_thread = nullptr;
     std::atomic_bool m_stop = false;

@@ -84,7 +84,22 @@ bool IsoImageBuilder::addLayout(const DiscLayout& layout, const std::function<vo
     return true;
 }
 
-burn_source* IsoImageBuilder::createSource(quint32 startBlock)
+QStringList IsoImageBuilder::rootNames() const
+{
+    QStringList names;
+    if (!m_image)
+        return names;
+    IsoDirIter* children = nullptr;
+    if (iso_dir_get_children(iso_image_get_root(m_image), &children) < 0)
+        return names;
+    IsoNode* node = nullptr;
+    while (iso_dir_iter_next(children, &node) == 1)
+        names.append(QFile::decodeName(iso_node_get_name(node)));
+    iso_dir_iter_free(children);
+    return names;
+}
+
+burn_source* IsoImageBuilder::createSource(quint32 startBlock, QByteArray* header)
 {
     if (!m_image)
         return nullptr;
@@ -100,6 +115,10 @@ burn_source* IsoImageBuilder::createSource(quint32 startBlock)
     iso_write_opts_set_replace_mode(options, 1, 1, 1, 1);
     iso_write_opts_set_appendable(options, m_imported ? 1 : 0);
     iso_write_opts_set_ms_block(options, startBlock);
+    if (header) {
+        header->resize(HeaderBytes);
+        iso_write_opts_set_overwrite_buf(options, reinterpret_cast<uint8_t*>(header->data()));
+    }
     burn_source* source = nullptr;
     result = iso_image_create_burn_source(m_image, options, &source);
     iso_write_opts_free(options);

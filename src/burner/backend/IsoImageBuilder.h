@@ -3,6 +3,7 @@
 #include "backend/DiscLayout.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct Iso_Image;
@@ -26,9 +27,17 @@ public:
     // Adds a folder per order with its three files (an older folder of the
     // same id is replaced); `onFile(done, total)` follows every file.
     bool addLayout(const DiscLayout& layout, const std::function<void(int, int)>& onFile = {});
+    // The names in the root folder of the tree (the order ids on a disc).
+    QStringList rootNames() const;
     // The image as a stream whose first block lies at `startBlock` of the
     // medium; the caller frees it with burn_source_free(). Null on failure.
-    burn_source* createSource(quint32 startBlock);
+    // With `header` (HeaderBytes, the medium's first blocks as they are) the
+    // image grows an overwriteable medium: libisofs puts the descriptors of
+    // the whole new tree into it, to be written at the medium's start once
+    // the stream was written; it must outlive the stream.
+    burn_source* createSource(quint32 startBlock, QByteArray* header = nullptr);
+
+    static constexpr int HeaderBytes = 32 * 2048;
 
     const QString& errorText() const { return m_error; }
 

@@ -12,7 +12,13 @@ struct MediumStatus {
     bool blank = false;
     bool rewritable = false;   // the medium can be erased (CD-RW, DVD-RW, ...)
     bool writable = false;     // more data can be written (blank or appendable)
+    // An overwriteable medium (a stdio: file, DVD+RW, BD-RE) that holds an
+    // image: a new session grows that image in place behind its end.
+    bool growsInPlace = false;
     qint64 nextWritableAddress = 0;
+    // Where the newest session's file tree is read from: 0 for a medium
+    // that grows in place (its first blocks always describe the newest tree).
+    qint64 lastSessionStart = 0;
     qint64 freeBlocks = 0;
     int profile = 0;           // MMC profile; 0xffff for a stdio: pseudo-drive
     QString profileName;

@@ -9,10 +9,39 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <cstring>
 
 namespace {
 constexpr int PollMs = 50;
 constexpr int SettleMs = 10000;
+constexpr qint64 BlockBytes = MediumStatus::BlockSize;
+// The first blocks of an overwriteable medium: system area and volume
+// descriptors of the newest tree, rewritten after each session. Sessions
+// start on a multiple of it (libburn advises 32 KiB for DVD and BD), the
+// first one behind it, so that a cancelled write never touches them.
+constexpr qint64 HeaderBlocks = IsoImageBuilder::HeaderBytes / BlockBytes;
+
+bool isOverwriteable(burn::burn_drive* drive, int profile)
+{
+    // Role 2: a stdio: file or block device, written at any address.
+    return burn::burn_drive_get_drive_role(drive) == 2 || profile == 0x12 || profile == 0x13
+        || profile == 0x1a || profile == 0x43;
+}
+
+// The size in blocks of the ISO 9660 image that starts at block 0 of the
+// medium (its primary volume descriptor at block 16); 0 when there is none.
+qint64 imageBlocksAtStart(burn::burn_drive* drive)
+{
+    unsigned char block[BlockBytes];
+    off_t count = 0;
+    // bit1: a medium without such a block is our answer, not an error.
+    if (burn::burn_read_data(drive, 16 * BlockBytes, reinterpret_cast<char*>(block), BlockBytes, &count, 2) <= 0
+        || count != BlockBytes)
+        return 0;
+    if (block[0] != 1 || std::memcmp(block + 1, "CD001", 5) != 0)
+        return 0;
+    return qint64(block[80]) | qint64(block[81]) << 8 | qint64(block[82]) << 16 | qint64(block[83]) << 24;
+}
 
 QString cancelledText()
 {
@@ -165,6 +194,22 @@ MediumStatus Recorder::mediumStatus()
     status.rewritable = burn::burn_disc_erasable(m_drive) != 0;
 
     burn::burn_write_opts* options = burn::burn_write_opts_new(m_drive);
+    if (disc == burn::BURN_DISC_BLANK && isOverwriteable(m_drive, profile)) {
+        // libburn calls every overwriteable medium blank; an image at its
+        // start is grown in place, as multi-session emulation does.
+        const qint64 imageBlocks = imageBlocksAtStart(m_drive);
+        if (imageBlocks > 0) {
+            status.blank = false;
+            status.growsInPlace = true;
+            status.nextWritableAddress = (imageBlocks + HeaderBlocks - 1) / HeaderBlocks * HeaderBlocks;
+            burn::burn_write_opts_set_start_byte(options, status.nextWritableAddress * BlockBytes);
+        }
+    }
+    if (disc == burn::BURN_DISC_APPENDABLE || disc == burn::BURN_DISC_FULL) {
+        int previous = 0;
+        if (burn::burn_disc_get_msc1(m_drive, &previous) > 0)
+            status.lastSessionStart = previous;
+    }
     if (disc == burn::BURN_DISC_APPENDABLE) {
         int start = 0;
         int next = 0;
@@ -182,6 +227,31 @@ MediumStatus Recorder::mediumStatus()
         status.freeBlocks = qint64(burn::burn_disc_available_space(m_drive, options)) / MediumStatus::BlockSize;
     burn::burn_write_opts_free(options);
     return status;
+}
+
+QStringList Recorder::discFolders(const MediumStatus& status)
+{
+    if (isBusy() || !m_drive || !status.present || status.blank)
+        return {};
+    IsoImageBuilder builder;
+    return importTree(builder, status) ? builder.rootNames() : QStringList();
+}
+
+bool Recorder::importTree(IsoImageBuilder& builder, const MediumStatus& status)
+{
+    iso_data_source* read = DiscReadSource::fromDrive(m_drive);
+    const bool imported = read && builder.importSession(read, quint32(status.lastSessionStart));
+    if (read)
+        iso_data_source_unref(read);
+    return imported;
+}
+
+bool Recorder::readHeader()
+{
+    m_header.resize(IsoImageBuilder::HeaderBytes);
+    off_t count = 0;
+    return burn::burn_read_data(m_drive, 0, m_header.data(), m_header.size(), &count, 2) > 0
+        && count == m_header.size();
 }
 
 void Recorder::eject()
@@ -228,26 +298,26 @@ RecorderResult Recorder::startWrite(const DiscLayout& layout, const WriteOptions
         return RecorderResult::failed(QStringLiteral("The medium in %1 cannot be written.").arg(m_address));
 
     IsoImageBuilder builder;
-    const bool appending = !status.blank;
-    if (appending) {
-        int previous = 0;
-        iso_data_source* read = DiscReadSource::fromDrive(m_drive);
-        const bool imported = burn::burn_disc_get_msc1(m_drive, &previous) > 0 && read
-            && builder.importSession(read, quint32(previous));
-        if (read)
-            iso_data_source_unref(read);
-        if (!imported)
-            return RecorderResult::failed(builder.errorText());
-    }
+    if (!status.blank && !importTree(builder, status))
+        return RecorderResult::failed(orFallback(builder.errorText(),
+                                                 QStringLiteral("The files already on the medium cannot be read.")));
     if (!builder.addLayout(layout, [this](int done, int total) { Q_EMIT addProgress(done, total); }))
         return RecorderResult::failed(builder.errorText());
-    m_startBlock = quint32(status.nextWritableAddress);
-    m_source = builder.createSource(m_startBlock);
+    // An overwriteable medium gets its header only after the session.
+    const bool headerAfter = isOverwriteable(m_drive, m_profile);
+    m_startBlock = quint32(headerAfter && status.blank ? HeaderBlocks : status.nextWritableAddress);
+    m_treeStart = headerAfter ? 0 : m_startBlock;
+    m_header.clear();
+    if (headerAfter && status.blank)
+        m_header.fill('\0', IsoImageBuilder::HeaderBytes);
+    else if (headerAfter && !readHeader())
+        return RecorderResult::failed(QStringLiteral("The start of the medium cannot be read."));
+    m_source = builder.createSource(m_startBlock, headerAfter ? &m_header : nullptr);
     if (!m_source)
         return RecorderResult::failed(builder.errorText());
     // libburn writes past the end of a medium without complaint.
     burn::burn_source* stream = libburnSource(m_source);
-    const qint64 imageBytes = stream->get_size(stream);
+    const qint64 imageBytes = stream->get_size(stream) + (m_startBlock - status.nextWritableAddress) * BlockBytes;
     if (imageBytes > status.freeBytes()) {
         freeWriteObjects();
         return RecorderResult::failed(
@@ -257,6 +327,8 @@ RecorderResult Recorder::startWrite(const DiscLayout& layout, const WriteOptions
     }
 
     m_writeOpts = burn::burn_write_opts_new(m_drive);
+    if (headerAfter)
+        burn::burn_write_opts_set_start_byte(m_writeOpts, qint64(m_startBlock) * BlockBytes);
     burn::burn_write_opts_set_perform_opc(m_writeOpts, 0);
     burn::burn_write_opts_set_underrun_proof(m_writeOpts, 1);
     burn::burn_write_opts_set_simulate(m_writeOpts, 0);
@@ -377,8 +449,13 @@ void Recorder::finishWrite()
         return;
     }
     m_poll.stop();
-    const bool wroteWell = burn::burn_drive_wrote_well(m_drive) && refusal.isEmpty();
+    bool wroteWell = burn::burn_drive_wrote_well(m_drive) && refusal.isEmpty();
     freeWriteObjects();
+    // Only now does the medium's start point at the new tree: a write that
+    // failed or was cancelled leaves the earlier orders as they were.
+    if (wroteWell && !m_cancelled && !m_header.isEmpty())
+        wroteWell = burn::burn_random_access_write(m_drive, 0, m_header.data(), m_header.size(), 1) == 1;
+    m_header.clear();
     regrab();
     if (m_cancelled)
         return endJob({ RecorderResult::Outcome::Cancelled, cancelledText() });
@@ -398,7 +475,7 @@ void Recorder::startVerify()
     Q_EMIT verifying();
     burn::burn_drive* drive = m_drive;
     const DiscLayout layout = m_layout;
-    const quint32 startBlock = m_startBlock;
+    const quint32 startBlock = m_treeStart;
     m_verifyThread = QThread::create([this, drive, layout, startBlock] {
         iso_data_source* source = DiscReadSource::fromDrive(drive);
         const QString difference = DiscVerifier::verify(source, startBlock, layout, m_stopVerify);

@@ -5,12 +5,15 @@
 #include "backend/MediumStatus.h"
 #include "backend/RecorderResult.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 
+class IsoImageBuilder;
 class QThread;
 struct burn_source;
 namespace burn {
@@ -56,6 +59,9 @@ public:
     // Asks the drive about the loaded medium (synchronously; waits up to
     // 10 s while the drive settles). Nothing is present without a drive.
     MediumStatus mediumStatus();
+    // The folders in the root of the newest session of a medium that holds
+    // data (the ids of the orders on it); empty for a blank medium.
+    QStringList discFolders(const MediumStatus& status);
     // Opens the tray; the next mediumStatus() closes it again.
     void eject();
 
@@ -63,7 +69,10 @@ public:
     // medium that is blank already reports success at once.
     RecorderResult startErase();
     // Builds the image of the layout and writes it at the next writable
-    // address; an appendable disc keeps its earlier sessions. Refused before
+    // address; an appendable disc keeps its earlier sessions, and an
+    // overwriteable medium that holds an image (a stdio: file) grows it: the
+    // new session lies behind the image and the medium's first blocks are
+    // rewritten to describe the old and the new orders. Refused before
     // anything is written when the layout has a problem, the medium is not
     // writable or the image is larger than the free space. Events:
     // addProgress, preparing, trackProgress, blockProgress, closing,
@@ -88,6 +97,8 @@ private:
     enum class Phase { Started, Preparing, Writing, Closing };
 
     bool grab(int load);
+    bool importTree(IsoImageBuilder& builder, const MediumStatus& status);
+    bool readHeader();
     void release(int eject);
     void regrab();
     void poll();
@@ -114,6 +125,11 @@ private:
     WriteOptions m_options;
     DiscLayout m_layout;
     quint32 m_startBlock = 0;
+    // Where the written tree is read back from.
+    quint32 m_treeStart = 0;
+    // The medium's first blocks for a write that grows it in place; empty
+    // for any other write.
+    QByteArray m_header;
     burn_source* m_source = nullptr;
     burn::burn_write_opts* m_writeOpts = nullptr;
     burn::burn_disc* m_disc = nullptr;

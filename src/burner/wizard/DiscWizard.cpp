@@ -427,7 +427,7 @@ void DiscWizard::createWritingPage()
     m_pages->addWidget(m_writingPage);
 
     connect(m_stop, &QAbstractButton::clicked, this, &DiscWizard::stopWriting);
-    connect(m_backFromWriting, &QAbstractButton::clicked, this, [this] { showStep(Step::Check); });
+    connect(m_backFromWriting, &QAbstractButton::clicked, this, &DiscWizard::backFromWriting);
     connect(m_finish, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
@@ -753,6 +753,7 @@ DiscWizard::PassEnd DiscWizard::actOn(const MediumCheck::Verdict& verdict)
 
 void DiscWizard::backFromCheck()
 {
+    m_caption->setText(text(QStringLiteral("111.024"), QStringLiteral("Select drive!")));
     showStep(Step::Drive);
 }
 
@@ -846,6 +847,7 @@ void DiscWizard::startWriting()
     m_totalBytes = m_layout.totalBytes();
     showBurnInformation();
     m_writing = true;
+    m_savingImage = false;
     m_stop->show();
     m_stop->setEnabled(true);
     const RecorderResult started = m_recorder.startWrite(m_layout, { m_verify->isChecked(), m_ejectDisc->isChecked() });
@@ -880,6 +882,7 @@ void DiscWizard::saveImage(const QString& path)
     setGauge(0, 1);
     m_burningInfo->setToolTip(QString());
     m_writing = true;
+    m_savingImage = true;
     m_stop->show();
     m_stop->setEnabled(true);
     const RecorderResult started = m_imageWriter.start(m_layout, path, m_verify->isChecked());
@@ -887,6 +890,16 @@ void DiscWizard::saveImage(const QString& path)
         finishWriting(started);
     else
         m_imageWriter.setProperty("path", path);
+}
+
+// The medium changed (or an image was not saved): the page the user came
+// from starts afresh, with its own caption.
+void DiscWizard::backFromWriting()
+{
+    if (m_savingImage)
+        showDriveStep();
+    else
+        checkMedium();
 }
 
 void DiscWizard::stopWriting()
@@ -920,7 +933,14 @@ void DiscWizard::finishWriting(const RecorderResult& result)
         setStatus(text(QStringLiteral("111.045"), QStringLiteral("The written data differs from the orders.")));
         break;
     case RecorderResult::Outcome::Failed:
-        setStatus(text(QStringLiteral("111.043"), QStringLiteral("Writing failed.")));
+        if (result.neededBytes >= 0)
+            setStatus(text(QStringLiteral("111.063"),
+                           QStringLiteral("There is not enough free space for the disc image: %1 bytes are needed, "
+                                          "only %2 bytes are free."))
+                          .arg(result.neededBytes)
+                          .arg(result.freeBytes));
+        else
+            setStatus(text(QStringLiteral("111.043"), QStringLiteral("Writing failed.")));
         break;
     }
     // The detail is the libraries' English; the window keeps to its language.

@@ -97,6 +97,7 @@ private:
     void startWriting();
     void showBurnInformation();
     void askImagePath();
+    void backFromWriting();
     void stopWriting();
     void finishWriting(const RecorderResult& result);
     void gaugeTick();
@@ -157,4 +158,6 @@ private:
     bool m_eraseFirst = false;
     bool m_eraseRunning = false;
     bool m_writing = false;
+    // The running or last write goes into a disc image, not onto a disc.
+    bool m_savingImage = false;
 };

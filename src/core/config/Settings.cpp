@@ -1,4 +1,5 @@
 #include "config/Settings.h"
+#include "config/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ QString Settings::appDirFrom(const QStringList& arguments)
     const QString fromEnvironment = qEnvironmentVariable("LUMORA_APP_DIR");
     if (!fromEnvironment.isEmpty())
         return withTrailingSlash(fromEnvironment);
-    return withTrailingSlash(QCoreApplication::applicationDirPath());
+    return ProgramFolder::choose(QCoreApplication::applicationDirPath());
 }
 
 QStringList Settings::picturePaths(const QStringList& arguments)

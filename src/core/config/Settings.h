@@ -25,7 +25,7 @@ public:
 
     // The program folder: the "--app-dir DIR" (or "--app-dir=DIR") option of
     // `arguments` (program name first), else the environment variable
-    // LUMORA_APP_DIR, else the folder of the executable.
+    // LUMORA_APP_DIR, else ProgramFolder::choose().
     static QString appDirFrom(const QStringList& arguments);
     // `arguments` without the program name and the "--app-dir" option: the
     // picture paths, each made absolute against the current folder (a path

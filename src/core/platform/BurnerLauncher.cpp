@@ -1,9 +1,11 @@
 #include "platform/BurnerLauncher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 BurnerLauncher::BurnerLauncher(const QString& appDir)
     : m_appDir(appDir)
@@ -12,24 +14,30 @@ BurnerLauncher::BurnerLauncher(const QString& appDir)
 
 QString BurnerLauncher::programPath() const
 {
-    return QDir(m_appDir).filePath(QStringLiteral("vexoburner"));
+    const QString name = QStringLiteral("vexoburner");
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.filePath();
+    return QStandardPaths::findExecutable(name);
 }
 
 bool BurnerLauncher::isInstalled() const
 {
-    const QFileInfo program(programPath());
-    return program.isFile() && program.isExecutable();
+    return !programPath().isEmpty();
 }
 
 bool BurnerLauncher::run(const QString& folder, const QString& orderId) const
 {
-    if (!isInstalled())
+    const QString program = programPath();
+    if (program.isEmpty())
         return false;
     QStringList arguments;
+    if (!m_appDir.isEmpty())
+        arguments << QStringLiteral("--app-dir") << m_appDir;
     if (!folder.isEmpty())
         arguments << folder << orderId;
     QProcess process;
-    process.setProgram(programPath());
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -1,13 +1,17 @@
 #include "transfer/FtpClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 // How long one wait for socket activity may last; abort requests and
@@ -115,7 +119,30 @@ struct FtpClientCallbacks {
     static int progress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
     {
         auto* client = static_cast<FtpClient*>(self);
-        return client->progress(client->m_uploading ? upNow : downNow) ? 0 : 1;
+        if (!client->m_uploading)
+            return client->progress(downNow) ? 0 : 1;
+        client->m_handed = upNow;
+        return client->progress(client->leftTheMachine(upNow)) ? 0 : 1;
+    }
+
+    // During a transfer the control connection is open already: every
+    // socket libcurl connects or accepts now is the data connection.
+    static int socketOpened(void* self, curl_socket_t socket, curlsocktype)
+    {
+        auto* client = static_cast<FtpClient*>(self);
+        if (client->m_transferring)
+            client->m_dataSocket = socket;
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int socketClosing(void* self, curl_socket_t socket)
+    {
+        auto* client = static_cast<FtpClient*>(self);
+        if (socket == client->m_dataSocket) {
+            client->awaitAcknowledgement();
+            client->m_dataSocket = -1;
+        }
+        return ::close(socket);
     }
 };
 
@@ -134,8 +161,10 @@ FtpClient::~FtpClient()
 {
     quit();
     // The multi handle goes first: it may still hold the easy handle's
-    // connection.
+    // connection. Both go while the members their close callback uses
+    // still live.
     m_multi.reset();
+    m_easy.reset();
 }
 
 void FtpClient::setEndpoint(const FtpEndpoint& endpoint)
@@ -324,7 +353,11 @@ bool FtpClient::transfer(qint64 progressBase, bool uploading, const QString& wha
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     m_progressBase = progressBase;
     m_uploading = uploading;
+    m_handed = 0;
+    m_aborted = false;
+    m_transferring = true;
     const Outcome outcome = perform();
+    m_transferring = false;
     m_progressBase = 0;
     if (finish(outcome, what))
         return true;
@@ -382,6 +415,13 @@ bool FtpClient::prepare(const QString& path)
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, TransferBufferBytes);
+    // Which socket is the data connection, and when it is gone. libcurl
+    // keeps the close function a connection was made with, so every
+    // request sets it.
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &FtpClientCallbacks::socketOpened);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &FtpClientCallbacks::socketClosing);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     // SIZE through NOBODY writes header-like lines as body data.
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &FtpClientCallbacks::discard);
     return true;
@@ -453,5 +493,54 @@ bool FtpClient::progress(qint64 count)
     } catch (...) {
         abort = true;
     }
+    if (abort) {
+        m_aborted = true;
+        dropDataOnClose();
+    }
     return !abort;
+}
+
+qint64 FtpClient::leftTheMachine(qint64 handed) const
+{
+    int queued = 0;
+    if (m_dataSocket < 0 || ioctl(m_dataSocket, SIOCOUTQ, &queued) != 0)
+        return handed;
+    return qMax<qint64>(0, handed - queued);
+}
+
+// libcurl closes a store's data connection once it handed over the last
+// byte, but on a slow line the socket may still hold megabytes that have
+// not left the machine. The close waits until the server acknowledged them,
+// reporting progress meanwhile; an abort resets the connection, and a line
+// that moves nothing for the reply timeout is given up (the size check
+// after the store finds what is missing).
+void FtpClient::awaitAcknowledgement()
+{
+    if (!m_uploading || m_aborted)
+        return;
+    int queued = 0;
+    int before = -1;
+    QElapsedTimer still;
+    while (ioctl(m_dataSocket, SIOCOUTQ, &queued) == 0 && queued > 0) {
+        if (queued != before) {
+            before = queued;
+            still.start();
+        } else if (still.hasExpired(qint64(m_replyTimeout) * 1000)) {
+            return;
+        }
+        if (!progress(m_handed - queued))
+            return;
+        poll(nullptr, 0, PollMs);
+    }
+}
+
+// An aborted store must not go on sending what the kernel still holds for
+// it after the close (up to megabytes on a slow line): the close resets
+// the data connection instead, so the server sees its end at once.
+void FtpClient::dropDataOnClose()
+{
+    if (m_dataSocket < 0)
+        return;
+    const linger reset { 1, 0 };
+    setsockopt(m_dataSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }

@@ -70,8 +70,10 @@ public:
     // TYPE I. Every transfer of this client is binary in any case.
     bool binary();
     // Sends `local` from byte `resumeAt` on: REST resumeAt (when above 0),
-    // then STOR. Progress counts the position in the local file, so a
-    // resumed store starts reporting at resumeAt.
+    // then STOR. Progress counts the position in the local file up to the
+    // bytes that have left the machine and been acknowledged by the server
+    // (what the data socket still holds is not counted), so a resumed store
+    // starts reporting at resumeAt.
     bool store(const QString& local, const QString& remote, qint64 resumeAt);
     // RETR into `local`, which is replaced only when the whole file arrived.
     // Progress counts the bytes received.
@@ -81,7 +83,7 @@ public:
 
     // Called on the client's thread during store() and retrieve() with the
     // byte count so far; setting `abort` stops the transfer (the session
-    // ends with it).
+    // ends with it, and its data connection is reset, not drained).
     std::function<void(qint64 bytes, bool& abort)> onProgress;
 
     // The reason of the last failure; never holds the password.
@@ -121,6 +123,11 @@ private:
     void setQuote(int option, const QByteArray& command);
     void setError(const QString& text, Failure failure = Failure::Broken);
     bool progress(qint64 count);
+    // Of `handed` bytes given to the data socket, those no longer in its
+    // send queue.
+    qint64 leftTheMachine(qint64 handed) const;
+    void awaitAcknowledgement();
+    void dropDataOnClose();
 
     std::unique_ptr<void, EasyDeleter> m_easy;
     std::unique_ptr<void, MultiDeleter> m_multi;
@@ -137,5 +144,12 @@ private:
     // and whether it counts sent or received bytes.
     qint64 m_progressBase = 0;
     bool m_uploading = false;
+    // The running transfer's data connection; -1 when there is none.
+    bool m_transferring = false;
+    int m_dataSocket = -1;
+    // Bytes of the running store handed to the data socket so far, and
+    // whether the caller aborted it.
+    qint64 m_handed = 0;
+    bool m_aborted = false;
     char m_errorBuffer[256] = {};
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-QueuedUpload::QueuedUpload(QString orderId, QString folder, QStringList files)
-    : folder(std::move(folder))
-    , orderId(std::move(orderId))
-    , files(std::move(files))
+QueuedUpload::QueuedUpload(QString id, QString orderFolder, QStringList fileLines)
+    : folder(std::move(orderFolder))
+    , orderId(std::move(id))
+    , files(std::move(fileLines))
 {
 }
 

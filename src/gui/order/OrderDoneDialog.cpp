@@ -9,7 +9,6 @@
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -31,8 +30,13 @@ QLineEdit* readOnly(const QString& value, const char* name)
 }
 
 OrderDoneDialog::OrderDoneDialog(const QString& orderId, const QString& folder, const Language& language,
-                                 IniFile& settings, QWidget* parent)
-    : QDialog(parent), m_orderId(orderId), m_folder(folder), m_language(language), m_settings(settings)
+                                 IniFile& settings, const BurnerLauncher& burner, QWidget* parent)
+    : QDialog(parent)
+    , m_orderId(orderId)
+    , m_folder(folder)
+    , m_language(language)
+    , m_settings(settings)
+    , m_burner(burner)
 {
     setObjectName(QStringLiteral("frmOrderDone"));
     setWindowTitle(QStringLiteral("Lumora"));
@@ -55,7 +59,7 @@ OrderDoneDialog::OrderDoneDialog(const QString& orderId, const QString& folder, 
     m_disc = addButton("bWriteToCD", text("frmDone", "107.008", "Write order to CD/DVD"));
     m_copy = addButton("bCopyTo", text("frmDone", "107.010", "Copy the order to"));
     m_close = addButton("bClose", text("frmDone", "107.009", "Nothing, close this window"));
-    m_disc->setEnabled(burner().isInstalled());
+    m_disc->setEnabled(m_burner.isInstalled());
     auto* pathLabel = new QLabel(text("frmDone", "107.005", "Saved order directory") + QLatin1Char(':'));
     auto* hint = new QLabel(QStringLiteral("*") + text("frmDone", "107.006", "Order id is inportant! Memorize it!"));
     hint->setObjectName(QStringLiteral("lHint"));
@@ -97,14 +101,9 @@ GradientButton* OrderDoneDialog::addButton(const char* name, const QString& capt
     return button;
 }
 
-BurnerLauncher OrderDoneDialog::burner()
-{
-    return BurnerLauncher(QCoreApplication::applicationDirPath());
-}
-
 void OrderDoneDialog::writeToDisc()
 {
-    burner().run(QDir::toNativeSeparators(m_folder), m_orderId);
+    m_burner.run(QDir::toNativeSeparators(m_folder), m_orderId);
 }
 
 void OrderDoneDialog::copyOrder()

@@ -19,15 +19,12 @@ class OrderDoneDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // `burner` starts the disc writer for the program folder.
     OrderDoneDialog(const QString& orderId, const QString& folder, const Language& language, IniFile& settings,
-                    QWidget* parent = nullptr);
+                    const BurnerLauncher& burner, QWidget* parent = nullptr);
 
     // The folder chooser of the copy; QFileDialog unless replaced.
     std::function<QString(const QString& title)> chooseFolder;
-    // The disc writer beside orderdesk; empty when there is none.
-    // The disc writer beside this program.
-    static BurnerLauncher burner();
-
     GradientButton* uploadButton() const { return m_upload; }
     GradientButton* discButton() const { return m_disc; }
     GradientButton* copyButton() const { return m_copy; }
@@ -51,6 +48,7 @@ private:
     QString m_folder;
     const Language& m_language;
     IniFile& m_settings;
+    BurnerLauncher m_burner;
     GradientButton* m_upload = nullptr;
     GradientButton* m_disc = nullptr;
     GradientButton* m_copy = nullptr;

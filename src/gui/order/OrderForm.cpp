@@ -141,7 +141,8 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
         return summary.exec() == QDialog::Accepted;
     };
     orderDone = [this](const QString& orderId, const QString& folder) {
-        OrderDoneDialog done(orderId, folder, m_main.language(), m_main.oxIni(), window());
+        OrderDoneDialog done(orderId, folder, m_main.language(), m_main.oxIni(),
+                             BurnerLauncher(m_main.settings().appDir()), window());
         return done.exec() == QDialog::Accepted;
     };
 

@@ -70,6 +70,42 @@ private Q_SLOTS:
             QVERIFY(DiscReadBack::sameBytes(dir.filePath(QStringLiteral("from-disc/") + file), dir.filePath(QStringLiteral("from-image/") + file)));
     }
 
+    // A stdio: file is an overwriteable medium: a second write grows the
+    // image in place and keeps the first order; status tells what is on it.
+    void secondWriteKeepsTheFirstOrder()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), First, 3000, 500);
+        const QString second = DiscOrderFixture::make(dir.path(), Second, 200000);
+        const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
+        const QStringList status { QStringLiteral("disc"), QStringLiteral("status"), QStringLiteral("--drive"), drive };
+        const auto write = [&drive](const QString& folder, const QString& id) {
+            return runLab({ QStringLiteral("disc"), QStringLiteral("write"), QStringLiteral("--drive"), drive,
+                            QStringLiteral("--verify"), folder, id });
+        };
+
+        TestSupport::LabResult result = write(first, First);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        result = runLab(status);
+        QJsonObject medium = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(medium.value(QStringLiteral("state")).toString(), QStringLiteral("appendable"));
+        QCOMPARE(medium.value(QStringLiteral("blank")).toBool(), false);
+        QCOMPARE(medium.value(QStringLiteral("orders")).toArray(), QJsonArray({ First }));
+        QVERIFY(medium.value(QStringLiteral("next_writable_address")).toInteger() > 0);
+
+        result = write(second, Second);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        medium = QJsonDocument::fromJson(runLab(status).out).object();
+        QCOMPARE(medium.value(QStringLiteral("orders")).toArray(), QJsonArray({ First, Second }));
+
+        const QString out = dir.filePath(QStringLiteral("read"));
+        const QStringList files = DiscReadBack::extract(drive.mid(6), out, true);
+        QCOMPARE(files, DiscOrderFixture::discFiles({ First, Second }));
+        for (const QString& file : files)
+            QVERIFY2(DiscReadBack::sameBytes(dir.filePath(file), QDir(out).filePath(file)), qPrintable(file));
+        QCOMPARE(DiscReadBack::extract(drive.mid(6), dir.filePath(QStringLiteral("rock")), false), files);
+    }
+
     void failuresExitNonZero_data()
     {
         QTest::addColumn<QStringList>("arguments");

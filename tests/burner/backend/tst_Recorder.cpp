@@ -136,6 +136,44 @@ private Q_SLOTS:
                  DiscOrderFixture::discFiles({ QStringLiteral("MNP-QRST-VWX") }));
     }
 
+    // A stdio: file takes one order after the other: each write grows the
+    // image, and a cancelled one leaves the earlier orders readable.
+    void laterWritesGrowTheImage()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), 2000, 300);
+        const QString big = DiscOrderFixture::make(dir.path(), QStringLiteral("DEF-GHJK-LMN"), qint64(256) << 20, 100, true);
+        const QString second = DiscOrderFixture::make(dir.path(), QStringLiteral("MNP-QRST-VWX"), 120000);
+        const QString image = dir.filePath(QStringLiteral("disc.iso"));
+        Recorder recorder;
+        QVERIFY(recorder.open(QStringLiteral("stdio:") + image));
+        QVERIFY(recorder.startWrite(layoutOf({ first }), { true, false }).ok());
+        RecorderResult result = waitForWrite(recorder);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        MediumStatus status = recorder.mediumStatus();
+        QVERIFY(!status.blank);
+        QVERIFY(status.writable);
+        QVERIFY(status.growsInPlace);
+        QVERIFY(status.nextWritableAddress * 2048 >= QFileInfo(image).size());
+        QCOMPARE(recorder.discFolders(status), QStringList({ QStringLiteral("ABC-DEFG-HJK") }));
+
+        connect(&recorder, &Recorder::blockProgress, &recorder, &Recorder::cancel, Qt::SingleShotConnection);
+        QVERIFY(recorder.startWrite(layoutOf({ big }), { true, false }).ok());
+        QCOMPARE(waitForWrite(recorder).outcome, RecorderResult::Outcome::Cancelled);
+        QCOMPARE(recorder.discFolders(recorder.mediumStatus()), QStringList({ QStringLiteral("ABC-DEFG-HJK") }));
+
+        QVERIFY(recorder.startWrite(layoutOf({ second }), { true, false }).ok());
+        result = waitForWrite(recorder);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        const QStringList ids { QStringLiteral("ABC-DEFG-HJK"), QStringLiteral("MNP-QRST-VWX") };
+        QCOMPARE(recorder.discFolders(recorder.mediumStatus()), ids);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QStringList files = DiscReadBack::extract(image, out, false);
+        QCOMPARE(files, DiscOrderFixture::discFiles(ids));
+        for (const QString& file : files)
+            QVERIFY2(DiscReadBack::sameBytes(dir.filePath(file), QDir(out).filePath(file)), qPrintable(file));
+    }
+
     void verifyFindsAChangedFile()
     {
         QTemporaryDir dir;

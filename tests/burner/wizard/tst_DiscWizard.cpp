@@ -230,6 +230,32 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
     }
 
+    // The second order goes onto a disc that holds the first one: the check
+    // passes and the written disc holds both.
+    void secondOrderKeepsTheFirstOnTheDisc()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000, 700);
+        const QString second = DiscOrderFixture::make(dir.path(), SecondId, 150000);
+        const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
+        const Language language = hungarian();
+        for (const auto& [folder, id] : { std::pair(first, FirstId), std::pair(second, SecondId) }) {
+            DiscWizard wizard(language, startWith({ folder, id }, drive));
+            wizard.show();
+            click(wizard, "bNext");
+            QVERIFY(child<GradientButton>(wizard, "bBurn")->isEnabled());
+            QCOMPARE(labelText(wizard, "stStep2"), QStringLiteral("Az írás indításához kattintson az „Írás” gombra."));
+            click(wizard, "bBurn");
+            QTRY_VERIFY_WITH_TIMEOUT(child<GradientButton>(wizard, "bFinish")->isEnabled(), 60000);
+            QCOMPARE(labelText(wizard, "lStatusLine"), QStringLiteral("Az írás sikeresen befejeződött!"));
+        }
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QStringList files = DiscReadBack::extract(drive.mid(6), out, true);
+        QCOMPARE(files, DiscOrderFixture::discFiles({ FirstId, SecondId }));
+        for (const QString& file : files)
+            QVERIFY2(DiscReadBack::sameBytes(dir.filePath(file), QDir(out).filePath(file)), qPrintable(file));
+    }
+
     void noMediumAsksForADisc()
     {
         const Language language = hungarian();
@@ -316,12 +342,40 @@ private Q_SLOTS:
 
         click(wizard, "bBackWriting");
         QCOMPARE(wizard.step(), DiscWizard::Step::Check);
+        QCOMPARE(wizard.captionText(), QStringLiteral("Lemez ellenőrzése"));
         click(wizard, "bBack");
+        QCOMPARE(wizard.captionText(), QStringLiteral("Válasszon meghajtót!"));
         click(wizard, "bNext");
         QVERIFY(child<GradientButton>(wizard, "bBurn")->isEnabled());
         click(wizard, "bBurn");
         QTRY_VERIFY_WITH_TIMEOUT(child<GradientButton>(wizard, "bFinish")->isEnabled() && !child<GradientButton>(wizard, "bStop")->isVisible(), 120000);
         QCOMPARE(labelText(wizard, "lStatusLine"), QStringLiteral("Az írás sikeresen befejeződött!"));
+    }
+
+    // The folder chosen for the disc image cannot take it.
+    void imageTooLargeForTheFolderSaysWhy()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+        TmpfsMount stick(dir.filePath(QStringLiteral("stick")), 1024 * 1024);
+        if (!stick.isMounted())
+            QSKIP("mounting a tmpfs needs root");
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 3 * 1024 * 1024, 100, true);
+        const Language language = hungarian();
+        DiscWizard wizard(language, startWith({ order, FirstId }, QString()));
+        wizard.show();
+        const QString image = stick.folder() + QStringLiteral("/orders.iso");
+        // The name the file dialog returns (the dialog is the platform's).
+        wizard.saveImage(image);
+        QCOMPARE(wizard.step(), DiscWizard::Step::Writing);
+        const QString status = labelText(wizard, "lStatusLine");
+        QVERIFY2(status.startsWith(QStringLiteral("Nincs elég szabad hely a lemezkép számára: ")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral(" bájt szükséges, de csak ")), qPrintable(status));
+        QVERIFY(!QFileInfo::exists(image));
+        shot(&wizard, QStringLiteral("hu-12-image-no-space"));
+        click(wizard, "bBackWriting");
+        QCOMPARE(wizard.step(), DiscWizard::Step::Drive);
+        QCOMPARE(wizard.captionText(), QStringLiteral("Válasszon meghajtót!"));
     }
 
     void savesADiscImageWithoutARecorder()

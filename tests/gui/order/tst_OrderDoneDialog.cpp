@@ -1,3 +1,4 @@
+#include "BurnerStub.h"
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
@@ -11,6 +12,7 @@
 #include "uikit/GradientCheckBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -39,7 +41,7 @@ private Q_SLOTS:
     void copyClosesWithoutUpload()
     {
         IniFile settings;
-        OrderDoneDialog dialog(m_id, m_folder, m_language, settings);
+        OrderDoneDialog dialog(m_id, m_folder, m_language, settings, BurnerLauncher(m_app.path()));
         const QString target = m_root.filePath(QStringLiteral("stick"));
         QVERIFY(QDir().mkpath(target));
         dialog.chooseFolder = [&target](const QString&) { return target; };
@@ -55,7 +57,7 @@ private Q_SLOTS:
     void failedCopyStaysOpen()
     {
         IniFile settings;
-        OrderDoneDialog dialog(m_id, m_folder, m_language, settings);
+        OrderDoneDialog dialog(m_id, m_folder, m_language, settings, BurnerLauncher(m_app.path()));
         dialog.chooseFolder = [this](const QString&) { return m_root.filePath(QStringLiteral("orders")); };
         dialog.open();
         ModalAnswer failed(answerWith(MessageDialog::ResultOk));
@@ -71,7 +73,7 @@ private Q_SLOTS:
     {
         IniFile settings;
         settings.writeBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), false);
-        OrderDoneDialog dialog(m_id, m_folder, m_language, settings);
+        OrderDoneDialog dialog(m_id, m_folder, m_language, settings, BurnerLauncher(m_app.path()));
         GradientCheckBox* box = dialog.findChild<GradientCheckBox*>(QStringLiteral("cbNewOrder"));
         QVERIFY(box->isChecked());
         box->setChecked(false);
@@ -83,13 +85,35 @@ private Q_SLOTS:
 
     void discButtonNeedsTheWriter()
     {
+        QTemporaryDir emptyBin;
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(emptyBin.path()));
         IniFile settings;
-        OrderDoneDialog dialog(m_id, m_folder, m_language, settings);
-        QCOMPARE(dialog.discButton()->isEnabled(), OrderDoneDialog::burner().isInstalled());
+        OrderDoneDialog dialog(m_id, m_folder, m_language, settings, BurnerLauncher(m_app.path()));
+        qputenv("PATH", oldPath);
+        QVERIFY(!dialog.discButton()->isEnabled());
+    }
+
+    // As scripts/run or an installation lays it out: the writer is on PATH,
+    // neither beside the test nor in the program folder.
+    void discButtonStartsTheWriterWithTheProgramFolder()
+    {
+        BurnerStub stub;
+        QVERIFY(stub.isReady());
+        IniFile settings;
+        OrderDoneDialog dialog(m_id, m_folder, m_language, settings, BurnerLauncher(m_app.path()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.discButton()->isEnabled());
+        QTest::mouseClick(dialog.discButton(), Qt::LeftButton);
+        QCOMPARE(stub.arguments(), QStringList({ QStringLiteral("--app-dir"), m_app.path(),
+                                                 QDir::toNativeSeparators(m_folder), m_id }));
+        QVERIFY(dialog.isVisible());
     }
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_app;
     ModelFixture::PictureFolder m_pictures;
     Order m_order;
     Language m_language;

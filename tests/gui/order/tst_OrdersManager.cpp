@@ -1,3 +1,4 @@
+#include "BurnerStub.h"
 #include "DamagedOrderFolder.h"
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
@@ -488,26 +489,28 @@ private Q_SLOTS:
         OrderList list(listPath());
         QVERIFY(list.setTitle(OrderList::Packed, folder, QStringLiteral("p")));
         {
+            QTemporaryDir emptyBin;
+            const QByteArray oldPath = qgetenv("PATH");
+            qputenv("PATH", QFile::encodeName(emptyBin.path()));
             auto main = create();
+            qputenv("PATH", oldPath);
             QVERIFY(!main->findChild<QAbstractButton*>(QStringLiteral("bStartBurner"))->isEnabled());
         }
-        const QString record = m_root->filePath(QStringLiteral("arguments.txt"));
-        QFile program(m_app + QStringLiteral("/vexoburner"));
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\n");
-        program.close();
-        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        // Installed elsewhere than the program folder: found on PATH.
+        BurnerStub stub;
+        QVERIFY(stub.isReady());
         auto main = create();
         OrdersManager* manager = main->ordersManager();
-        QVERIFY(main->findChild<QAbstractButton*>(QStringLiteral("bStartBurner"))->isEnabled());
+        auto* start = main->findChild<QAbstractButton*>(QStringLiteral("bStartBurner"));
+        QVERIFY(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(stub.arguments(), QStringList({ QStringLiteral("--app-dir"), m_app + u'/' }));
         QTreeWidgetItem* node = manager->tree()->topLevelItem(1)->child(0);
         manager->tree()->setCurrentItem(node);
         QVERIFY(manager->prepareMenu(node));
         manager->burnNode();
-        QFile written(record);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()),
-                 folder + u'\n' + QFileInfo(folder).fileName() + u'\n');
+        QCOMPARE(stub.arguments(),
+                 QStringList({ QStringLiteral("--app-dir"), m_app + u'/', folder, QFileInfo(folder).fileName() }));
     }
 
 private:

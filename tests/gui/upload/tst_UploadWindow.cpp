@@ -10,7 +10,10 @@
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <algorithm>
 
 using UploadState = QueuedUpload::UploadState;
 
@@ -187,6 +190,69 @@ private Q_SLOTS:
 
         QCOMPARE(window.windowTitle(), secondFails ? QStringLiteral("Upload is failed") : QStringLiteral("Upload is complete"));
         QTEST(powerOffs, "powerOffs");
+    }
+
+    // A slow line: the window shows what the lab holds, not what was handed
+    // to the socket; Cancel ends the data connection before Restart sends.
+    void slowLineShowsWhatTheLabHolds()
+    {
+        FtpServer::Options options;
+        options.readLimit = 128 * 1024;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        const QString id = QStringLiteral("ABC-DEFG-HJK");
+        Language language;
+        language.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang"));
+        UploadWindow window(rig.queue, language, [] { QFAIL("power-off"); });
+        QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), id, 768 * 1024)));
+        qint64 total = 0;
+        for (const QString& line : rig.queue.entries().first()->files)
+            total += QueuedUpload::lineSize(line);
+        const auto held = [&rig, &id] {
+            qint64 bytes = 0;
+            for (const QFileInfo& file : QDir(rig.remoteOrder(id)).entryInfoList(QDir::Files))
+                bytes += file.size();
+            return bytes;
+        };
+        auto* grid = child<Grid>(window, "ngState");
+        qint64 worstLead = 0;
+        const auto watchUntil = [&](double percent) {
+            while (rig.queue.working() && grid->cellNumber(QStringLiteral("progress"), 0) < percent) {
+                QTest::qWait(50);
+                const qint64 shown = qint64(grid->cellNumber(QStringLiteral("progress"), 0) * double(total) / 100.0);
+                worstLead = std::max(worstLead, shown - held());
+            }
+        };
+        watchUntil(30);
+        QSignalSpy finished(&rig.queue, &UploadQueue::workerFinished);
+        QTest::mouseClick(child<GradientButton>(window, "bCancel"), Qt::LeftButton);
+        QVERIFY(finished.wait(10000));
+        QTest::mouseClick(child<GradientButton>(window, "bReStart"), Qt::LeftButton);
+        watchUntil(100);
+        QVERIFY(rig.waitForWorker());
+        QCOMPARE(held(), total);
+        // What the server's receive buffer and one read of it hold is
+        // acknowledged, but not yet in its file.
+        QVERIFY2(worstLead <= 128 * 1024, qPrintable(QString::number(worstLead)));
+
+        // The restarted store resumes (REST); the cancelled one's data
+        // connection ended before it.
+        const QStringList log = rig.server.logText().split(QLatin1Char('\n'));
+        int cancelledStore = -1;
+        int closed = -1;
+        int resumed = -1;
+        for (int i = 0; i < log.size() && resumed < 0; ++i) {
+            if (log[i].contains(QStringLiteral("<- STOR "))) {
+                cancelledStore = i;
+                closed = -1;
+            } else if (closed < 0 && log[i].startsWith(QStringLiteral("data closed"))) {
+                closed = i;
+            } else if (log[i].contains(QStringLiteral("<- REST "))) {
+                resumed = i;
+            }
+        }
+        QVERIFY2(cancelledStore >= 0 && resumed > cancelledStore, qPrintable(rig.server.logText()));
+        QVERIFY2(closed > cancelledStore && closed < resumed, qPrintable(rig.server.logText()));
     }
 };
 

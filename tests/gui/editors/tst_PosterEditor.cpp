@@ -60,25 +60,36 @@ private Q_SLOTS:
     // A width typed into the grid's cell, with the Hungarian screen's
     // decimal comma or with a point, is the width in centimetres, and the
     // row's price follows it. The first key typed on the selected cell
-    // starts the editor in place of the cell's text.
+    // starts the editor in place of the cell's text; a double click opens
+    // it with the cell's number in the screen's form.
     void typedWidthTakesTheDecimalComma_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("comma") << QStringLiteral("75,5");
-        QTest::newRow("point") << QStringLiteral("75.5");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("comma") << QStringLiteral("75,5") << false;
+        QTest::newRow("point") << QStringLiteral("75.5") << false;
+        QTest::newRow("comma after a double click") << QStringLiteral("75,5") << true;
     }
 
     void typedWidthTakesTheDecimalComma()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, doubleClick);
         Grid* grid = openHungarian();
         const Poster* poster = m_order->posters().items(0);
         QCOMPARE(grid->cellDisplayText(QStringLiteral("width"), 0), QStringLiteral("40,00"));
         GridTouch::clickCell(*grid, QStringLiteral("width"), 0);
         QVERIFY(!grid->isEditing());
+        if (doubleClick) {
+            QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {},
+                               GridTouch::cellCentre(*grid, QStringLiteral("width"), 0));
+            QVERIFY(grid->isEditing());
+            QCOMPARE(focusedText(), QStringLiteral("40,00"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
         GridTouch::type(typed);
         QVERIFY(grid->isEditing());
-        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), typed);
+        QCOMPARE(focusedText(), typed);
         GridTouch::press(Qt::Key_Return);
         QTRY_VERIFY(!grid->isEditing());
         QCOMPARE(poster->width(), 75.5);
@@ -134,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(answer.title(), QStringLiteral("Lumora"));
         QVERIFY2(answer.texts().contains(message), qPrintable(answer.texts().join(u'|')));
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
-        QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), typed);
+        QCOMPARE(focusedText(), typed);
         QVERIFY(grid->isEditing());
         QCOMPARE(grid->selectedRow(), 0);
         QCOMPARE(poster->width(), 40.0);
@@ -311,6 +322,13 @@ private:
             qFatal("the window did not become active");
         m_editor->addFiles({m_landscape});
         return m_editor->grid();
+    }
+
+    // The text of the line edit that has the focus; empty for any other.
+    static QString focusedText()
+    {
+        const auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return line ? line->text() : QString();
     }
 
     // Saves what `widget` shows when LUMORA_SCREENSHOT_DIR names a folder.

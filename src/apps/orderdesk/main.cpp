@@ -1,8 +1,7 @@
+#include "shell/GuardedApplication.h"
 #include "shell/GuiEnvironment.h"
 #include "shell/MainWindow.h"
 #include "shell/OrderdeskStartup.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,6 @@ int main(int argc, char* argv[])
         return 0;
     }
     GuiEnvironment::prepare();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv, QStringLiteral("Lumora"));
     return OrderdeskStartup::run(QApplication::arguments());
 }

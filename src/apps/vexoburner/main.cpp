@@ -1,6 +1,7 @@
 #include "backend/BurnLibrary.h"
 #include "config/Language.h"
 #include "config/Settings.h"
+#include "shell/GuardedApplication.h"
 #include "wizard/DiscWizard.h"
 
 #include <QApplication>
@@ -39,12 +40,13 @@ DiscWizard::Start startFrom(const QStringList& arguments)
 // vexoburner: writes packaged orders onto a CD, DVD or BD, or into a disc image.
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv, QStringLiteral("VexoBurner"));
     QApplication::setApplicationName(QStringLiteral("vexoburner"));
     const QStringList arguments = QApplication::arguments();
     const QString appDir = Settings::appDirFrom(arguments);
     Language language;
     language.load(QDir(appDir).filePath(QStringLiteral("languages/hungarian.lang")));
+    app.setLanguage(language);
     DiscWizard wizard(language, startFrom(arguments));
     wizard.show();
     // libburn turns a termination signal into a cancel of its drive work;

@@ -6,6 +6,7 @@
 #include "grid/Grid.h"
 #include "grid/GridRowColours.h"
 #include "imaging/ImagePanel.h"
+#include "io/DecimalText.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "uikit/FramedText.h"
@@ -39,9 +40,10 @@ const QString Price = QStringLiteral("price");
 constexpr int ChoiceGroup = 2;
 constexpr QSize PreviewSize {547, 349};
 
+// A side as the boxes show it, with the screen's decimal separator.
 QString sideText(double side)
 {
-    return QString::number(side, 'f', 2);
+    return decimalEditText(side, 2);
 }
 
 QString areaNumber(double area)
@@ -49,12 +51,12 @@ QString areaNumber(double area)
     return QString::number(area, 'f', 4);
 }
 
-// A decimal number as typed, with a point or a comma.
-bool readDecimal(const QString& typed, double& value)
+// A decimal number as typed, with a comma or a point.
+bool readTyped(const QString& typed, double& value)
 {
-    bool ok = false;
-    value = QString(typed).trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok;
+    const std::optional<double> read = readDecimal(typed);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 }
@@ -517,7 +519,7 @@ void PosterEditor::applySide(bool width, const QString& typed)
 {
     QLineEdit* box = width ? m_widthBox : m_heightBox;
     double value = 0;
-    if (!readDecimal(typed, value)) {
+    if (!readTyped(typed, value)) {
         box->setText(sideText(width ? m_currentProps->width : m_currentProps->height));
         return;
     }
@@ -624,9 +626,9 @@ bool PosterEditor::acceptCell(int column, QString& value)
     const QString name = m_grid->findColumn(column)->name();
     double number = 0;
     if (name == Count)
-        return readDecimal(value, number) && number == static_cast<qint64>(number);
+        return readTyped(value, number) && number == static_cast<qint64>(number);
     if (name == Width || name == Height)
-        return readDecimal(value, number);
+        return readTyped(value, number);
     if (name == Surface || name == Extra)
         return m_grid->findColumn(column)->items.contains(value);
     return true;
@@ -640,7 +642,7 @@ void PosterEditor::cellEdited(int column, int row, const QString& value)
     const QString name = m_grid->findColumn(column)->name();
     const PriceList& list = m_order.priceList();
     double number = 0;
-    readDecimal(value, number);
+    readTyped(value, number);
     if (name == Count) {
         m_selectedProps.count = std::max<qint32>(1, static_cast<qint32>(number));
         poster->setQuantity(m_selectedProps.count);

@@ -96,6 +96,7 @@ Grid* ProductEditor::newGrid(const char* name, bool multiSelect)
     grid->setRowSelect(true);
     grid->setMultiSelect(multiSelect);
     grid->setColumnMoving(false);
+    grid->setMessageTexts(m_language, QStringLiteral("Lumora"));
     return grid;
 }
 

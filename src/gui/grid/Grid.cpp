@@ -1,12 +1,16 @@
 #include "grid/Grid.h"
 
 #include "catalogue/AmountText.h"
+#include "config/Language.h"
+#include "io/DecimalText.h"
 #include "grid/GridDelegate.h"
 #include "grid/GridFooter.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "shell/MessageDialog.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -14,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent),
@@ -26,8 +31,12 @@ Grid::Grid(QWidget* parent)
     m_view->setRootIsDecorated(false);
     m_view->setIndentation(0);
     m_view->setAllColumnsShowFocus(false);
+    // As in a spreadsheet: typing on a selected cell starts its editor with
+    // the first key in place of the cell's text; a double click or F2 edits
+    // the text. A click on a selected cell only selects: Qt would open its
+    // editor a double-click time later and drop the keys typed before.
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::SelectedClicked);
+                            | QAbstractItemView::AnyKeyPressed);
     m_view->header()->setStretchLastSection(false);
     m_view->header()->setSectionsMovable(false);
     m_view->header()->setSortIndicatorShown(false);
@@ -658,20 +667,66 @@ bool Grid::canEdit(int column, int row) const
     return !onBeforeEdit || onBeforeEdit(column, row);
 }
 
-bool Grid::acceptEdit(int column, int row, const QString& text)
+Grid::EditResult Grid::tryEdit(int column, int row, const QString& text)
 {
     if (!canEdit(column, row))
-        return false;
+        return EditResult::NotEditable;
     QString accepted = text;
+    const GridColumn& edited = m_model->column(column);
+    if (edited.kind() == Kind::Number) {
+        const std::optional<double> number = readDecimal(text);
+        if (!number)
+            return EditResult::NotANumber;
+        if (edited.decimals == 0 && *number != std::floor(*number))
+            return EditResult::NotWhole;
+        accepted = QString::number(std::clamp(*number, edited.minimum, edited.maximum), 'g', 15);
+    }
     if (onEditAccept && !onEditAccept(column, row, accepted))
-        return false;
+        return EditResult::Refused;
     QVariant value;
-    if (!m_model->column(column).valueFromText(accepted, value))
-        return false;
+    if (!edited.valueFromText(accepted, value))
+        return EditResult::Refused;
     m_model->setValue(column, row, value);
     Q_EMIT cellEdited(column, row, accepted);
     Q_EMIT afterEdit(column, row);
-    return true;
+    return EditResult::Stored;
+}
+
+bool Grid::acceptEdit(int column, int row, const QString& text)
+{
+    return tryEdit(column, row, text) == EditResult::Stored;
+}
+
+void Grid::setMessageTexts(const Language& language, const QString& title)
+{
+    m_language = &language;
+    m_messageTitle = title;
+}
+
+void Grid::tellRefusal(EditResult result, const QString& typed)
+{
+    const Language english;
+    const Language& language = m_language ? *m_language : english;
+    QString message;
+    switch (result) {
+    case EditResult::NotANumber:
+        message = language.text(QStringLiteral("grids"), QStringLiteral("030"), QStringLiteral("This is not a number: %s"));
+        break;
+    case EditResult::NotWhole:
+        message = language.text(QStringLiteral("grids"), QStringLiteral("032"),
+                                QStringLiteral("This is not a whole number: %s"));
+        break;
+    case EditResult::Refused:
+        message = language.text(QStringLiteral("grids"), QStringLiteral("031"),
+                                QStringLiteral("This value is not allowed here: %s"));
+        break;
+    case EditResult::Stored:
+    case EditResult::NotEditable:
+        return;
+    }
+    const QString title = m_messageTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : m_messageTitle;
+    MessageDialog::ask(window(), language, title, message.replace(QStringLiteral("%s"), typed.trimmed()),
+                       MessageDialog::Icon::Warning, MessageDialog::Buttons::Ok);
 }
 
 void Grid::endEditing()

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class Language;
 class QMimeData;
 class QPainter;
 class GridFooter;
@@ -146,10 +147,20 @@ public:
     // Whether the user may edit the cell now: the column is editable and the
     // before-edit hook, when set, agrees.
     bool canEdit(int column, int row) const;
-    // The chain of a user's edit: before edit, accept (may refuse or change
-    // the text), the text must read as the column's kind, store, cellEdited,
-    // afterEdit. Returns whether the value was stored.
+    enum class EditResult { Stored, NotEditable, NotANumber, NotWhole, Refused };
+    // The chain of a user's edit: before edit; a number column reads the
+    // text with a decimal comma or point (a column without decimals takes
+    // whole numbers only) and passes it on in the plain form ("75.5");
+    // accept (may refuse or change the text); the text must read as the
+    // column's kind; store, cellEdited, afterEdit.
+    EditResult tryEdit(int column, int row, const QString& text);
+    // Whether tryEdit stored the value.
     bool acceptEdit(int column, int row, const QString& text);
+    // Tells the user in a message box why the typed text was refused.
+    void tellRefusal(EditResult result, const QString& typed);
+    // The texts and title of the grid's messages (the language must outlive
+    // the grid); until set, the built-in English texts.
+    void setMessageTexts(const Language& language, const QString& title);
     void endEditing();
     bool isEditing() const;
 
@@ -208,4 +219,6 @@ private:
     QColor m_gridColour;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    const Language* m_language = nullptr;
+    QString m_messageTitle;
 };

@@ -1,6 +1,7 @@
 #include "grid/GridColumn.h"
 
 #include "catalogue/AmountText.h"
+#include "io/DecimalText.h"
 
 #include <QLocale>
 #include <QPixmap>
@@ -48,11 +49,9 @@ QString GridColumn::displayText(const QVariant& value) const
 
 static bool readNumber(const QString& text, double& number)
 {
-    bool ok = false;
-    number = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        number = text.trimmed().toDouble(&ok);
-    return ok;
+    const std::optional<double> read = readDecimal(text);
+    number = read.value_or(0.0);
+    return read.has_value();
 }
 
 static bool readBoolean(const QString& text, bool& flag)
@@ -108,6 +107,13 @@ bool GridColumn::valueFromText(const QString& text, QVariant& value) const
     }
     value = text;
     return true;
+}
+
+QString GridColumn::editText(const QVariant& value) const
+{
+    if (m_kind == Kind::Number)
+        return decimalEditText(value.toDouble(), decimals);
+    return value.toString();
 }
 
 QVariant GridColumn::emptyValue() const

@@ -78,7 +78,11 @@ public:
     QString displayText(const QVariant& value) const;
     // The text of a number as this column shows it (decimals, unit).
     QString numberText(double value) const;
-    // A text turned into the value this column stores; false when it does not
+    // The text an editor of the cell starts with (numbers without their
+    // unit text, with the screen's decimal separator).
+    QString editText(const QVariant& value) const;
+    // A text turned into the value this column stores (numbers typed with a
+    // decimal comma or point); false when it does not
     // read as one (a number that is not a number, a boolean that is not one).
     bool valueFromText(const QString& text, QVariant& value) const;
     // The value of this column's kind that an empty cell holds.

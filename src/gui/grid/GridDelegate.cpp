@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,15 +44,19 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     QColor background = m_grid.onCellColouring ? m_grid.onCellColouring(columnIndex, row, selected)
                                                : QColor();
-    QColor textColour = option.palette.color(QPalette::Text);
+    // A selected cell drawn in a selection colour (the standard highlight,
+    // or the colouring hook's own) writes its text in the highlighted-text
+    // colour, readable on it; the formatting hook may still change it.
+    bool highlighted = showSelection;
     if (!background.isValid()) {
         background = showSelection ? option.palette.color(QPalette::Highlight)
                      : column.colour.isValid() ? column.colour
                      : m_grid.gridColour().isValid() ? m_grid.gridColour()
                                                      : option.palette.color(QPalette::Base);
-        if (showSelection)
-            textColour = option.palette.color(QPalette::HighlightedText);
+    } else if (selected) {
+        highlighted = background != m_grid.onCellColouring(columnIndex, row, false);
     }
+    QColor textColour = option.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
     QFont font = option.font;
     if (m_grid.onCellFormatting)
         m_grid.onCellFormatting(columnIndex, row, selected, font, textColour);
@@ -211,6 +214,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                        const QModelIndex& index) const
 {
     m_openEditor = newEditor(parent, index);
+    m_openIndex = index;
     return m_openEditor;
 }
 
@@ -219,12 +223,12 @@ QWidget* GridDelegate::newEditor(QWidget* parent, const QModelIndex& index) cons
     const GridColumn& column = m_grid.model()->column(index.column());
     switch (column.kind()) {
     case GridColumn::Kind::Number: {
-        auto* spin = new QDoubleSpinBox(parent);
-        spin->setDecimals(column.decimals < 0 ? 4 : column.decimals);
-        spin->setRange(column.minimum, column.maximum);
-        spin->setSingleStep(column.increment);
-        spin->setFrame(false);
-        return spin;
+        // Free text, read by the grid with a decimal comma or point: a
+        // spin box would read "75,5" by its own locale's rules.
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setAlignment(column.alignment & Qt::AlignHorizontal_Mask);
+        return line;
     }
     case GridColumn::Kind::ComboBox: {
         auto* combo = new QComboBox(parent);
@@ -247,26 +251,24 @@ QWidget* GridDelegate::newEditor(QWidget* parent, const QModelIndex& index) cons
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QVariant value = index.data(GridModel::ValueRole);
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
-        spin->setValue(value.toDouble());
-    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentText(value.toString());
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->setText(value.toString());
+        line->setText(m_grid.model()->column(index.column()).editText(value));
+}
+
+QString GridDelegate::editorText(const QWidget* editor)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(editor))
+        return combo->currentText();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    return QString();
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
-    QString text;
-    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-        spin->interpretText();
-        text = QString::number(spin->value(), 'g', 15);
-    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        text = combo->currentText();
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        text = line->text();
-    }
-    m_grid.acceptEdit(index.column(), flatRow(index), text);
+    m_grid.acceptEdit(index.column(), flatRow(index), editorText(editor));
 }
 
 bool GridDelegate::toggleCheckBox(const QModelIndex& index) const
@@ -301,6 +303,13 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index)
 {
+    // The view asks about the empty area below the rows and right of the
+    // columns too, with an invalid index: there is no cell to explain.
+    if (!index.isValid()) {
+        if (event->type() == QEvent::ToolTip)
+            QToolTip::hideText();
+        return false;
+    }
     const GridColumn& column = m_grid.model()->column(index.column());
     if (event->type() != QEvent::ToolTip || !column.fitHint)
         return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -28,8 +29,11 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
     // Where a cell of a column with cellButton draws its button.
     static QRect buttonRect(const QRect& cell);
-    // The editor open right now, or null.
+    // The editor open right now, or null, and the cell it edits.
     QWidget* openEditor() const { return m_openEditor; }
+    QModelIndex openIndex() const { return m_openIndex; }
+    // What the person has typed or chosen in an editor of this delegate.
+    static QString editorText(const QWidget* editor);
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
@@ -48,4 +52,5 @@ private:
 
     Grid& m_grid;
     mutable QPointer<QWidget> m_openEditor;
+    mutable QPersistentModelIndex m_openIndex;
 };

@@ -47,8 +47,61 @@ void GridView::finishEditing()
     QWidget* editor = delegate == nullptr ? nullptr : delegate->openEditor();
     if (editor == nullptr)
         return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex index = delegate->openIndex();
+    if (index.isValid())
+        m_grid.tryEdit(index.column(), m_grid.model()->rowOfIndex(index), GridDelegate::editorText(editor));
+    m_keptEditor = nullptr;
+    QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void GridView::commitData(QWidget* editor)
+{
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+    if (delegate == nullptr || editor != delegate->openEditor()) {
+        QTreeView::commitData(editor);
+        return;
+    }
+    // The focus leaving for the message box commits again: nothing new.
+    if (m_telling && editor == m_keptEditor)
+        return;
+    const QModelIndex index = delegate->openIndex();
+    if (!index.isValid())
+        return;
+    const QString typed = GridDelegate::editorText(editor);
+    const Grid::EditResult result = m_grid.tryEdit(index.column(), m_grid.model()->rowOfIndex(index), typed);
+    if (result == Grid::EditResult::Stored || result == Grid::EditResult::NotEditable) {
+        m_keptEditor = nullptr;
+        return;
+    }
+    m_keptEditor = editor;
+    m_telling = true;
+    QMetaObject::invokeMethod(this, [this, result, typed] { tellRefusal(static_cast<int>(result), typed); },
+                              Qt::QueuedConnection);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_keptEditor && hint != QAbstractItemDelegate::RevertModelCache)
+        return;
+    if (editor == m_keptEditor)
+        m_keptEditor = nullptr;
+    QTreeView::closeEditor(editor, hint);
+}
+
+// After the message the kept editor's cell is the current one again (a
+// click elsewhere moved it) and the editor has the focus, its text as typed.
+void GridView::tellRefusal(int result, const QString& typed)
+{
+    m_grid.tellRefusal(static_cast<Grid::EditResult>(result), typed);
+    m_telling = false;
+    if (m_keptEditor.isNull())
+        return;
+    auto* delegate = qobject_cast<GridDelegate*>(itemDelegate());
+    const QModelIndex index = delegate == nullptr ? QModelIndex() : delegate->openIndex();
+    if (index.isValid() && currentIndex() != index)
+        m_grid.selectCell(index.column(), m_grid.model()->rowOfIndex(index));
+    m_keptEditor->window()->activateWindow();
+    m_keptEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::paintEvent(QPaintEvent* event)

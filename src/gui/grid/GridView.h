@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTreeView>
 
 class Grid;
@@ -18,7 +19,8 @@ public:
     bool rowDragging() const { return m_rowDragging; }
     bool rowMoving() const { return m_rowMoving; }
     bool isEditing() const { return state() == EditingState; }
-    // Commits and closes the open editor, if any.
+    // Commits and closes the open editor, if any; text the grid refuses is
+    // dropped without a word (the program ends the edit, not the person).
     void finishEditing();
 
 Q_SIGNALS:
@@ -28,6 +30,12 @@ Q_SIGNALS:
     void droppedAt(const QMimeData* mime, QObject* source, int column, int row);
     void rowMoveDropped(int from, int to);
     void cellButtonClickedAt(int column, int row);
+
+protected Q_SLOTS:
+    // An edit the grid refuses keeps its editor open with the typed text
+    // and tells the person why, once the event that ended the edit is done.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -48,8 +56,13 @@ private:
     bool acceptsDrop(QDropEvent* event) const;
     bool isOwnRowMove(const QMimeData* mime) const;
     QObject* dragSource(const QDropEvent* event) const;
+    void tellRefusal(int result, const QString& typed);
 
     Grid& m_grid;
     bool m_rowDragging = false;
     bool m_rowMoving = false;
+    // The editor kept open after a refused edit, while the message about
+    // it is pending or shown.
+    QPointer<QWidget> m_keptEditor;
+    bool m_telling = false;
 };

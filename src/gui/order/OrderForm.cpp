@@ -198,6 +198,7 @@ Grid* OrderForm::createKeyValueGrid(const char* name, int rows)
     GridColumn& value = grid->addColumn(GridColumn::Kind::Text, valueColumn);
     value.editable = true;
     value.autoWidth = true;
+    grid->setMessageTexts(m_main.language(), QStringLiteral("Lumora"));
     grid->refreshColumns();
     grid->setRowCount(rows);
     grid->setRowHeight(keyValueRowHeight);

@@ -6,6 +6,7 @@
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignal.h"
 #include "shell/AfterFirstPaint.h"
+#include "shell/GuardedApplication.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     startup.powerOff = PowerOff::viaLogind;
     startup.completeLater = true;
     MainWindow main(std::move(startup));
+    if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
+        guarded->setLanguage(main.language());
     guard.setOnPayload([&main](const SingleInstanceGuard::Payload& payload) { main.receivePayload(payload); });
 
     // The window appears with its first screen; the other pages, the lab's

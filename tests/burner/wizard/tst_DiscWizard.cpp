@@ -2,6 +2,7 @@
 
 #include "DiscOrderFixture.h"
 #include "DiscReadBack.h"
+#include "GridTouch.h"
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 #include "TmpfsMount.h"
@@ -142,6 +143,23 @@ private Q_SLOTS:
         click(wizard, "bCancel");
         QCOMPARE(wizard.step(), DiscWizard::Step::SelectOrders);
         QCOMPARE(wizard.captionText(), QStringLiteral("Please select orders:"));
+    }
+
+    // The pointer resting over the empty area of either order grid asks
+    // for a tool tip of no row: nothing shows and the wizard stays.
+    void restingOverTheEmptyGridsShowsNothing()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 100);
+        OrderList list(dir.filePath(QStringLiteral("orders.list")));
+        QVERIFY(list.setTitle(OrderList::Packed, first, FirstId));
+        const Language language = hungarian();
+        DiscWizard wizard(language, startWith({}, QString(), dir.path()));
+        wizard.show();
+        for (const char* name : {"ngOrders", "ngToCD"})
+            QVERIFY2(GridTouch::restOverEmptyArea(*child<Grid>(wizard, name)) > 0, name);
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(child<Grid>(wizard, "ngOrders")->rowCount(), 1);
     }
 
     void commandLine_data()

@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 
 #include "EditorFixture.h"
+#include "GridTouch.h"
 #include "ModalAnswer.h"
 
 #include "catalogue/Effect.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void countBox();
     void gridEdits_data();
     void gridEdits();
+    void restingOverTheEmptyGridShowsNothing();
+    void selectedRowWritesItsTextInTheHighlightColour();
     void deleteMovesTheFocus();
     void copyRowSharesThePicture();
     void contextMenuEnabling();
@@ -417,6 +420,47 @@ void tst_PhotoPrintsEditor::countBox()
         QCOMPARE(m_order->photos().items(0)->quantity(), 1);
         QCOMPARE(box->text(), QStringLiteral("1"));
     }
+}
+
+// The pointer resting below the rows and right of the columns asks the
+// grid for a tool tip of no cell: nothing shows and the program goes on.
+void tst_PhotoPrintsEditor::restingOverTheEmptyGridShowsNothing()
+{
+    Language hungarian;
+    QVERIFY(hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+    m_editor = std::make_unique<PhotoPrintsEditor>(*m_order, hungarian);
+    m_editor->resize(900, 500);
+    addThree();
+    QVERIFY(GridTouch::restOverEmptyArea(*m_editor->grid()) > 0);
+    QCOMPARE(m_editor->grid()->rowCount(), 3);
+}
+
+// The clicked row is drawn in the selection colour with its text in the
+// highlighted-text colour; the other rows keep the normal text colour.
+void tst_PhotoPrintsEditor::selectedRowWritesItsTextInTheHighlightColour()
+{
+    addThree();
+    Grid* grid = m_editor->grid();
+    m_editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+    GridTouch::clickCell(*grid, QStringLiteral("filename"), 1);
+    QCOMPARE(grid->selectedRows(), QList<int> {1});
+    const QImage shown = grid->view()->viewport()->grab().toImage();
+    const QColor text = grid->view()->palette().color(QPalette::Text);
+    const QColor highlighted = grid->view()->palette().color(QPalette::HighlightedText);
+    // How many pixels of a row's file-name cell are drawn in `colour`.
+    const auto pixelsOf = [&](int row, const QColor& colour) {
+        const QModelIndex index = grid->model()->indexOfRow(row, grid->columnIndex(QStringLiteral("filename")));
+        const QRect cell = grid->view()->visualRect(index);
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += shown.pixelColor(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    QVERIFY(pixelsOf(1, highlighted) > 0);
+    QCOMPARE(pixelsOf(1, text), 0);
+    QVERIFY(pixelsOf(0, text) > 0);
 }
 
 void tst_PhotoPrintsEditor::gridEdits_data()

@@ -1,7 +1,10 @@
 #include "GuiTestMain.h"
 
 #include "EditorFixture.h"
+#include "GridTouch.h"
+#include "ModalAnswer.h"
 
+#include "catalogue/AmountText.h"
 #include "catalogue/Effect.h"
 #include "catalogue/PosterMedium.h"
 #include "config/Language.h"
@@ -10,11 +13,16 @@
 #include "imaging/ImagePanel.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
+#include "order/Poster.h"
+#include "shell/MessageDialog.h"
 
 #include <QSignalSpy>
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -33,6 +41,7 @@ private Q_SLOTS:
 
     void init()
     {
+        QLocale::setDefault(m_systemLocale);
         m_order = std::make_unique<Order>();
         EditorFixture::fillPriceList(m_order->priceList());
         m_editor = std::make_unique<PosterEditor>(*m_order, m_language);
@@ -43,7 +52,108 @@ private Q_SLOTS:
     void cleanup()
     {
         m_editor.reset();
+        m_screen.reset();
         m_order.reset();
+        QLocale::setDefault(m_systemLocale);
+    }
+
+    // A width typed into the grid's cell, with the Hungarian screen's
+    // decimal comma or with a point, is the width in centimetres, and the
+    // row's price follows it. The first key typed on the selected cell
+    // starts the editor in place of the cell's text; a double click opens
+    // it with the cell's number in the screen's form.
+    void typedWidthTakesTheDecimalComma_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("comma") << QStringLiteral("75,5") << false;
+        QTest::newRow("point") << QStringLiteral("75.5") << false;
+        QTest::newRow("comma after a double click") << QStringLiteral("75,5") << true;
+    }
+
+    void typedWidthTakesTheDecimalComma()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, doubleClick);
+        Grid* grid = openHungarian();
+        const Poster* poster = m_order->posters().items(0);
+        QCOMPARE(grid->cellDisplayText(QStringLiteral("width"), 0), QStringLiteral("40,00"));
+        GridTouch::clickCell(*grid, QStringLiteral("width"), 0);
+        QVERIFY(!grid->isEditing());
+        if (doubleClick) {
+            QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {},
+                               GridTouch::cellCentre(*grid, QStringLiteral("width"), 0));
+            QVERIFY(grid->isEditing());
+            QCOMPARE(focusedText(), QStringLiteral("40,00"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
+        GridTouch::type(typed);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(focusedText(), typed);
+        GridTouch::press(Qt::Key_Return);
+        QTRY_VERIFY(!grid->isEditing());
+        QCOMPARE(poster->width(), 75.5);
+        QCOMPARE(grid->cellDisplayText(QStringLiteral("width"), 0), QStringLiteral("75,50"));
+        Order alone;
+        EditorFixture::fillPriceList(alone.priceList());
+        const PosterSettings& props = m_editor->newProps();
+        Poster* expected = alone.addPosterById(m_landscape, props.medium->id, props.effect->id, 40, 1);
+        QVERIFY(expected);
+        expected->setWidth(75.5);
+        QCOMPARE(poster->price(), expected->price());
+        QCOMPARE(grid->cellText(QStringLiteral("price"), 0), amountNumber(expected->price()) + QStringLiteral(" Ft"));
+    }
+
+    // Text that does not read as the column's number is refused with a
+    // message, whether Enter or a click on another row ends the typing; the
+    // editor stays open on its cell with the text as typed, and the poster
+    // keeps its value.
+    void refusedTextStaysInTheEditor_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("width, Enter") << QStringLiteral("width") << QStringLiteral("75,5 cm") << false
+                                      << QStringLiteral("Ez nem szám: 75,5 cm");
+        QTest::newRow("width, click") << QStringLiteral("width") << QStringLiteral("7,5,5") << true
+                                      << QStringLiteral("Ez nem szám: 7,5,5");
+        QTest::newRow("copies, Enter") << QStringLiteral("count") << QStringLiteral("2,5") << false
+                                       << QStringLiteral("Ez nem egész szám: 2,5");
+    }
+
+    void refusedTextStaysInTheEditor()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, byClick);
+        QFETCH(QString, message);
+        Grid* grid = openHungarian();
+        m_editor->addFiles({m_portrait});
+        const Poster* poster = m_order->posters().items(0);
+        GridTouch::clickCell(*grid, column, 0);
+        GridTouch::type(typed);
+        ModalAnswer answer([this](QWidget* dialog) {
+            shot(dialog, QStringLiteral("hu-refused-message"));
+            static_cast<QDialog*>(dialog)->done(MessageDialog::ResultOk);
+        });
+        if (byClick)
+            GridTouch::clickCell(*grid, QStringLiteral("price"), 1);
+        else
+            GridTouch::press(Qt::Key_Return);
+        QTRY_VERIFY(answer.answered());
+        QCOMPARE(answer.title(), QStringLiteral("Lumora"));
+        QVERIFY2(answer.texts().contains(message), qPrintable(answer.texts().join(u'|')));
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QCOMPARE(focusedText(), typed);
+        QVERIFY(grid->isEditing());
+        QCOMPARE(grid->selectedRow(), 0);
+        QCOMPARE(poster->width(), 40.0);
+        QCOMPARE(poster->quantity(), 1);
+        shot(m_screen.get(), QStringLiteral("hu-refused-text-kept"));
+        GridTouch::press(Qt::Key_Escape);
+        QVERIFY(!grid->isEditing());
+        QCOMPARE(grid->cellText(column, 0), QString::number(column == QStringLiteral("width") ? 40 : 1));
     }
 
     void startsWithTheNewSettings()
@@ -210,6 +320,45 @@ private Q_SLOTS:
     }
 
 private:
+    // The poster editor in Hungarian on a shown, active window with one
+    // landscape poster. As in the program, the window exists before the
+    // language file makes its locale the default.
+    Grid* openHungarian()
+    {
+        if (!m_hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")))
+            qFatal("no Hungarian language file");
+        m_editor.reset();
+        m_screen = std::make_unique<QWidget>();
+        QLocale::setDefault(QLocale(m_hungarian.localeName()));
+        m_editor = std::make_unique<PosterEditor>(*m_order, m_hungarian, m_screen.get());
+        m_screen->resize(900, 600);
+        m_editor->resize(900, 600);
+        m_screen->show();
+        m_screen->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_screen.get()))
+            qFatal("the window did not become active");
+        m_editor->addFiles({m_landscape});
+        return m_editor->grid();
+    }
+
+    // The text of the line edit that has the focus; empty for any other.
+    static QString focusedText()
+    {
+        const auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return line ? line->text() : QString();
+    }
+
+    // Saves what `widget` shows when LUMORA_SCREENSHOT_DIR names a folder.
+    static void shot(QWidget* widget, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LUMORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    const QLocale m_systemLocale;
+    Language m_hungarian;
+    std::unique_ptr<QWidget> m_screen;
     QTemporaryDir m_dir;
     QString m_landscape;
     QString m_portrait;

@@ -1,5 +1,6 @@
 #include "BurnerStub.h"
 #include "DamagedOrderFolder.h"
+#include "GridTouch.h"
 #include "GuiTestMain.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
@@ -445,6 +446,18 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(second));
         QVERIFY(QFileInfo::exists(first));
         QCOMPARE(titles(manager->tree(), 1), QStringList {QStringLiteral("első")});
+    }
+
+    // The pointer resting below the basket's rows asks for a tool tip of no
+    // row: nothing shows and the order stays.
+    void restingBelowTheBasketShowsNothing()
+    {
+        auto main = create();
+        addPhoto(*main);
+        Grid* basket = main->ordersManager()->basket();
+        QVERIFY(basket->rowCount() > 0);
+        QVERIFY(GridTouch::restOverEmptyArea(*basket) > 0);
+        QCOMPARE(main->order().photos().count(), 1);
     }
 
     void importChecksTheWholeFolderFirst_data()

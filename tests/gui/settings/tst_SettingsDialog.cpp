@@ -1,4 +1,5 @@
 #include "FtpServer.h"
+#include "GridTouch.h"
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 #include "TestSupport.h"
@@ -446,6 +447,17 @@ private Q_SLOTS:
         QCOMPARE(answer.title(), QStringLiteral("Lumora"));
         QVERIFY(answer.texts().join(u'\n').contains(QStringLiteral("Configuration save failed! Message:")));
         QCOMPARE(SettingsSchema::readBool(f.store, SettingsSchema::PersonalClear), true);
+    }
+
+    // The pointer resting below the list's rows asks for a tool tip of no
+    // row: nothing shows and the dialog stays.
+    void restingBelowTheListShowsNothing()
+    {
+        Fixture f;
+        QVERIFY(f.language.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        f.open();
+        QVERIFY(GridTouch::restOverEmptyArea(*f.control<Grid>("ngSelect")) > 0);
+        QVERIFY(f.dialog->isVisible());
     }
 };
 

@@ -681,8 +681,9 @@ Grid::EditResult Grid::tryEdit(int column, int row, const QString& text)
             return EditResult::NotWhole;
         accepted = QString::number(std::clamp(*number, edited.minimum, edited.maximum), 'g', 15);
     }
+    m_refusalTold = false;
     if (onEditAccept && !onEditAccept(column, row, accepted))
-        return EditResult::Refused;
+        return m_refusalTold ? EditResult::RefusedAndTold : EditResult::Refused;
     QVariant value;
     if (!edited.valueFromText(accepted, value))
         return EditResult::Refused;
@@ -722,6 +723,7 @@ void Grid::tellRefusal(EditResult result, const QString& typed)
         break;
     case EditResult::Stored:
     case EditResult::NotEditable:
+    case EditResult::RefusedAndTold:
         return;
     }
     const QString title = m_messageTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : m_messageTitle;

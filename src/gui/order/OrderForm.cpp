@@ -278,7 +278,10 @@ QWidget* OrderForm::createCustomerPage()
     m_billPanel->hide();
 
     m_personalGrid->onEditAccept = [this](int, int row, QString& value) {
-        return enterPersonal(static_cast<Field>(row), value);
+        if (enterPersonal(static_cast<Field>(row), value))
+            return true;
+        m_personalGrid->refusalTold();
+        return false;
     };
     for (Grid* grid : { m_deliveryGrid, m_invoiceGrid }) {
         grid->onEditAccept = [this, grid](int, int row, QString& value) {
@@ -287,6 +290,7 @@ QWidget* OrderForm::createCustomerPage()
                 for (const CustomerFieldCheck::Message& message : result.warnings)
                     warn(CustomerFieldCheck::text(message, addressFields[row], m_main.language(),
                                                   result.foreignCharacter));
+                grid->refusalTold();
                 return false;
             }
             Customer& customer = m_main.order().customer();

@@ -32,7 +32,7 @@ void Albums::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.recalculate();
+    cleared();
 }
 
 Album* Albums::items(int index) const

@@ -27,7 +27,7 @@ public:
     // Appends an album without pages and makes it current, then Changed.
     Album* add(AlbumType* albumType, AlbumDesign* albumDesign, qint32 copies);
     void remove(Album* album);
-    // Frees every album and recalculates the group; fires no event.
+    // Frees every album, then fires onCleared and the change event.
     void clear();
     int count() const { return static_cast<int>(m_items.size()); }
     Album* items(int index) const;

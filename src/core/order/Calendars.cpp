@@ -31,7 +31,7 @@ void Calendars::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.recalculate();
+    cleared();
 }
 
 Calendar* Calendars::items(int index) const

@@ -24,7 +24,7 @@ public:
     // Appends a calendar with empty pages and makes it current, then Changed.
     Calendar* add(CalendarType* calendarType, CalendarDesign* calendarDesign, qint32 copies);
     void remove(Calendar* calendar);
-    // Frees every calendar and recalculates the group; fires no event.
+    // Frees every calendar, then fires onCleared and the change event.
     void clear();
     int count() const { return static_cast<int>(m_items.size()); }
     Calendar* items(int index) const;

@@ -24,12 +24,21 @@ Order::Order()
     , m_albums(std::make_unique<Albums>(this, m_pictures.get()))
     , m_customer(std::make_unique<Customer>())
 {
-    const auto forward = [this] { changed(); };
-    m_posters->orderChanged = forward;
-    m_photos->orderChanged = forward;
-    m_calendars->orderChanged = forward;
-    m_albums->orderChanged = forward;
-    m_customer->onChange = forward;
+    // The customer's data is kept in the settings, not in the saved order.
+    const auto productsChanged = [this] {
+        if (m_clearing)
+            return;
+        m_unsavedChanges = true;
+        changed();
+    };
+    m_posters->orderChanged = productsChanged;
+    m_photos->orderChanged = productsChanged;
+    m_calendars->orderChanged = productsChanged;
+    m_albums->orderChanged = productsChanged;
+    m_customer->onChange = [this] {
+        if (!m_clearing)
+            changed();
+    };
 }
 
 Order::~Order()
@@ -285,11 +294,15 @@ int Order::usedPictureCount() const
 
 void Order::clearOrder()
 {
+    // Each list tells its editor; the order announces the clear once.
+    m_clearing = true;
     m_photos->clear();
     m_posters->clear();
     m_calendars->clear();
     m_albums->clear();
     m_customer->setOrderID(QString());
+    m_clearing = false;
+    m_unsavedChanges = false;
     changed();
 }
 

@@ -118,7 +118,12 @@ public:
     bool isPictureUsed(const Picture* picture) const;
     int usedPictureCount() const;
     // Empties the four product lists, clears the order id, fires onChange.
+    // The empty order has nothing to save.
     void clearOrder();
+    // A product changed since the order was last saved, loaded or cleared.
+    bool hasUnsavedChanges() const { return m_unsavedChanges; }
+    // The order as it stands was written to or read from its saved file.
+    void markSaved() { m_unsavedChanges = false; }
 
     // The records of orders.data in the packaging form (packaged names,
     // finished calendars and albums only) or the saving form (full paths,
@@ -164,6 +169,8 @@ private:
     QString m_lastErrorText;
     QString m_missingFile;
     bool m_compressPictures = false;
+    bool m_unsavedChanges = false;
+    bool m_clearing = false;
     std::unique_ptr<PriceList> m_priceList;
     std::unique_ptr<Posters> m_posters;
     std::unique_ptr<Pictures> m_pictures;

@@ -37,7 +37,7 @@ void PhotoPrints::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.recalculate();
+    cleared();
 }
 
 PhotoPrint* PhotoPrints::items(int index) const

@@ -25,7 +25,7 @@ public:
     PhotoPrint* add(Picture* picture, PhotoSize* size, bool fit, bool correction, qint32 quantity,
                   Effect* effect);
     void remove(PhotoPrint* photo);
-    // Frees every photo and recalculates the group; fires no event.
+    // Frees every photo, then fires onCleared and the change event.
     void clear();
     int count() const { return static_cast<int>(m_items.size()); }
     PhotoPrint* items(int index) const;

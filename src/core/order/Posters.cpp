@@ -35,7 +35,7 @@ void Posters::clear()
 {
     m_current = nullptr;
     m_items.clear();
-    m_group.recalculate();
+    cleared();
 }
 
 Poster* Posters::items(int index) const

@@ -26,7 +26,7 @@ public:
     Poster* add(Picture* picture, PosterMedium* medium, Effect* effect, double width,
                    qint32 quantity);
     void remove(Poster* poster);
-    // Frees every poster and recalculates the group; fires no event.
+    // Frees every poster, then fires onCleared and the change event.
     void clear();
     int count() const { return static_cast<int>(m_items.size()); }
     Poster* items(int index) const;

@@ -22,3 +22,10 @@ void ProductList::endBatch()
         changed();
     }
 }
+
+void ProductList::cleared()
+{
+    if (onCleared)
+        onCleared();
+    changed();
+}

@@ -16,6 +16,9 @@ public:
 
     std::function<void()> onChange;
     std::function<void()> orderChanged;
+    // Fired when the list was emptied at once, before its change event:
+    // the editor lets go of the freed products.
+    std::function<void()> onCleared;
 
     void changed();
     // Batches nest; the outermost endBatch() fires what was noted.
@@ -38,6 +41,8 @@ public:
 protected:
     explicit ProductList(PriceGroup& group) : m_group(group) {}
     ~ProductList() = default;
+    // onCleared, then the change event.
+    void cleared();
 
 private:
     PriceGroup& m_group;

@@ -58,6 +58,7 @@ bool StoredOrders::save(QString* error)
     }
     AtomicFile::Failure failure;
     if (m_order.saveOrder(path, false, &failure)) {
+        m_order.markSaved();
         // Facts that cannot be written only make a later search less sure.
         PictureRelinker::writeFacts(m_order, path);
         return true;
@@ -88,6 +89,7 @@ bool StoredOrders::saveAs(const QString& title, QString* error)
         return false;
     }
     PictureRelinker::writeFacts(m_order, m_list.savedOrderPath(key));
+    m_order.markSaved();
     m_orderName = title;
     m_savedFile = key;
     return true;
@@ -141,6 +143,9 @@ bool StoredOrders::load(const QString& key, const QString& title, const OrderDat
     const QList<OrderLoader::Drop> lost = m_order.loadOrderData(data);
     if (dropped)
         *dropped = lost;
+    // An order that left products out differs from its file.
+    if (lost.isEmpty())
+        m_order.markSaved();
     m_orderName = title;
     m_savedFile = key;
     return true;

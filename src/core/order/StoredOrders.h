@@ -37,7 +37,8 @@ public:
     bool isTitleTaken(const QString& title) const;
 
     // Saving also records the pictures' facts beside the file, for
-    // finding them again once they were moved (PictureRelinker).
+    // finding them again once they were moved (PictureRelinker). A save,
+    // and a load that left nothing out, mark the order saved.
     // Overwrites the saved file; false (with `error`) when the order was
     // never saved or the file could not be written.
     bool save(QString* error = nullptr);

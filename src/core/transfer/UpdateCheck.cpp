@@ -71,19 +71,22 @@ void UpdateCheck::checkForUpdates()
 
 void UpdateCheck::downloadUpdates()
 {
-    const bool orderEmpty = !onNewOrder || onNewOrder();
+    // The customer kept the open order (the save question was cancelled, or
+    // the order could not be saved): nothing is downloaded or installed.
+    if (onNewOrder && !onNewOrder()) {
+        m_rows.clear();
+        UpdateRow cancelled;
+        cancelled.caption = text(QStringLiteral("108.030"), QStringLiteral("The update was cancelled; nothing was changed."));
+        m_rows.push_back(cancelled);
+        return;
+    }
     for (int index = 0; index < static_cast<int>(m_rows.size()); ++index)
         if (m_rows[static_cast<size_t>(index)].checked)
             downloadRow(index);
     m_currentRow = -1;
-    // Order items point into the loaded catalogue: it is replaced only when
-    // the order is empty; otherwise the downloaded price list waits in
-    // "UpdateTemp" for the next run.
-    if (orderEmpty) {
-        m_installer.installPriceList();
-        if (onReloadCatalogue)
-            onReloadCatalogue();
-    }
+    m_installer.installPriceList();
+    if (onReloadCatalogue)
+        onReloadCatalogue();
     m_installer.installHelp();
     m_rows.clear();
     UpdateRow done;

@@ -44,10 +44,12 @@ public:
     // (never as "up to date") and the reasons are kept in failures().
     // Nothing installed is changed.
     void checkForUpdates();
-    // Downloads every checked row with a plain file name (rows naming
-    // anything else are skipped), installs the designs, then, when the order
-    // is empty, the price list and the catalogue reload, then the help file;
-    // the rows end as the single "Update is ok!" row.
+    // Empties the order first (onNewOrder); when the order stays, nothing
+    // is changed and the rows end as the single "update was cancelled" row.
+    // Otherwise downloads every checked row with a plain file name (rows
+    // naming anything else are skipped), installs the designs, the price
+    // list and the catalogue reload, then the help file; the rows end as the
+    // single "Update is ok!" row.
     void downloadUpdates();
 
     int updateMask() const { return m_updateMask; }
@@ -76,7 +78,8 @@ public:
     // The progress of this row changed.
     std::function<void(int row)> onRowChanged;
     // Before downloading: offers to save a non-empty order and empties it;
-    // returns whether the order is empty now. Unset means empty.
+    // returns whether the order is empty now (false cancels the update).
+    // Unset means empty.
     std::function<bool()> onNewOrder;
     // Reloads the price list and designs after an install.
     std::function<void()> onReloadCatalogue;

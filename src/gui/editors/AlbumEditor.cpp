@@ -77,12 +77,14 @@ AlbumEditor::AlbumEditor(Order& order, const Language& language, QWidget* parent
     createWidgets();
     connect(m_loader, &PictureLoader::displayImageReady, this, &AlbumEditor::displayImageReady);
     m_order.albums().onChange = [this] { showTotals(); };
+    m_order.albums().onCleared = [this] { clearEditor(); };
     initCatalogue();
 }
 
 AlbumEditor::~AlbumEditor()
 {
     m_order.albums().onChange = nullptr;
+    m_order.albums().onCleared = nullptr;
 }
 
 void AlbumEditor::createWidgets()
@@ -345,6 +347,7 @@ void AlbumEditor::clearEditor()
     m_text->clear();
     m_text->setEnabled(false);
     afterRowsChange();
+    chooseMode(Mode::New);
 }
 
 void AlbumEditor::showTotals()
@@ -379,7 +382,8 @@ void AlbumEditor::afterRowsChange()
 {
     const bool rows = m_grid->rowCount() > 0;
     m_newButton->setEnabled(!m_order.priceList().albumTypes.empty());
-    for (QWidget* control : std::initializer_list<QWidget*> {m_copyButton, m_deleteAlbumButton, m_addButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*> {m_copyButton, m_deleteAlbumButton, m_addButton, m_addPictureButton})
         control->setEnabled(rows);
     m_deleteButton->setEnabled(rows && m_album && m_album->pageCount() > 1);
     if (!rows) {

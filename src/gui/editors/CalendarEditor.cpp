@@ -74,12 +74,14 @@ CalendarEditor::CalendarEditor(Order& order, const Language& language, QWidget* 
     createWidgets();
     connect(m_loader, &PictureLoader::displayImageReady, this, &CalendarEditor::displayImageReady);
     m_order.calendars().onChange = [this] { showTotals(); };
+    m_order.calendars().onCleared = [this] { clearEditor(); };
     initCatalogue();
 }
 
 CalendarEditor::~CalendarEditor()
 {
     m_order.calendars().onChange = nullptr;
+    m_order.calendars().onCleared = nullptr;
 }
 
 void CalendarEditor::createWidgets()

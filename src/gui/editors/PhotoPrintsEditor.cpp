@@ -59,6 +59,7 @@ PhotoPrintsEditor::PhotoPrintsEditor(Order& order, const Language& language, QWi
     createMenus();
     connect(m_loader, &PictureLoader::thumbnailReady, this, &PhotoPrintsEditor::refreshThumbnails);
     m_order.photos().onChange = [this] { showTotals(); };
+    m_order.photos().onCleared = [this] { clearEditor(); };
     m_preview = new PreviewWindow(*this);
     initCatalogue();
 }
@@ -66,6 +67,7 @@ PhotoPrintsEditor::PhotoPrintsEditor(Order& order, const Language& language, QWi
 PhotoPrintsEditor::~PhotoPrintsEditor()
 {
     m_order.photos().onChange = nullptr;
+    m_order.photos().onCleared = nullptr;
 }
 
 void PhotoPrintsEditor::createToolbar()

@@ -89,12 +89,14 @@ PosterEditor::PosterEditor(Order& order, const Language& language, QWidget* pare
     connect(m_loader, &PictureLoader::displayImageReady, this, &PosterEditor::displayImageReady);
     connect(m_loader, &PictureLoader::thumbnailReady, this, &PosterEditor::displayImageReady);
     m_order.posters().onChange = [this] { showTotals(); };
+    m_order.posters().onCleared = [this] { clearEditor(); };
     initCatalogue();
 }
 
 PosterEditor::~PosterEditor()
 {
     m_order.posters().onChange = nullptr;
+    m_order.posters().onCleared = nullptr;
 }
 
 void PosterEditor::createToolbox(QWidget* box)

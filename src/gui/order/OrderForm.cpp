@@ -819,10 +819,13 @@ int OrderForm::askForMedium(int pictureIndex)
 void OrderForm::afterPackaging(const QString& folder)
 {
     Order& order = m_main.order();
-    if (orderDone(order.customer().orderID(), folder))
-        m_main.uploadOrder(folder);
+    const bool upload = orderDone(order.customer().orderID(), folder);
     if (m_main.oxIni().readBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), true))
         m_main.startNewOrder();
     order.customer().setCouponCode(QString());
     m_personalGrid->setCellText(valueColumn, static_cast<int>(Field::CouponCode), QString());
+    // Last, so that the upload window comes up in front of this one once
+    // the questions are answered.
+    if (upload)
+        m_main.uploadOrder(folder);
 }

@@ -94,6 +94,7 @@ OrdersManager::OrdersManager(MainWindow& main, QWidget* parent)
     main.setOrderSaver([this] { return saveOrder(); });
     main.setNewOrderStep([this] { return newOrder(); });
     rebuildTree();
+    refreshBasket();
 }
 
 QString OrdersManager::text(const char* section, const char* key, const char* english) const
@@ -101,9 +102,17 @@ QString OrdersManager::text(const char* section, const char* key, const char* en
     return m_language.text(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(english));
 }
 
+QWidget* OrdersManager::dialogOwner() const
+{
+    // A window in front that asks for the step (the update window's new
+    // order) owns the dialogs, so that they open in front of it.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : window();
+}
+
 int OrdersManager::ask(const QString& message, MessageDialog::Icon icon, MessageDialog::Buttons buttons) const
 {
-    return MessageDialog::ask(window(), m_language, QStringLiteral("Lumora"), message, icon, buttons);
+    return MessageDialog::ask(dialogOwner(), m_language, QStringLiteral("Lumora"), message, icon, buttons);
 }
 
 QWidget* OrdersManager::createLeftPanel()
@@ -141,12 +150,12 @@ QWidget* OrdersManager::createOrdersPage(PageControl* pages)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
-    connect(addButton(page, "bNewOrder", text("frmOrderMain", "101.003", "New order")), &QAbstractButton::clicked,
-            this, [this] { newOrder(); });
-    connect(addButton(page, "bSaveOrder", text("frmOrderMain", "101.004", "Save order")), &QAbstractButton::clicked,
-            this, [this] { saveOrder(); });
-    connect(addButton(page, "bSaveAs", text("frmOrderMain", "101.029", "Save as...")), &QAbstractButton::clicked,
-            this, [this] { saveOrderAs(); });
+    m_newButton = addButton(page, "bNewOrder", text("frmOrderMain", "101.003", "New order"));
+    connect(m_newButton, &QAbstractButton::clicked, this, [this] { newOrder(); });
+    m_saveButton = addButton(page, "bSaveOrder", text("frmOrderMain", "101.004", "Save order"));
+    connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveOrder(); });
+    m_saveAsButton = addButton(page, "bSaveAs", text("frmOrderMain", "101.029", "Save as..."));
+    connect(m_saveAsButton, &QAbstractButton::clicked, this, [this] { saveOrderAs(); });
     connect(addButton(page, "bLoadOrder", text("frmOrderMain", "101.005", "Import order")),
             &QAbstractButton::clicked, this, &OrdersManager::importOrder);
     m_burnerButton = addButton(page, "bStartBurner", text("frmOrderMain", "101.027", "Start CD burner"));
@@ -335,8 +344,11 @@ bool OrdersManager::newOrder()
     Order& order = m_main.order();
     if (order.isEmpty())
         return true;
-    const int answer = ask(text("frmOrderMain", "101.020", "Do you want to Save?"), MessageDialog::Icon::Question,
-                           MessageDialog::Buttons::YesNoCancel);
+    // An order saved as it stands is not asked about again.
+    const int answer = order.hasUnsavedChanges()
+        ? ask(text("frmOrderMain", "101.020", "Do you want to Save?"), MessageDialog::Icon::Question,
+              MessageDialog::Buttons::YesNoCancel)
+        : MessageDialog::ResultNo;
     const bool clearPersonal = m_main.oxIni().readBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), false);
     if (!m_stored.startNewOrder(answerOf(answer), [this] { return saveOrder(); },
                                 [this] { m_products->clearEditors(); },
@@ -350,6 +362,8 @@ bool OrdersManager::newOrder()
 
 bool OrdersManager::saveOrder()
 {
+    if (m_main.order().isEmpty())
+        return false;
     if (!m_stored.savedFile().isEmpty()) {
         QString error;
         if (m_stored.save(&error))
@@ -365,7 +379,9 @@ bool OrdersManager::saveOrder()
 
 bool OrdersManager::saveOrderAs()
 {
-    QuestionDialog dialog(window());
+    if (m_main.order().isEmpty())
+        return false;
+    QuestionDialog dialog(dialogOwner());
     dialog.setPrompt(text("frmOrderMain", "101.016", "Saved order name:"));
     for (;;) {
         if (dialog.exec() != QuestionDialog::ResultOk)
@@ -403,7 +419,7 @@ void OrdersManager::importOrder()
             MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
         return;
     }
-    QuestionDialog dialog(window());
+    QuestionDialog dialog(dialogOwner());
     dialog.setPrompt(text("frmOrderMain", "101.016", "Order name:"));
     dialog.exec();
     if (!m_stored.importFolder(check, dialog.value()))
@@ -549,6 +565,10 @@ bool OrdersManager::deleteFolderNode(StoredOrders::Kind kind, const QString& fol
 
 void OrdersManager::refreshBasket()
 {
+    // An empty order has nothing to save or to start afresh.
+    const bool hasProducts = !m_main.order().isEmpty();
+    for (QAbstractButton* button : { m_newButton, m_saveButton, m_saveAsButton })
+        button->setEnabled(hasProducts);
     const OrderBasketView& view = m_main.basketView();
     const QString currency = m_main.order().priceList().currency;
     m_basket->findColumn(QStringLiteral("price"))->textAfter = currency;

@@ -94,6 +94,7 @@ private:
     void showDropped(const QList<OrderLoader::Drop>& dropped);
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();
+    QWidget* dialogOwner() const;
 
     MainWindow& m_main;
     const Language& m_language;
@@ -112,6 +113,9 @@ private:
     QAction* m_lineAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAbstractButton* m_burnerButton = nullptr;
+    QAbstractButton* m_newButton = nullptr;
+    QAbstractButton* m_saveButton = nullptr;
+    QAbstractButton* m_saveAsButton = nullptr;
     Grid* m_basket = nullptr;
     QTreeWidgetItem* m_menuNode = nullptr;
 };

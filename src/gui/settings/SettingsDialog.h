@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Endpoint.h"
+#include "config/SecretProtector.h"
 #include "transfer/FtpFailure.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QWidget;
-class SecretProtector;
+
 class GradientButton;
 class GradientCheckBox;
 class Grid;
@@ -84,7 +85,8 @@ private:
 
     const Language& m_language;
     IniFile& m_store;
-    const SecretProtector& m_protector;
+    // A copy: callers pass a temporary.
+    const SecretProtector m_protector;
     QString m_settingsPath;
     QString m_programPath;
     std::optional<Endpoint> m_upload;

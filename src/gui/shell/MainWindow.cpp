@@ -7,7 +7,9 @@
 #include "config/SettingsFile.h"
 #include "config/SettingsSchema.h"
 #include "order/Order.h"
+#include "order/OrderData.h"
 #include "order/OrderList.h"
+#include "order/OrderRecovery.h"
 #include "platform/HelpDocument.h"
 #include "platform/OnlineState.h"
 #include "platform/PartnerFile.h"
@@ -50,6 +52,8 @@
 namespace {
 
 constexpr int onlinePollMs = 10000;
+// The order is autosaved once it has rested this long after a change.
+constexpr int autosaveDelayMs = 2000;
 constexpr int headerHeight = 44;
 constexpr int hiderHeight = 3;
 const QString infoArchive = QStringLiteral("info.mht");
@@ -96,6 +100,7 @@ MainWindow::MainWindow(Startup startup, QWidget* parent)
     connect(m_onlineTimer, &QTimer::timeout, this, &MainWindow::updateOnlineState);
     createHeader();
     createStatusBar();
+    createRecovery();
     createOrder();
     // The designs and the web archives wait for completeStartup().
     loadPriceList();
@@ -125,6 +130,7 @@ void MainWindow::completeStartup()
         addFileFromParameter(path);
     if (!m_startup.parameters.isEmpty())
         showHandedPictures();
+    offerRecovery();
 }
 
 // Pictures given on the command line wait in the picture basket: the
@@ -139,6 +145,12 @@ void MainWindow::showHandedPictures()
 
 MainWindow::~MainWindow()
 {
+    // An empty order without a pending change leaves the file as it is (the
+    // start-up question may still be open).
+    if (!TerminationSignal::endRequested())
+        m_recovery->remove();
+    else if (m_autosaveTimer->isActive() || !m_order->isEmpty())
+        writeRecovery();
     // The order form writes the customer data into the settings store.
     delete m_orderForm;
     saveOnExit();
@@ -233,8 +245,52 @@ void MainWindow::createOrder()
 {
     m_order = std::make_unique<Order>();
     m_order->customer().setPartnerId(m_settings.partnerId());
-    m_order->onChange = [this] { refreshOrderViews(); };
+    m_order->onChange = [this] {
+        refreshOrderViews();
+        m_autosaveTimer->start();
+    };
     m_order->fontList = FontList::installedFamily;
+}
+
+void MainWindow::createRecovery()
+{
+    m_recovery = std::make_unique<OrderRecovery>(m_settings.dataDir());
+    m_autosaveTimer = new QTimer(this);
+    m_autosaveTimer->setSingleShot(true);
+    m_autosaveTimer->setInterval(autosaveDelayMs);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &MainWindow::writeRecovery);
+}
+
+void MainWindow::writeRecovery()
+{
+    m_autosaveTimer->stop();
+    AtomicFile::Failure failure;
+    if (!m_recovery->update(*m_order, &failure))
+        qWarning("orderdesk: %s", qPrintable(failure.text));
+}
+
+void MainWindow::offerRecovery()
+{
+    if (!m_recovery->exists())
+        return;
+    // Read before asking: the autosave may run while the question waits.
+    OrderData recovered;
+    QString error;
+    const bool readable = m_recovery->read(recovered, &error);
+    const int answer = MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
+        text("frmMain", "000.030", "Restore the order you were working on?"), MessageDialog::Icon::Question,
+        MessageDialog::Buttons::YesNo);
+    if (answer == MessageDialog::ResultYes && readable && m_order->isEmpty())
+        m_order->loadOrderData(recovered);
+    else if (answer == MessageDialog::ResultYes)
+        MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
+            text("frmMain", "000.031", "The order could not be restored:") + QLatin1Char('\n') + error,
+            MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+    if (m_order->isEmpty()) {
+        m_recovery->remove();
+        return;
+    }
+    m_productsPage->rebuildFromOrder();
 }
 
 void MainWindow::loadCatalogue()
@@ -420,6 +476,8 @@ void MainWindow::setOrderName(const QString& name)
 {
     m_orderName = name;
     refreshOrderViews();
+    // A save or a load may leave nothing to recover.
+    m_autosaveTimer->start();
 }
 
 void MainWindow::showPage(QWidget* page, QWidget* tab)
@@ -486,10 +544,16 @@ void MainWindow::uploadOrder(const QString& folder)
     const Endpoint* endpoint = m_order->priceList().findUpdate(QStringLiteral("upload"));
     const UploadRequest::Outcome outcome = UploadRequest::uploadOrder(
         *m_uploadQueue, folder, endpoint ? *endpoint : Endpoint {}, m_oxIni, SecretProtector());
-    if (outcome == UploadRequest::Outcome::Invalid)
+    if (outcome == UploadRequest::Outcome::Invalid) {
         MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
                          text("errors", "008", "Not a valid order! Maybe it is created with an older program."),
                          MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+        return;
+    }
+    // Asked for by the customer: the upload window comes to the front.
+    m_uploadWindow->show();
+    m_uploadWindow->raise();
+    m_uploadWindow->activateWindow();
 }
 
 bool MainWindow::isOrderQueued(const QString& folder) const
@@ -647,7 +711,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (closeQuery())
+    // Ended from outside, nobody may be there to answer: the order stays
+    // in its recovery file.
+    if (TerminationSignal::endRequested() || closeQuery())
         event->accept();
     else
         event->ignore();
@@ -675,7 +741,7 @@ bool MainWindow::closeQuery()
 {
     if (m_uploadQueue->working() && !stopUploadForClose())
         return false;
-    if (m_order->isEmpty())
+    if (m_order->isEmpty() || !m_order->hasUnsavedChanges())
         return true;
     const int answer = MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
                                         text("frmOrderMain", "101.020", "Do you want to Save?"),

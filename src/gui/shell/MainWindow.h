@@ -28,6 +28,7 @@ class UpdateWindow;
 class UploadWindow;
 class UploadQueue;
 class Order;
+class OrderRecovery;
 
 // The main window of orderdesk: owns the process-wide objects (folders,
 // settings store, language texts, the order), switches the three pages under
@@ -66,7 +67,9 @@ public:
     void completeStartup();
     // Saves the settings and removes the two web archives of the program
     // folder; a failure is shown as "Configuration save failed!", or only
-    // logged when a termination signal ends the program.
+    // logged when a termination signal ends the program. A normal end
+    // removes the order's recovery file; a termination signal's end brings
+    // it up to date, so that the next start offers the order again.
     ~MainWindow() override;
 
     Settings& settings() { return m_settings; }
@@ -148,6 +151,8 @@ public:
     OrderForm* orderForm() const { return m_orderForm; }
 
     void updateOnlineState();
+    // The file the open order is autosaved to, a moment after each change.
+    const OrderRecovery& recovery() const { return *m_recovery; }
 
 Q_SIGNALS:
     void orderViewsChanged();
@@ -168,6 +173,7 @@ private:
     void loadSettings();
     void loadLanguage();
     void createOrder();
+    void createRecovery();
     // The price list, then the designs, pruning, effects and web archives.
     void loadCatalogue();
     void loadPriceList();
@@ -196,12 +202,18 @@ private:
     void showAbout();
     bool closeQuery();
     void saveOnExit();
+    void writeRecovery();
+    // After an abnormal end: asks whether the order of the recovery file is
+    // restored as the open, unsaved order; else the file is removed.
+    void offerRecovery();
 
     Startup m_startup;
     Settings m_settings;
     IniFile m_oxIni;
     Language m_language;
     std::unique_ptr<Order> m_order;
+    std::unique_ptr<OrderRecovery> m_recovery;
+    QTimer* m_autosaveTimer = nullptr;
     qint32 m_mediaId = 0;
     bool m_priceListInstalled = false;
     bool m_isOnline = false;

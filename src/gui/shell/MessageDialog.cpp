@@ -26,7 +26,10 @@ constexpr int PanelHeight = 33;
 constexpr int ButtonTop = 7;
 constexpr int ButtonWidth = 74;
 constexpr int ButtonHeight = 21;
-constexpr int ButtonStep = 96;
+constexpr int ButtonGap = 22;
+constexpr int ButtonMargin = 12;
+// Room beside a caption inside its button (the rounded face and the focus).
+constexpr int CaptionPadding = 16;
 constexpr int MinimumWidthForGroups = 214;
 constexpr int HeightBelowText = 59;
 constexpr int WidthBesideText = 100;
@@ -77,7 +80,8 @@ MessageDialog::MessageDialog(QWidget* owner, const Language& language, const QSt
 
     const QList<ButtonChoice> choices = buttonChoices(language, buttons);
     const QSize textSize = layoutText(text);
-    int clientWidth = textSize.width() + WidthBesideText;
+    const int buttonWidth = buttonWidthFor(choices);
+    int clientWidth = std::max(textSize.width() + WidthBesideText, groupWidth(choices, buttonWidth) + 2 * ButtonMargin);
     if (choices.size() > 1)
         clientWidth = std::max(clientWidth, MinimumWidthForGroups);
     const int clientHeight = TextTop + textSize.height() + HeightBelowText;
@@ -86,7 +90,7 @@ MessageDialog::MessageDialog(QWidget* owner, const Language& language, const QSt
     m_textLabel->setGeometry(QStyle::visualRect(layoutDirection(), rect(),
                                           QRect(QPoint(TextLeft, TextTop), textSize)));
     createIcon(icon);
-    createButtons(choices, clientWidth);
+    createButtons(choices, clientWidth, buttonWidth);
     centreOver(owner);
 }
 
@@ -156,7 +160,22 @@ QSize MessageDialog::layoutText(const QString& text)
     return measured.size();
 }
 
-void MessageDialog::createButtons(const QList<ButtonChoice>& choices, int clientWidth)
+int MessageDialog::buttonWidthFor(const QList<ButtonChoice>& choices) const
+{
+    int width = ButtonWidth;
+    const QFontMetrics metrics(font());
+    for (const ButtonChoice& choice : choices)
+        width = std::max(width, metrics.horizontalAdvance(choice.caption) + CaptionPadding);
+    return width;
+}
+
+int MessageDialog::groupWidth(const QList<ButtonChoice>& choices, int buttonWidth)
+{
+    const int count = static_cast<int>(choices.size());
+    return buttonWidth * count + ButtonGap * (count - 1);
+}
+
+void MessageDialog::createButtons(const QList<ButtonChoice>& choices, int clientWidth, int buttonWidth)
 {
     m_buttonPanel = new QWidget(this);
     m_buttonPanel->setObjectName(QStringLiteral("pButton"));
@@ -166,18 +185,17 @@ void MessageDialog::createButtons(const QList<ButtonChoice>& choices, int client
     m_buttonPanel->setPalette(colours);
     m_buttonPanel->setGeometry(0, height() - PanelHeight, clientWidth, PanelHeight);
 
-    const int groupWidth = ButtonWidth + ButtonStep * (static_cast<int>(choices.size()) - 1);
-    int left = (clientWidth - groupWidth) / 2;
+    int left = (clientWidth - groupWidth(choices, buttonWidth)) / 2;
     for (const ButtonChoice& choice : choices) {
         auto* button = new GradientButton(choice.caption, m_buttonPanel);
         button->setFace(buttonFace());
         button->setDefault(m_buttons.isEmpty());
         button->setGeometry(QStyle::visualRect(layoutDirection(), m_buttonPanel->rect(),
-                                               QRect(left, ButtonTop, ButtonWidth, ButtonHeight)));
+                                               QRect(left, ButtonTop, buttonWidth, ButtonHeight)));
         const int result = choice.result;
         connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
         m_buttons.append(button);
-        left += ButtonStep;
+        left += buttonWidth + ButtonGap;
     }
     m_buttons.first()->setFocus();
 }

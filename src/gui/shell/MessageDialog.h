@@ -46,7 +46,11 @@ private:
     static int escapeResult(Buttons buttons);
     void createIcon(Icon icon);
     QSize layoutText(const QString& text);
-    void createButtons(const QList<ButtonChoice>& choices, int clientWidth);
+    // Every button is as wide as the widest caption needs (at least the
+    // written 74 pixels); the dialog is at least as wide as the row.
+    int buttonWidthFor(const QList<ButtonChoice>& choices) const;
+    static int groupWidth(const QList<ButtonChoice>& choices, int buttonWidth);
+    void createButtons(const QList<ButtonChoice>& choices, int clientWidth, int buttonWidth);
     void centreOver(QWidget* owner);
 
     QLabel* m_textLabel = nullptr;

@@ -8,6 +8,9 @@ QuestionDialog::QuestionDialog(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
 {
+    // In front of an owner that stays on top (the update window).
+    if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(330, 94);
 
     m_questionLabel = new QLabel(this);

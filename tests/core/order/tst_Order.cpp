@@ -214,6 +214,39 @@ private Q_SLOTS:
         QCOMPARE(order.photos().group().count(), 0);
     }
 
+    // Clearing tells each list's editor (onCleared, then its change) and
+    // announces the order's change once; the empty order has nothing to save.
+    void clearingTellsEveryListAndTheOrderOnce()
+    {
+        Order order;
+        PhotoSize* size = addPhotoSize(order.priceList(), 1, 35);
+        CalendarType* calendarType = addCalendarType(order.priceList(), 1, 1, 4900);
+        QVERIFY(!order.hasUnsavedChanges());
+        order.addPhoto(m_file, size, true, false, 2, nullptr);
+        order.addCalendar(calendarType, nullptr, 1);
+        order.customer().setOrderID(QStringLiteral("ABC-DEFG-HIJ"));
+        QVERIFY(order.hasUnsavedChanges());
+        order.markSaved();
+        QVERIFY(!order.hasUnsavedChanges());
+        order.customer().setPhone(QStringLiteral("+36 1 234 5678"));
+        QVERIFY(!order.hasUnsavedChanges());
+        order.photos().items(0)->setQuantity(3);
+        QVERIFY(order.hasUnsavedChanges());
+
+        QStringList told;
+        int orderEvents = 0;
+        order.photos().onCleared = [&] { told << QStringLiteral("photos cleared"); };
+        order.photos().onChange = [&] { told << QStringLiteral("photos %1").arg(order.photos().totalQuantity()); };
+        order.calendars().onCleared = [&] { told << QStringLiteral("calendars cleared"); };
+        order.calendars().onChange = [&] { told << QStringLiteral("calendars %1").arg(order.calendars().count()); };
+        order.onChange = [&] { ++orderEvents; };
+        order.clearOrder();
+        QCOMPARE(told, (QStringList { QStringLiteral("photos cleared"), QStringLiteral("photos 0"),
+                                      QStringLiteral("calendars cleared"), QStringLiteral("calendars 0") }));
+        QCOMPARE(orderEvents, 1);
+        QVERIFY(!order.hasUnsavedChanges());
+    }
+
     // Loading many lines recalculates and announces each list once, so a
     // large saved order loads in linear time.
     void loadingChangesEachListOnce()

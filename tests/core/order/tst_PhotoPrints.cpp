@@ -104,8 +104,10 @@ private Q_SLOTS:
         QVERIFY(events.isEmpty());
         photo->setQuantity(3);
         QCOMPARE(events, QStringList({QStringLiteral("list 30"), QStringLiteral("order")}));
+        // Emptying the list is a change too: its editor and the order hear of it.
+        events.clear();
         photos.clear();
-        QCOMPARE(events.size(), 2);
+        QCOMPARE(events, QStringList({QStringLiteral("list 0"), QStringLiteral("order")}));
     }
 
     void aspectWarning_data()

@@ -396,9 +396,12 @@ void tst_UpdateCheck::priceListDownload()
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed ? newBytes : oldBytes);
     QCOMPARE(lab.reloads, orderEmpty ? 1 : 0);
     QCOMPARE(lab.priceList.currency == QStringLiteral("EUR"), installed);
-    // A kept order leaves the download waiting; a failed one leaves nothing.
-    QCOMPARE(QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/lumora.zq3"))), published && !orderEmpty);
-    QCOMPARE(check.rows().front().progress, 100);
+    // A kept order cancels the update before anything is downloaded; a
+    // failed download leaves nothing either.
+    QVERIFY(!QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/lumora.zq3"))));
+    QCOMPARE(check.rows().front().progress, orderEmpty ? 100 : 0);
+    if (!orderEmpty)
+        QCOMPARE(captions(check), QStringList { QStringLiteral("The update was cancelled; nothing was changed.") });
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateCheck)

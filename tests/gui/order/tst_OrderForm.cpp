@@ -18,6 +18,7 @@
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageDialog.h"
+#include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
@@ -312,6 +313,26 @@ private Q_SLOTS:
         QVERIFY(list.contains(OrderList::Packed, doneFolder));
         QVERIFY(main->order().isEmpty());
         QCOMPARE(form.orderFolder(), parent);
+    }
+
+    // The upload asked for in the order-done dialog starts once the new
+    // order's question is answered, with the upload window in front.
+    void askedUploadComesToTheFront()
+    {
+        auto main = create();
+        OrderForm& form = *main->orderForm();
+        addPhoto(*main);
+        fillPersonal(form);
+        form.chooseTransport(1);
+        const QString parent = m_root->filePath(QStringLiteral("orders"));
+        form.confirmOrder = [] { return true; };
+        form.chooseFolder = [&parent](const QString&, const QString&) { return parent; };
+        form.orderDone = [](const QString&, const QString&) { return true; };
+        ModalAnswer saveQuestion(QStringLiteral("Nem"));
+        QTest::mouseClick(form.orderButton(), Qt::LeftButton);
+        QVERIFY(saveQuestion.answered());
+        QVERIFY(main->uploadWindow()->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main->uploadWindow()));
     }
 
     void packagedTitleNamesTheSavedOrder_data()

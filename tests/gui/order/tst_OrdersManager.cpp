@@ -2,6 +2,7 @@
 #include "DamagedOrderFolder.h"
 #include "GridTouch.h"
 #include "GuiTestMain.h"
+#include "KeyTyping.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
 #include "catalogue/AmountText.h"
@@ -10,6 +11,8 @@
 #include "catalogue/Transport.h"
 #include "codes/CreditAccount.h"
 #include "editors/AlbumEditor.h"
+#include "editors/CalendarEditor.h"
+#include "editors/PhotoPrintsEditor.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
 #include "order/Album.h"
@@ -26,6 +29,10 @@
 #include "shell/MessageDialog.h"
 #include "shell/QuestionDialog.h"
 #include "uikit/GradientCheckBox.h"
+#include "uikit/Page.h"
+#include "uikit/PageControl.h"
+#include "uikit/PageTab.h"
+#include "ModalAnswer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -214,6 +221,84 @@ private Q_SLOTS:
         QCOMPARE(none.handled(), 0);
     }
 
+    // New, Save and Save as follow whether the order holds anything; "New
+    // order" empties every editor: its totals, the album editor's page, mode
+    // and buttons.
+    void newOrderEmptiesEveryEditor()
+    {
+        auto main = create();
+        const QList<QAbstractButton*> orderButtons = managerButtons(*main);
+        for (QAbstractButton* button : orderButtons)
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        ProductsPage* products = main->productsPage();
+        const QList<ProductEditor*> editors { products->photoEditor(), products->calendarEditor(), products->albumEditor() };
+        QStringList emptyTotals;
+        for (const ProductEditor* editor : editors)
+            emptyTotals << editor->totalCountText() + u'|' + editor->totalPriceText();
+
+        addPhotoByHand(*main);
+        for (QAbstractButton* button : orderButtons)
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        AlbumEditor* albums = products->albumEditor();
+        addProductByHand(albums, "bNewAlbum");
+        addProductByHand(products->calendarEditor(), "bNewCalendar");
+        QCOMPARE(main->order().albums().count(), 1);
+        QCOMPARE(main->order().calendars().count(), 1);
+        showEditorTab(albums);
+        clickIn(albums, "cbAll");
+        QVERIFY(child<GradientCheckBox>(albums, "cbAll")->isChecked());
+        QVERIFY(child<QAbstractButton>(albums, "bAddPicture")->isEnabled());
+        QVERIFY(editors[0]->totalCountText() + u'|' + editors[0]->totalPriceText() != emptyTotals[0]);
+
+        {
+            ModalAnswer no(QStringLiteral("Nem"));
+            QTest::mouseClick(orderButtons[0], Qt::LeftButton);
+            QVERIFY(no.answered());
+        }
+        QVERIFY(main->order().isEmpty());
+        for (int i = 0; i < editors.size(); ++i)
+            QCOMPARE(editors[i]->totalCountText() + u'|' + editors[i]->totalPriceText(), emptyTotals[i]);
+        QVERIFY(child<GradientCheckBox>(albums, "cbNew")->isChecked());
+        QVERIFY(!child<GradientCheckBox>(albums, "cbAll")->isChecked());
+        QVERIFY(!child<QAbstractButton>(albums, "bAddPicture")->isEnabled());
+        QVERIFY(!child<QAbstractButton>(albums, "bAdd")->isEnabled());
+        for (QAbstractButton* button : orderButtons)
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
+    }
+
+    // Saved with the Save button and unchanged since: neither closing nor a
+    // new order asks again; a change asks again.
+    void savedOrderIsNotAskedAbout()
+    {
+        auto main = create();
+        addPhotoByHand(*main);
+        QAbstractButton* save = managerButtons(*main)[1];
+        {
+            std::unique_ptr<ModalAnswer> informed;
+            ModalAnswer name([&informed](QWidget* dialog) {
+                KeyTyping::typeText(dialog->findChild<QLineEdit*>(), QStringLiteral("Őszi képek"));
+                informed = std::make_unique<ModalAnswer>(QStringLiteral("OK"));
+                QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("bOK")), Qt::LeftButton);
+            });
+            QTest::mouseClick(save, Qt::LeftButton);
+            QVERIFY(name.answered());
+            QVERIFY(informed && informed->answered());
+        }
+        QCOMPARE(main->windowTitle(), QStringLiteral("Lumora - Őszi képek"));
+        {
+            ModalAnswer none(QStringLiteral("Igen"), 500);
+            QVERIFY(main->close());
+            QVERIFY(!none.answered());
+        }
+        main->show();
+        addPhotoByHand(*main);
+        ModalAnswer asked(QStringLiteral("Mégse"));
+        QVERIFY(!main->close());
+        QVERIFY(asked.answered());
+        QVERIFY(asked.texts().contains(QStringLiteral("Menti a megrendelést?")));
+    }
+
     void newOrderClearsTheFormAsSet_data()
     {
         QTest::addColumn<bool>("clearPersonal");
@@ -279,9 +364,10 @@ private Q_SLOTS:
             QVERIFY(manager->saveOrder());
         }
         {
-            DialogScript script({DialogScript::done(MessageDialog::ResultNo)});
+            // Saved as it stands: nothing to ask.
+            DialogScript none({});
             QVERIFY(manager->newOrder());
-            QCOMPARE(script.handled(), 1);
+            QCOMPARE(none.handled(), 0);
         }
         QVERIFY(main->order().isEmpty());
         QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
@@ -585,6 +671,67 @@ private:
                 return basket.cellText(QStringLiteral("count"), row);
         }
         return QStringLiteral("<no row>");
+    }
+
+    static QList<QAbstractButton*> managerButtons(const MainWindow& main)
+    {
+        QList<QAbstractButton*> buttons;
+        for (const char* name : { "bNewOrder", "bSaveOrder", "bSaveAs" })
+            buttons << main.ordersManager()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return buttons;
+    }
+
+    template <class T> static T* child(QWidget* parent, const char* name)
+    {
+        auto* found = parent->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+
+    static void clickIn(QWidget* parent, const char* name)
+    {
+        QWidget* control = child<QWidget>(parent, name);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+    }
+
+    // Clicks the editor's tab on the products page.
+    static void showEditorTab(QWidget* editor)
+    {
+        for (QWidget* up = editor; up; up = up->parentWidget()) {
+            if (auto* page = qobject_cast<Page*>(up)) {
+                QTest::mouseClick(page->tab(), Qt::LeftButton);
+                QTRY_VERIFY(editor->isVisible());
+                return;
+            }
+        }
+        QFAIL("the editor is on no page");
+    }
+
+    // A photo through the photo editor's Add button (its file dialog
+    // answered with one picture).
+    void addPhotoByHand(MainWindow& main)
+    {
+        const QString picture =
+            ModelFixture::writePicture(m_root->filePath(QStringLiteral("kép.jpg")), QSize(600, 400));
+        PhotoPrintsEditor* editor = main.productsPage()->photoEditor();
+        showEditorTab(editor);
+        editor->openDialog = [picture] { return QStringList { picture }; };
+        const int before = main.order().photos().count();
+        clickIn(editor, "bAdd");
+        QTRY_COMPARE(main.order().photos().count(), before + 1);
+    }
+
+    // An album or calendar through the editor's "new" button and the OK of
+    // its dialog.
+    static void addProductByHand(QWidget* editor, const char* newButton)
+    {
+        showEditorTab(editor);
+        ModalAnswer ok([](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("bOk")), Qt::LeftButton);
+        });
+        clickIn(editor, newButton);
+        QVERIFY(ok.answered());
     }
 
     static QStringList titles(QTreeWidget* tree, int root)

@@ -1,5 +1,6 @@
 #include "FtpServer.h"
 #include "GuiTestMain.h"
+#include "KeyTyping.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
 #include "TestSupport.h"
@@ -7,7 +8,9 @@
 #include "settings/SettingsDialog.h"
 #include "catalogue/AmountText.h"
 #include "catalogue/SerialDate.h"
+#include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
+#include "grid/Grid.h"
 #include "order/Order.h"
 #include "order/Album.h"
 #include "order/OrderForm.h"
@@ -28,13 +31,16 @@
 #include "shell/MessageDialog.h"
 #include "transfer/UploadQueue.h"
 #include "upload/UploadWindow.h"
+#include "uikit/GradientButton.h"
 #include "update/UpdateWindow.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QLocale>
@@ -661,6 +667,37 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringLiteral("SettingsDialog"));
     }
 
+    void proxyPasswordSurvivesOkAndApply_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << u"bOk"_s;
+        QTest::newRow("Apply") << u"bApply"_s;
+    }
+
+    // The dialog as the settings button opens it: a password typed on the
+    // connection page is stored (protected) by OK or Apply.
+    void proxyPasswordSurvivesOkAndApply()
+    {
+        QFETCH(QString, button);
+        auto main = create();
+        const QString typed = u"titkos jelszó ő"_s;
+        ModalAnswer dialog([&](QWidget* window) {
+            clickRow(*window->findChild<Grid*>(u"ngSelect"_s), 2);
+            QTest::mouseClick(window->findChild<QWidget*>(u"cbUseProxy"_s), Qt::LeftButton);
+            auto* password = window->findChild<QLineEdit*>(u"edt_ftpproxy_pass"_s);
+            QVERIFY(password->isVisible() && password->isEnabled());
+            QTest::mouseClick(password, Qt::LeftButton);
+            KeyTyping::typeText(password, typed);
+            QTest::mouseClick(window->findChild<QWidget*>(button), Qt::LeftButton);
+            if (window->isVisible())
+                QTest::mouseClick(window->findChild<QWidget*>(u"bCancel"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(main->settingsButton(), Qt::LeftButton);
+        QVERIFY(dialog.answered());
+        QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::ConnectionUseProxy));
+        QCOMPARE(SettingsSchema::readProxyPassword(main->oxIni(), SecretProtector()), typed);
+    }
+
     void updateButtonOpensTheUpdateWindow()
     {
         auto main = create();
@@ -673,6 +710,88 @@ private Q_SLOTS:
         QTest::mouseClick(main->updateButton(), Qt::LeftButton);
         QVERIFY(dialog.answered());
         QVERIFY(!automatic);
+    }
+
+    void updateAsksAboutTheOrderInFrontOfItself_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("cancel") << u"Mégse"_s << u"A frissítést megszakította; semmi sem változott."_s;
+        QTest::newRow("yes") << u"Igen"_s << u"A frissítés sikerült!"_s;
+    }
+
+    // The update empties the open order first: the save question and the
+    // name prompt open in front of the update window that asks; a cancelled
+    // question cancels the update, which then changes nothing.
+    void updateAsksAboutTheOrderInFrontOfItself()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, caption);
+        FtpServer server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        auto main = create();
+        for (const auto& record : main->order().priceList().updates) {
+            record->host = u"127.0.0.1"_s;
+            record->port = server.port();
+            record->user = server.options().user;
+            record->password = server.options().password;
+        }
+        const auto publish = [&server](const QString& remote, const QByteArray& bytes) {
+            write(server.pathOf(remote), bytes);
+            write(server.pathOf(remote + u".md5"_s),
+                  QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + "  file\r\n");
+        };
+        QDir().mkpath(server.pathOf(u"/lumora"_s));
+        publish(u"/lumora/lumora.chm"_s, "new help");
+        write(server.pathOf(u"/lumora/lumora.zq3.md5"_s),
+              QCryptographicHash::hash(readAll(m_app + u"/lumora.zq3"_s), QCryptographicHash::Md5).toHex() + "  file\r\n");
+        QFile::remove(m_app + u"/lumora.chm"_s);
+        addPhoto(*main);
+
+        // Whether each dialog's owner was the update window.
+        bool questionOverUpdate = false;
+        bool promptOverUpdate = false;
+        bool promptOnTop = false;
+        QString shown;
+        std::unique_ptr<ModalAnswer> prompt;
+        std::unique_ptr<ModalAnswer> note;
+        ModalAnswer update([&](QWidget* window) {
+            auto* form = qobject_cast<UpdateWindow*>(window);
+            QTest::mouseClick(form->searchButton(), Qt::LeftButton);
+            QVERIFY(form->updateButton()->isEnabled());
+            ModalAnswer question([&](QWidget* dialog) {
+                questionOverUpdate = qobject_cast<UpdateWindow*>(dialog->parentWidget()) != nullptr;
+                if (answer == u"Igen"_s) {
+                    prompt = std::make_unique<ModalAnswer>([&](QWidget* name) {
+                        promptOverUpdate = qobject_cast<UpdateWindow*>(name->parentWidget()) != nullptr;
+                        promptOnTop = name->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                        KeyTyping::typeText(name->findChild<QLineEdit*>(), u"Frissítés előtt"_s);
+                        note = std::make_unique<ModalAnswer>(u"OK"_s);
+                        QTest::mouseClick(name->findChild<QAbstractButton*>(u"bOK"_s), Qt::LeftButton);
+                    });
+                }
+                QTest::mouseClick(ModalAnswer::findButton(dialog, answer), Qt::LeftButton);
+            });
+            QTest::mouseClick(form->updateButton(), Qt::LeftButton);
+            QVERIFY(question.answered());
+            shown = form->grid()->cellText(u"caption"_s, 0);
+            QTest::mouseClick(form->findChild<QAbstractButton*>(u"bClose"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(main->updateButton(), Qt::LeftButton);
+        QVERIFY(update.answered());
+        QCOMPARE(shown, caption);
+        QVERIFY(questionOverUpdate);
+        if (answer == u"Igen"_s) {
+            QVERIFY(prompt && prompt->answered());
+            QVERIFY(promptOverUpdate);
+            QVERIFY(promptOnTop);
+            QVERIFY(note && note->answered());
+            QVERIFY(main->order().isEmpty());
+            QCOMPARE(readAll(m_app + u"/lumora.chm"_s), QByteArray("new help"));
+        } else {
+            QVERIFY(!main->order().isEmpty());
+            QVERIFY(!QFileInfo::exists(m_app + u"/lumora.chm"_s));
+        }
     }
 
     void startUpUpdateCheckNeedsTheConnection()
@@ -798,6 +917,22 @@ private:
         const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("photo.jpg")), QSize(600, 400));
         PriceList& list = main.order().priceList();
         QVERIFY(main.order().addPhoto(picture, list.photoSizes.front().get(), true, false, 2, nullptr));
+    }
+
+    // Clicks the middle of the grid row, as a person picks it.
+    static void clickRow(Grid& grid, int row)
+    {
+        for (int y = 0; y < grid.height(); ++y) {
+            const QPoint point(grid.width() / 2, y);
+            if (grid.rowAt(point) != row)
+                continue;
+            QWidget* target = grid.childAt(point + QPoint(0, grid.rowHeight() / 2));
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, point + QPoint(0, grid.rowHeight() / 2)));
+            QCOMPARE(grid.selectedRow(), row);
+            return;
+        }
+        QFAIL("row not shown");
     }
 
     static QAbstractButton* button(const MainWindow& main, const char* name)

@@ -157,7 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("minimumWidth");
         QTest::newRow("one button") << Buttons::Ok << 0;
         QTest::newRow("two buttons") << Buttons::YesNo << 214;
-        QTest::newRow("three buttons") << Buttons::YesNoCancel << 214;
+        // Three buttons of 74 with two gaps of 22, and 12 on either side.
+        QTest::newRow("three buttons") << Buttons::YesNoCancel << 290;
     }
 
     void oneWordGivesANarrowDialog()
@@ -210,6 +211,43 @@ private Q_SLOTS:
             QCOMPARE(button->parentWidget(), panel);
             QCOMPARE(button->geometry(), QRect(left, 7, 74, 21));
             left += 96;
+        }
+    }
+
+    void everyCaptionFitsInTheDialog_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::newRow("OK") << Buttons::Ok;
+        QTest::newRow("OK, Cancel") << Buttons::OkCancel;
+        QTest::newRow("Yes, No") << Buttons::YesNo;
+        QTest::newRow("Yes, No, Cancel") << Buttons::YesNoCancel;
+    }
+
+    // The shipped Hungarian texts, and a long caption of a language file:
+    // every button lies inside the dialog and is wider than its caption.
+    void everyCaptionFitsInTheDialog()
+    {
+        QFETCH(Buttons, buttons);
+        Language hungarian;
+        QVERIFY(hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        QTemporaryDir dir;
+        const QString longer = dir.filePath(QStringLiteral("long.lang"));
+        TestSupport::writeFile(longer, Cp1250::encode(QStringLiteral(
+                                           "[standards]\r\n005=Mégsem, maradok\r\n006=Igen, mentse el\r\n007=Nem\r\n")));
+        Language verbose;
+        QVERIFY(verbose.load(longer));
+        for (const Language* language : { &hungarian, &verbose }) {
+            MessageDialog dialog(nullptr, *language, QStringLiteral("Lumora"),
+                                 hungarian.text(u"frmOrderMain"_s, u"101.020"_s, u"Do you want to Save?"_s),
+                                 Icon::Question, buttons);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            for (QAbstractButton* button : buttonsOf(dialog)) {
+                const QRect shown(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+                QVERIFY2(dialog.rect().contains(shown), qPrintable(button->text()));
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
+                         qPrintable(button->text()));
+            }
         }
     }
 

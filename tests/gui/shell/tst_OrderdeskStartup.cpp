@@ -1,11 +1,26 @@
 #include "GuiTestMain.h"
+#include "ModalAnswer.h"
+#include "ModelFixture.h"
 #include "TestSupport.h"
+#include "editors/PhotoPrintsEditor.h"
+#include "editors/ProductsPage.h"
+#include "order/Order.h"
+#include "order/OrderDataFile.h"
+#include "order/Picture.h"
+#include "shell/MainWindow.h"
+#include "shell/OrderdeskStartup.h"
+#include "uikit/Page.h"
+#include "uikit/PageControl.h"
+#include "uikit/PageTab.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
 
 // The real orderdesk started on a copy of the demo catalogue, with the
 // user's folders in a temporary folder: it runs its whole start-up, takes a
@@ -50,8 +65,140 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(app + QStringLiteral("/pricelist.mht")));
     }
 
+    // After a kill the next start asks whether the order of the recovery
+    // file comes back: Yes brings it back as it was, unsaved; No removes
+    // the file.
+    void killedOrderIsOfferedAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("yes") << QStringLiteral("Igen") << true;
+        QTest::newRow("no") << QStringLiteral("Nem") << false;
+    }
+
+    void killedOrderIsOfferedAtTheNextStart()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, restored);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QProcess child;
+        QString recovery;
+        startWithAPhoto(root, child, recovery);
+        if (QTest::currentTestFailed())
+            return;
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+        const QByteArray written = TestSupport::readFile(recovery);
+        QVERIFY(QFileInfo::exists(recovery));
+
+        // The next start, in this process, on the same folders.
+        const QProcessEnvironment environment = userEnvironment(root);
+        for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" })
+            qputenv(name, environment.value(QString::fromLatin1(name)).toUtf8());
+        ModalAnswer question(answer);
+        MainWindow::Startup startup;
+        startup.appDir = root.filePath(QStringLiteral("app"));
+        startup.onlineProbe = [] { return false; };
+        auto main = std::make_unique<MainWindow>(startup);
+        QVERIFY(question.answered());
+        QVERIFY(question.texts().contains(QStringLiteral("Visszaállítja a megrendelést, amelyen dolgozott?")));
+        if (!restored) {
+            QVERIFY(main->order().isEmpty());
+            QVERIFY(!QFileInfo::exists(recovery));
+            return;
+        }
+        QCOMPARE(main->order().photos().count(), 1);
+        QCOMPARE(main->order().photos().items(0)->picture()->fileName(), root.filePath(QStringLiteral("kép.jpg")));
+        QCOMPARE(main->productsPage()->photoEditor()->totalCountText(), QStringLiteral("1 db"));
+        const QString again = root.filePath(QStringLiteral("again.zqs"));
+        QVERIFY(main->order().saveOrder(again, false));
+        QCOMPARE(TestSupport::readFile(again), written);
+        // Restored, the order is still not saved: closing asks, and a
+        // normal end removes the file.
+        main->show();
+        ModalAnswer save(QStringLiteral("Nem"));
+        QVERIFY(main->close());
+        QVERIFY(save.answered());
+        main.reset();
+        QVERIFY(!QFileInfo::exists(recovery));
+    }
+
+    // SIGTERM ends the program as closing it would, without a question:
+    // the settings are saved and the changed order stays in its recovery
+    // file for the next start.
+    void terminationEndsWithoutAQuestion()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QProcess child;
+        QString recovery;
+        startWithAPhoto(root, child, recovery);
+        if (QTest::currentTestFailed())
+            return;
+        child.terminate();
+        QVERIFY2(child.waitForFinished(30000), "still running: a question waits for an answer");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(QFileInfo(root.filePath(QStringLiteral("home/.local/share/Lumora 3/lumora.settings"))).size() > 0);
+        OrderData kept;
+        QVERIFY(OrderDataFile::load(recovery, kept));
+        QCOMPARE(kept.photos.size(), 1);
+        QCOMPARE(kept.photos[0].path, root.filePath(QStringLiteral("kép.jpg")));
+    }
+
+    // The program's own start-up in a process of its own, as the recovery
+    // tests start it; the photo is added with the photo editor's Add button.
+    void childAddsAPhotoByHand()
+    {
+        const QString picture = qEnvironmentVariable("LUMORA_TEST_CHILD_PICTURE");
+        if (picture.isEmpty())
+            QSKIP("the program's process of the recovery tests");
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&poll, picture] {
+            MainWindow* main = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                main = main ? main : qobject_cast<MainWindow*>(window);
+            if (!main || !main->isVisible() || !main->productsPage())
+                return;
+            poll.stop();
+            QTest::mouseClick(main->findChild<QWidget*>(QStringLiteral("bProducts")), Qt::LeftButton);
+            PhotoPrintsEditor* editor = main->productsPage()->photoEditor();
+            for (QWidget* up = editor; up; up = up->parentWidget()) {
+                if (auto* page = qobject_cast<Page*>(up))
+                    QTest::mouseClick(page->tab(), Qt::LeftButton);
+            }
+            editor->openDialog = [picture] { return QStringList { picture }; };
+            auto* add = editor->findChild<QWidget*>(QStringLiteral("bAdd"));
+            QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(6, add->height() / 2));
+        });
+        poll.start(50);
+        const int result = OrderdeskStartup::run(
+            { program(), QStringLiteral("--app-dir"), qEnvironmentVariable("LUMORA_TEST_CHILD_APP") });
+        QCOMPARE(result, 0);
+    }
+
 private:
     static QString program() { return QStringLiteral(LUMORA_BINARY_DIR "/src/apps/orderdesk/orderdesk"); }
+
+    // Starts childAddsAPhotoByHand on a copy of the demo catalogue and waits
+    // until the photo is in the recovery file, whose path it sets.
+    static void startWithAPhoto(const QTemporaryDir& root, QProcess& child, QString& recovery)
+    {
+        const QString app = root.filePath(QStringLiteral("app"));
+        TestSupport::makeDemoProgramFolder(app);
+        QProcessEnvironment environment = userEnvironment(root);
+        environment.insert(QStringLiteral("LUMORA_TEST_CHILD_PICTURE"),
+                           ModelFixture::writePicture(root.filePath(QStringLiteral("kép.jpg")), QSize(600, 400)));
+        environment.insert(QStringLiteral("LUMORA_TEST_CHILD_APP"), app);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("childAddsAPhotoByHand") });
+        recovery = root.filePath(QStringLiteral("home/.local/share/Lumora 3/recovery.zqs"));
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(recovery) || child.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(child.state() == QProcess::Running,
+                 (child.readAllStandardOutput() + child.readAllStandardError()).constData());
+    }
 
     static QProcessEnvironment userEnvironment(const QTemporaryDir& root)
     {

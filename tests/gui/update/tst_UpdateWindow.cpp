@@ -22,6 +22,7 @@ private Q_SLOTS:
     void automaticNothingNew_data();
     void automaticNothingNew();
     void automaticDownloadClosesWindow();
+    void keptOrderCancelsTheUpdate();
 };
 
 void tst_UpdateWindow::window()
@@ -174,6 +175,37 @@ void tst_UpdateWindow::automaticDownloadClosesWindow()
     QCOMPARE(reloads, 1);
     QCOMPARE(form.grid()->rowCount(), 1);
     QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Update is ok!"));
+}
+
+// The save question of the order step was cancelled: the window says the
+// update was cancelled, and nothing is downloaded, installed or reloaded.
+void tst_UpdateWindow::keptOrderCancelsTheUpdate()
+{
+    UpdateLab lab;
+    lab.publishInstalledPriceListDigest();
+    lab.publishWithDigest(QStringLiteral("/lumora/lumora.chm"), "new help");
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    int asked = 0;
+    form.onNewOrder = [&asked] {
+        ++asked;
+        return false;
+    };
+    int reloads = 0;
+    QObject::connect(&form, &UpdateWindow::catalogueReloadRequested, [&reloads] { ++reloads; });
+    form.show();
+    QTest::mouseClick(form.searchButton(), Qt::LeftButton);
+    QVERIFY(form.updateButton()->isEnabled());
+
+    QTest::mouseClick(form.updateButton(), Qt::LeftButton);
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(reloads, 0);
+    QVERIFY(!QFileInfo::exists(lab.appFile(QStringLiteral("lumora.chm"))));
+    QVERIFY(!QFileInfo::exists(lab.appFile(QStringLiteral("UpdateTemp/lumora.chm"))));
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0),
+             QStringLiteral("The update was cancelled; nothing was changed."));
+    QVERIFY(form.isVisible());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_UpdateWindow)

@@ -681,9 +681,9 @@ Grid::EditResult Grid::tryEdit(int column, int row, const QString& text)
             return EditResult::NotWhole;
         accepted = QString::number(std::clamp(*number, edited.minimum, edited.maximum), 'g', 15);
     }
-    m_refusalTold = false;
+    m_refusalReason.clear();
     if (onEditAccept && !onEditAccept(column, row, accepted))
-        return m_refusalTold ? EditResult::RefusedAndTold : EditResult::Refused;
+        return m_refusalReason.isEmpty() ? EditResult::Refused : EditResult::RefusedWithReason;
     QVariant value;
     if (!edited.valueFromText(accepted, value))
         return EditResult::Refused;
@@ -721,9 +721,11 @@ void Grid::tellRefusal(EditResult result, const QString& typed)
         message = language.text(QStringLiteral("grids"), QStringLiteral("031"),
                                 QStringLiteral("This value is not allowed here: %s"));
         break;
+    case EditResult::RefusedWithReason:
+        message = m_refusalReason;
+        break;
     case EditResult::Stored:
     case EditResult::NotEditable:
-    case EditResult::RefusedAndTold:
         return;
     }
     const QString title = m_messageTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : m_messageTitle;

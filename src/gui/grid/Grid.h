@@ -147,7 +147,7 @@ public:
     // Whether the user may edit the cell now: the column is editable and the
     // before-edit hook, when set, agrees.
     bool canEdit(int column, int row) const;
-    enum class EditResult { Stored, NotEditable, NotANumber, NotWhole, Refused, RefusedAndTold };
+    enum class EditResult { Stored, NotEditable, NotANumber, NotWhole, Refused, RefusedWithReason };
     // The chain of a user's edit: before edit; a number column reads the
     // text with a decimal comma or point (a column without decimals takes
     // whole numbers only) and passes it on in the plain form ("75.5");
@@ -158,9 +158,9 @@ public:
     bool acceptEdit(int column, int row, const QString& text);
     // Tells the user in a message box why the typed text was refused.
     void tellRefusal(EditResult result, const QString& typed);
-    // Called by an accept hook that refuses and has told the user why
-    // itself: the grid then keeps the typed text without a message of its own.
-    void refusalTold() { m_refusalTold = true; }
+    // Called by an accept hook that refuses: the grid's message then gives
+    // this reason in place of its general one.
+    void refuseWith(const QString& reason) { m_refusalReason = reason; }
     // The texts and title of the grid's messages (the language must outlive
     // the grid); until set, the built-in English texts.
     void setMessageTexts(const Language& language, const QString& title);
@@ -224,5 +224,5 @@ private:
     bool m_sortAscending = true;
     const Language* m_language = nullptr;
     QString m_messageTitle;
-    bool m_refusalTold = false;
+    QString m_refusalReason;
 };

@@ -48,8 +48,12 @@ void GridView::finishEditing()
     if (editor == nullptr)
         return;
     const QModelIndex index = delegate->openIndex();
-    if (index.isValid())
+    if (index.isValid()) {
+        m_keptEditor = editor;
+        m_committing = true;
         m_grid.tryEdit(index.column(), m_grid.model()->rowOfIndex(index), GridDelegate::editorText(editor));
+        m_committing = false;
+    }
     m_keptEditor = nullptr;
     QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
@@ -61,19 +65,26 @@ void GridView::commitData(QWidget* editor)
         QTreeView::commitData(editor);
         return;
     }
-    // The focus leaving for the message box commits again: nothing new.
-    if (m_telling && editor == m_keptEditor)
+    // The focus leaving for a message box commits again: nothing new. The
+    // box may be the grid's own, or one that an accept check shows while
+    // the first commit is still running.
+    if ((m_telling && editor == m_keptEditor) || m_committing)
         return;
     const QModelIndex index = delegate->openIndex();
     if (!index.isValid())
         return;
     const QString typed = GridDelegate::editorText(editor);
+    // Kept while the edit runs: a message box shown by an accept check takes
+    // the focus, and the close that follows must not delete the editor whose
+    // commit is still on the stack.
+    m_keptEditor = editor;
+    m_committing = true;
     const Grid::EditResult result = m_grid.tryEdit(index.column(), m_grid.model()->rowOfIndex(index), typed);
+    m_committing = false;
     if (result == Grid::EditResult::Stored || result == Grid::EditResult::NotEditable) {
         m_keptEditor = nullptr;
         return;
     }
-    m_keptEditor = editor;
     m_telling = true;
     QMetaObject::invokeMethod(this, [this, result, typed] { tellRefusal(static_cast<int>(result), typed); },
                               Qt::QueuedConnection);

@@ -65,4 +65,5 @@ private:
     // it is pending or shown.
     QPointer<QWidget> m_keptEditor;
     bool m_telling = false;
+    bool m_committing = false;
 };

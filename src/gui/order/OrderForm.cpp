@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -278,20 +279,18 @@ QWidget* OrderForm::createCustomerPage()
     m_billPanel->hide();
 
     m_personalGrid->onEditAccept = [this](int, int row, QString& value) {
-        if (enterPersonal(static_cast<Field>(row), value))
-            return true;
-        m_personalGrid->refusalTold();
-        return false;
+        return acceptLater(*m_personalGrid, [&] { return enterPersonal(static_cast<Field>(row), value); });
     };
     for (Grid* grid : { m_deliveryGrid, m_invoiceGrid }) {
         grid->onEditAccept = [this, grid](int, int row, QString& value) {
             const CustomerFieldCheck::Result result = CustomerFieldCheck::check(addressFields[row], value, {});
             if (!result.accepted) {
-                for (const CustomerFieldCheck::Message& message : result.warnings)
-                    warn(CustomerFieldCheck::text(message, addressFields[row], m_main.language(),
-                                                  result.foreignCharacter));
-                grid->refusalTold();
-                return false;
+                return acceptLater(*grid, [&] {
+                    for (const CustomerFieldCheck::Message& message : result.warnings)
+                        warn(CustomerFieldCheck::text(message, addressFields[row], m_main.language(),
+                                                      result.foreignCharacter));
+                    return false;
+                });
             }
             Customer& customer = m_main.order().customer();
             storeAddressRow(grid == m_deliveryGrid ? customer.transportAddress() : customer.billAddress(), row, value);
@@ -720,8 +719,26 @@ void OrderForm::fitStatusList(const OrderStatusList& status)
     m_statusControl->setMinimumHeight(statusHeaderHeight + rows * rowHeight + statusFrame);
 }
 
+bool OrderForm::acceptLater(Grid& grid, const std::function<bool()>& check)
+{
+    m_heldWarnings.clear();
+    m_warnLater = true;
+    const bool accepted = check();
+    m_warnLater = false;
+    const QStringList warnings = std::exchange(m_heldWarnings, {});
+    if (!accepted && !warnings.isEmpty())
+        grid.refuseWith(shown(warnings.join(u'\n')));
+    else if (!warnings.isEmpty())
+        QMetaObject::invokeMethod(this, [this, warnings] { warn(warnings.join(u'\n')); }, Qt::QueuedConnection);
+    return accepted;
+}
+
 void OrderForm::warn(const QString& message, bool error)
 {
+    if (m_warnLater) {
+        m_heldWarnings.append(message);
+        return;
+    }
     MessageDialog::ask(window(), m_main.language(), QStringLiteral("Lumora"), shown(message),
                        error ? MessageDialog::Icon::Error : MessageDialog::Icon::Warning, MessageDialog::Buttons::Ok);
 }

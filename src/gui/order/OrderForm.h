@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -107,8 +108,14 @@ private:
     int askForMedium(int pictureIndex);
     void afterPackaging(const QString& folder);
     void warn(const QString& message, bool error = false);
+    // Runs a grid's accept check: the reasons of a refusal go to the grid's
+    // own message, other warnings show after the edit, so that no message
+    // box opens while the grid commits.
+    bool acceptLater(Grid& grid, const std::function<bool()>& check);
 
     MainWindow& m_main;
+    bool m_warnLater = false;
+    QStringList m_heldWarnings;
     PageControl* m_customerControl = nullptr;
     Grid* m_basketGrid = nullptr;
     Grid* m_personalGrid = nullptr;

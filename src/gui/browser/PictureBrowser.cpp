@@ -67,7 +67,6 @@ void PictureBrowser::createTree()
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setReadOnly(true);
     m_folders->setOption(QFileSystemModel::DontWatchForChanges, true);
-    m_folders->setRootPath(QDir::rootPath());
     m_tree = new QTreeView(m_splitter);
     m_tree->setObjectName(QStringLiteral("folderTree"));
     m_tree->setModel(m_folders);
@@ -76,12 +75,29 @@ void PictureBrowser::createTree()
         m_tree->hideColumn(column);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
-    m_tree->scrollTo(m_folders->index(QDir::homePath()));
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     showFolder(m_folders->filePath(current));
             });
+}
+
+// The tree reads its first folders when it is first shown, so that a folder
+// read then is already watched when the owner switched automatic refresh on
+// after construction; a folder read before watching starts never shows the
+// folders made in it later.
+void PictureBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_treeRooted)
+        rootTree();
+}
+
+void PictureBrowser::rootTree()
+{
+    m_treeRooted = true;
+    m_folders->setRootPath(QDir::rootPath());
+    m_tree->scrollTo(m_folders->index(QDir::homePath()));
 }
 
 void PictureBrowser::createList()

@@ -90,8 +90,12 @@ Q_SIGNALS:
     // Every file of the current listing was read.
     void listed();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createTree();
+    void rootTree();
     void createList();
     QWidget* createStatusBar();
     void sourceChosen(int index);
@@ -113,6 +117,7 @@ private:
     BrowserSplitter* m_splitter = nullptr;
     QFileSystemModel* m_folders = nullptr;
     QTreeView* m_tree = nullptr;
+    bool m_treeRooted = false;
     PictureList* m_list = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_selectAllAction = nullptr;

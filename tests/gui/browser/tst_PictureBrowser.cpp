@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
@@ -182,6 +183,49 @@ private Q_SLOTS:
         QCOMPARE(browser.shownFolder(), folder(u"two"_s));
         QCOMPARE(browser.pictureList()->count(), 2);
         QCOMPARE(browser.folderTree()->currentIndex().data().toString(), u"two"_s);
+    }
+
+    // Folders made while the browser is open appear in the tree: beside the
+    // home folder (listed while the tree was built), inside it, and inside a
+    // folder the person opened with the keyboard.
+    void foldersMadeLaterAppearInTheTree()
+    {
+        const QString home = folder(u"home"_s);
+        const QString opened = home + u"/opened"_s;
+        QVERIFY(QDir().mkpath(opened));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        PictureBrowser browser;
+        browser.enableAutoRefresh();
+        browser.resize(700, 500);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QTreeView* tree = browser.folderTree();
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        const auto open = [&](const QString& path) {
+            QTRY_VERIFY_WITH_TIMEOUT(tree->visualRect(model->index(path)).isValid(), 10000);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(model->index(path)).center());
+            QTest::keyClick(tree, Qt::Key_Right);
+            QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(model->index(path)), 10000);
+        };
+        open(home);
+        open(opened);
+        // Looking a folder up by its path would add it to the model; the
+        // tree's own rows show whether the model noticed it.
+        const auto shown = [&](const QString& parent, const QString& name) {
+            const QModelIndex parentIndex = model->index(parent);
+            for (int row = 0; row < model->rowCount(parentIndex); ++row)
+                if (model->index(row, 0, parentIndex).data().toString() == name)
+                    return tree->visualRect(model->index(row, 0, parentIndex)).isValid();
+            return false;
+        };
+        const QList<std::pair<QString, QString>> made {
+            {m_dir.path(), u"beside"_s}, {home, u"inside"_s}, {opened, u"deeper"_s}};
+        for (const auto& [parent, name] : made)
+            QVERIFY(QDir(parent).mkdir(name));
+        for (const auto& [parent, name] : made)
+            QTRY_VERIFY2_WITH_TIMEOUT(shown(parent, name), qPrintable(name), 10000);
+        qputenv("HOME", oldHome);
     }
 
     void dragCarriesUrlsAndPaths()

@@ -22,6 +22,28 @@ QPixmap transparentPixmap(QSize size)
     return pixmap;
 }
 
+// The round face of the 16 x 16 quality marks.
+void paintDisc(QPainter& painter, const QColor& edge, const QColor& fill)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+}
+
+// A 15 x 15 rounded tile of the album marks, ready for its sign.
+QImage tile(const QColor& edge, const QColor& fill)
+{
+    QImage glyph(15, 15, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 3, 3);
+    return glyph;
+}
+
 }
 
 namespace QualityIcons {
@@ -31,10 +53,7 @@ QIcon face(int quality)
 {
     QPixmap pixmap = transparentPixmap(QSize(16, 16));
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(qualityColour(quality).darker(150), 1));
-    painter.setBrush(qualityColour(quality));
-    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    paintDisc(painter, qualityColour(quality).darker(150), qualityColour(quality));
     painter.setPen(QPen(Qt::black, 1.2));
     painter.drawPoint(QPointF(5.5, 6));
     painter.drawPoint(QPointF(10.5, 6));
@@ -52,10 +71,7 @@ QIcon damagedFace()
 {
     QPixmap pixmap = transparentPixmap(QSize(16, 16));
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    painter.setBrush(QColor(0xb0, 0xb0, 0xb0));
-    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    paintDisc(painter, QColor(0x60, 0x60, 0x60), QColor(0xb0, 0xb0, 0xb0));
     painter.setPen(QPen(QColor(0xd0, 0x20, 0x20), 2.2));
     painter.drawLine(QPointF(4, 4), QPointF(12, 12));
     painter.drawLine(QPointF(4, 12), QPointF(12, 4));
@@ -95,13 +111,9 @@ QPixmap warning()
 QImage correctionGlyph()
 {
     // A blue tile with a white spark: the lab's automatic correction.
-    QImage glyph(15, 15, QImage::Format_ARGB32_Premultiplied);
-    glyph.fill(Qt::transparent);
+    QImage glyph = tile(QColor(0x10, 0x40, 0x90), QColor(0x30, 0x70, 0xd0));
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x10, 0x40, 0x90), 1));
-    painter.setBrush(QColor(0x30, 0x70, 0xd0));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 3, 3);
     painter.setPen(QPen(Qt::white, 1.6));
     painter.drawLine(QPointF(7.5, 3), QPointF(7.5, 12));
     painter.drawLine(QPointF(3, 7.5), QPointF(12, 7.5));
@@ -111,13 +123,9 @@ QImage correctionGlyph()
 QImage fitGlyph()
 {
     // A grey tile with a white paper and the picture fitted whole on it.
-    QImage glyph(15, 15, QImage::Format_ARGB32_Premultiplied);
-    glyph.fill(Qt::transparent);
+    QImage glyph = tile(QColor(0x40, 0x40, 0x40), QColor(0x70, 0x70, 0x70));
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    painter.setBrush(QColor(0x70, 0x70, 0x70));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 14, 14), 3, 3);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(3, 3, 9, 9));

@@ -746,14 +746,15 @@ private Q_SLOTS:
     void pictureShowsItsCorrectionAndFitMarks()
     {
         useHungarianEditor();
-        Album* album = m_editor->addAlbum(0, 0);
+        m_editor->addAlbum(0, 0);
         CompositePage* page = m_editor->compositePage();
-        album->pages(1)->placeFile(0, m_picture, 0, true, false, nullptr);
-        QListWidget* pages = m_editor->pageList();
-        pages->doItemsLayout();
-        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(1)).center());
-        QCOMPARE(m_editor->shownPage(), album->pages(1));
-        // Dropped with the new-items settings: correction, no FIT.
+        // The first place gets FIT without correction, the second the
+        // new-item defaults: correction, no FIT.
+        clickBox("cbCorrection");
+        clickBox("cbFit");
+        drop(*page, centreOf(page->picturePlace(0)->panel()), m_picture);
+        clickBox("cbCorrection");
+        clickBox("cbFit");
         drop(*page, centreOf(page->picturePlace(1)->panel()), m_picture);
         const auto badgePixel = [page](int place, QPoint inBadge) {
             ImagePanel* panel = page->picturePlace(place)->panel();

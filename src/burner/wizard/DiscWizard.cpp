@@ -927,7 +927,13 @@ void DiscWizard::finishWriting(const RecorderResult& result)
             setStatus(text(QStringLiteral("111.025"), QStringLiteral("Burning finished succesfully!")));
         return;
     case RecorderResult::Outcome::Cancelled:
-        setStatus(text(QStringLiteral("111.044"), QStringLiteral("Writing was cancelled. The disc is unusable.")));
+        // A medium that grows in place gets its new first blocks only after
+        // a whole session, so a stopped write leaves its orders readable.
+        if (m_medium.growsInPlace && !m_savingImage)
+            setStatus(text(QStringLiteral("111.064"),
+                           QStringLiteral("Writing was cancelled. The orders written earlier are kept on the disc.")));
+        else
+            setStatus(text(QStringLiteral("111.044"), QStringLiteral("Writing was cancelled. The disc is unusable.")));
         break;
     case RecorderResult::Outcome::VerifyFailed:
         setStatus(text(QStringLiteral("111.045"), QStringLiteral("The written data differs from the orders.")));

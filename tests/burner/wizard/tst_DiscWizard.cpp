@@ -16,7 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCompleter>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -68,6 +73,39 @@ ModalAnswer* answer(const QString& button, const QString& shotName)
         shot(dialog, shotName);
         QTest::mouseClick(ModalAnswer::findButton(dialog, button), Qt::LeftButton);
     });
+}
+
+// Clicks "Save as disc image...", pastes `path` into the file dialog's name
+// field and presses Enter, as a person saves the image. Pasting, not typing:
+// each typed letter lets the dialog's completer open its pop-up, which then
+// takes the keys.
+void saveImageAs(QWidget& wizard, const QString& path)
+{
+    ModalAnswer typed([path](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(path);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        if (name->completer() && name->completer()->popup()->isVisible())
+            QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+        QTest::keyClick(name, Qt::Key_Return);
+        // A dialog that kept its name would leave the test waiting for ever.
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    click(wizard, "bSaveImage");
+    QVERIFY(typed.answered());
+}
+
+// Unticks "Verify after writing" with a click on its box.
+void untickVerify(QWidget& wizard)
+{
+    auto* verify = child<GradientCheckBox>(wizard, "cbVerify");
+    QVERIFY(verify->isChecked());
+    QTest::mouseClick(verify, Qt::LeftButton, {}, QPoint(6, verify->height() / 2));
+    QVERIFY(!verify->isChecked());
 }
 
 DiscWizard::Start startWith(const QStringList& arguments, const QString& drive, const QString& dataDir = {})
@@ -274,6 +312,37 @@ private Q_SLOTS:
             QVERIFY2(DiscReadBack::sameBytes(dir.filePath(file), QDir(out).filePath(file)), qPrintable(file));
     }
 
+    // A stopped write on a medium that already holds orders leaves them
+    // there, and the window says so rather than calling the disc unusable.
+    void cancelledSecondWriteKeepsTheFirstOrder()
+    {
+        QTemporaryDir dir;
+        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000, 700);
+        const QString second = DiscOrderFixture::make(dir.path(), SecondId, qint64(1) << 30, 100, true);
+        const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
+        const Language language = hungarian();
+        {
+            DiscWizard wizard(language, startWith({ first, FirstId }, drive));
+            wizard.show();
+            click(wizard, "bNext");
+            click(wizard, "bBurn");
+            QTRY_VERIFY_WITH_TIMEOUT(child<GradientButton>(wizard, "bFinish")->isEnabled(), 60000);
+        }
+        DiscWizard wizard(language, startWith({ second, SecondId }, drive));
+        wizard.show();
+        click(wizard, "bNext");
+        untickVerify(wizard);
+        click(wizard, "bBurn");
+        QTRY_VERIFY_WITH_TIMEOUT(labelText(wizard, "lStatusLine").startsWith(QStringLiteral("Sáv (1/1) írás")), 30000);
+        QTest::mouseClick(child<GradientButton>(wizard, "bStop"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(wizard, "lStatusLine"),
+                                  QStringLiteral("Az írás megszakadt. A korábban írt megrendelések megmaradtak a lemezen."),
+                                  30000);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QStringList files = DiscReadBack::extract(drive.mid(6), out, true);
+        QCOMPARE(files, DiscOrderFixture::discFiles({ FirstId }));
+    }
+
     void noMediumAsksForADisc()
     {
         const Language language = hungarian();
@@ -348,7 +417,7 @@ private Q_SLOTS:
         DiscWizard wizard(language, startWith({ order, FirstId }, QStringLiteral("stdio:") + image));
         wizard.show();
         click(wizard, "bNext");
-        child<GradientCheckBox>(wizard, "cbVerify")->setChecked(false);
+        untickVerify(wizard);
         click(wizard, "bBurn");
         auto* stop = child<GradientButton>(wizard, "bStop");
         QCOMPARE(stop->text(), QStringLiteral("Mégse"));
@@ -383,8 +452,7 @@ private Q_SLOTS:
         DiscWizard wizard(language, startWith({ order, FirstId }, QString()));
         wizard.show();
         const QString image = stick.folder() + QStringLiteral("/orders.iso");
-        // The name the file dialog returns (the dialog is the platform's).
-        wizard.saveImage(image);
+        saveImageAs(wizard, image);
         QCOMPARE(wizard.step(), DiscWizard::Step::Writing);
         const QString status = labelText(wizard, "lStatusLine");
         QVERIFY2(status.startsWith(QStringLiteral("Nincs elég szabad hely a lemezkép számára: ")), qPrintable(status));
@@ -409,7 +477,7 @@ private Q_SLOTS:
         QVERIFY(child<GradientButton>(wizard, "bSaveImage")->isEnabled());
         shot(&wizard, QStringLiteral("hu-10-no-recorder"));
         const QString image = dir.filePath(QStringLiteral("orders.iso"));
-        wizard.saveImage(image);
+        saveImageAs(wizard, image);
         QTRY_VERIFY_WITH_TIMEOUT(child<GradientButton>(wizard, "bFinish")->isEnabled(), 60000);
         QCOMPARE(labelText(wizard, "lStatusLine"), QStringLiteral("A lemezkép elkészült: ") + image);
         shot(&wizard, QStringLiteral("hu-11-image-saved"));

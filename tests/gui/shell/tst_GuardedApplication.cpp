@@ -5,6 +5,7 @@
 #include "shell/GuiEnvironment.h"
 #include "shell/MessageDialog.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +36,17 @@ Language hungarian()
     return language;
 }
 
+// A failing control on the screen.
+struct ShownControl {
+    ShownControl()
+    {
+        control.resize(200, 100);
+        control.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&control); }
+    FailingControl control;
+};
+
 GuardedApplication& application()
 {
     return *static_cast<GuardedApplication*>(QCoreApplication::instance());
@@ -53,10 +65,9 @@ private Q_SLOTS:
     // program's message box, and the window takes the next click.
     void failedClickIsToldAndTheProgramGoesOn()
     {
-        FailingControl control;
-        control.resize(200, 100);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        ShownControl shown;
+        QVERIFY(shown.exposed());
+        FailingControl& control = shown.control;
         QSignalSpy caught(&application(), &GuardedApplication::failureCaught);
         ModalAnswer answer(MessageDialog::ResultOk);
         QTest::mouseClick(&control, Qt::LeftButton);
@@ -79,18 +90,21 @@ private Q_SLOTS:
     // message; each is still reported.
     void failuresTogetherGiveOneMessage()
     {
-        FailingControl control;
-        control.resize(200, 100);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        ShownControl shown;
+        QVERIFY(shown.exposed());
+        FailingControl& control = shown.control;
         QSignalSpy caught(&application(), &GuardedApplication::failureCaught);
         ModalAnswer answer(MessageDialog::ResultOk);
         QTimer::singleShot(0, &control, [] { throw std::runtime_error("timer"); });
         QTest::mouseClick(&control, Qt::LeftButton);
         QTRY_VERIFY(answer.answered());
         QCOMPARE(caught.count(), 2);
-        ModalAnswer none(MessageDialog::ResultOk, 300);
-        QTest::qWait(400);
+        // A second message would be posted by now: deliver what is posted
+        // and see that no dialog opens (one that did would be answered).
+        ModalAnswer none(MessageDialog::ResultOk);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!none.answered());
     }
 };

@@ -81,8 +81,9 @@ int dump(const QStringList& words)
     QString error;
     if (!OrderDataFile::load(path, order, &error))
         return LabOutput::fail(QStringLiteral("%1: %2").arg(path, error));
-    LabOutput::printJson(QJsonObject{{QStringLiteral("kind"), QStringLiteral("saved")},
-                                     {QStringLiteral("orders"), OrderJson::fromOrderData(order)}});
+    LabOutput::printJsonText("{\n    \"kind\": \"saved\",\n    \"orders\": {\n");
+    OrderJson::writeOrderData(order, 2, &LabOutput::printJsonText);
+    LabOutput::printJsonText("    }\n}\n");
     return 0;
 }
 

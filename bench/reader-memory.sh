@@ -182,7 +182,10 @@ measure() {
     label=$1
     shift
     /usr/bin/time -f "%M %e" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/err.txt" && status=0 || status=$?
-    read -r kb seconds < "$WORK/time.txt"
+    # The last line: time writes a line about a failed command above it.
+    read -r kb seconds <<EOF
+$(tail -1 "$WORK/time.txt")
+EOF
     mb=$(( kb / 1024 ))
     echo "$label: ${mb} MB, ${seconds} s, exit $status: $(head -c 160 "$WORK/err.txt" | head -1)"
     [ "$mb" -gt "$hostile_mb" ] && hostile_mb=$mb

@@ -194,6 +194,7 @@ const Entry catalogue[] = {
     { "frmOrderMain", "101.050", { "This order is already in the list: %1" } },
     { "frmOrderMain", "101.051", { "The order folder holds a link instead of its own file: %1. Copy the folder itself, not links to its files!" } },
     { "frmOrderMain", "101.052", { "Checking the order folder..." } },
+    { "frmOrderMain", "101.053", { "Reading the saved order..." } },
     { "frmCalendar", "102.001", { "New calendar" } },
     { "frmCalendar", "102.002", { "Copy calendar" } },
     { "frmCalendar", "102.003", { "Delete calendar" } },

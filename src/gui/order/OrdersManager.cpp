@@ -7,6 +7,7 @@
 #include "grid/Grid.h"
 #include "order/DroppedProductsDialog.h"
 #include "order/Order.h"
+#include "order/OrderDataFile.h"
 #include "order/OrderFolder.h"
 #include "order/OrderFolderCheck.h"
 #include "order/OrderForm.h"
@@ -464,9 +465,15 @@ void OrdersManager::loadSaved(const QString& key, const QString& title)
 {
     if (!newOrder() || !m_main.order().isEmpty())
         return;
+    const QString path = m_list.savedOrderPath(key);
+    if (path.isEmpty())
+        return;
+    // A saved order of many lines takes a while to inflate and parse: it is
+    // read on a thread of its own while the window stays responsive.
     OrderData saved;
     QList<OrderLoader::Drop> dropped;
-    if (!m_stored.read(key, saved))
+    if (!runShowingProgress(text("frmOrderMain", "101.053", "Reading the saved order..."), title,
+                            [&](const std::atomic_bool&) { return OrderDataFile::load(path, saved); }))
         return;
     relinkMissing(key, saved);
     if (!m_stored.load(key, title, saved, &dropped))

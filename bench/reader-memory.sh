@@ -148,15 +148,13 @@ PY
 folder="$WORK/inflating-folder"
 demo=$(dirname "$LAB")/../../../demo
 [ -f "$demo/lumora.zq3" ] || demo="$BUILD/demo"
-"$PYTHON" - "$WORK/one.png" <<'PY'
-import struct, sys, zlib
-# A 16 x 16 grey PNG.
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + b"\x80" * 16 for _ in range(16))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16, 16, 8, 0, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-open(sys.argv[1], "wb").write(png)
+"$PYTHON" - "$WORK/one.bmp" <<'PY'
+import struct, sys
+# A 16 x 16 grey BMP of 24 bits a pixel.
+pixels = b"\x80" * (16 * 16 * 3)
+header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, 16, 16, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + pixels)
 PY
 cat > "$WORK/customer.json" <<'JSON'
 {"name": "Kiss Anna", "email": "anna@example.com", "phone": "+36 1 234 5678", "zip": "1011", "city": "Budapest", "street": "Fő utca 1", "transport_id": 1}
@@ -166,7 +164,7 @@ import os, struct, sys, zlib
 work = sys.argv[1]
 i32 = lambda v: struct.pack("<i", v)
 short = lambda t: bytes([len(t)]) + t + b"\0" * (255 - len(t))
-raw = os.path.join(work, "one.png").encode()
+raw = os.path.join(work, "one.bmp").encode()
 record = b"".join(short(raw[i:i + 255]) for i in range(0, 1020, 255)) + i32(2) + i32(0) + b"\1\0\0\0" + i32(1)
 open(os.path.join(work, "one.zqs"), "wb").write(zlib.compress(i32(1) + record + i32(0) * 3, 9))
 PY

@@ -63,7 +63,9 @@ bool OrderFolderCheck::run(const std::atomic_bool* stop)
     m_order = {};
     if (!OrderDataFile::load(QDir(m_folder).filePath(QStringLiteral("orders.data")), m_order))
         return fail(Check::OrdersData, QStringLiteral("orders.data cannot be read"));
-    if (!checkPictures(center.picturesCompressed() != 0, stop) || !checkManifest(center) || !checkPaths())
+    // The digests first: they read the files as stored, so a folder whose
+    // pictures.data was changed is refused before it is inflated.
+    if (!checkManifest(center) || !checkPictures(center.picturesCompressed() != 0, stop) || !checkPaths())
         return false;
     m_orderId = center.customer().orderID();
     return true;

@@ -13,16 +13,16 @@ class OrderFolder;
 // The full check of a packaged order folder, read only: the checks of
 // OrderFolder (codes 10001-10006), no symbolic link in the folder (a link
 // would make the folder's files the bytes of some other place), then
-// orders.data readable, pictures.data
-// readable to its end in the form customer.data names with every packaged
-// name a plain file name of the folder, the MD5 manifest matching both
-// files, the picture count matching the pictures orders.data names, and
+// orders.data readable, the MD5 manifest matching orders.data and
+// pictures.data, pictures.data readable to its end in the form
+// customer.data names with every packaged name a plain file name of the
+// folder, the picture count matching the pictures orders.data names, and
 // every path of orders.data naming a packaged picture. Used by "order
 // verify", the picture extraction and the import of an order folder.
 class OrderFolderCheck {
 public:
     // The checks in the order they run; None until one fails.
-    enum class Check { None, Folder, Links, CustomerData, OrdersData, PicturesData, Manifest, PictureCount, PicturePaths };
+    enum class Check { None, Folder, Links, CustomerData, OrdersData, Manifest, PicturesData, PictureCount, PicturePaths };
 
     explicit OrderFolderCheck(const QString& folder) : m_folder(folder) {}
 

@@ -178,7 +178,8 @@ private Q_SLOTS:
         QVERIFY(!list.loadAlbumDesign(file));
         const TestSupport::LabResult dumped = TestSupport::runLab({ QStringLiteral("design"), QStringLiteral("dump"), file });
         QCOMPARE(dumped.exitCode, 1);
-        QVERIFY2(dumped.err.contains(QByteArray::number(CatalogueFile::DesignInflateLimit)), dumped.err.constData());
+        QVERIFY2(dumped.err.contains("inflates to more than " + QByteArray::number(CatalogueFile::DesignInflateLimit)),
+                 dumped.err.constData());
     }
 
     void pictureLargerThanAPrintDecodedScaled()

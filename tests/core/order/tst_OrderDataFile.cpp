@@ -181,7 +181,7 @@ private Q_SLOTS:
         OrderData order;
         QString error;
         QVERIFY(!OrderDataFile::load(file, order, &error));
-        QVERIFY2(error.contains(QString::number(OrderDataFile::MaxSize)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("inflates to more than %1 bytes").arg(OrderDataFile::MaxSize)), qPrintable(error));
     }
 
     void damagedFileFails_data()

@@ -1,5 +1,7 @@
 #include "DamagedOrderFolder.h"
 
+#include "io/ByteWriter.h"
+#include "io/Zlib.h"
 #include "order/CustomerDataFile.h"
 #include "order/OrderDataFile.h"
 #include "order/OrderFolder.h"
@@ -65,6 +67,27 @@ bool damage(const QString& folder, const QString& kind)
         bytes.replace(5, name.size(), name);
         return writeAll(pictures, bytes)
             && rewriteOrders(folder, [](OrderData& orders) { orders.photos.front().path = QStringLiteral("../0.jpg"); });
+    }
+    if (kind == u"link") {
+        // The same bytes, kept beside the folder and linked to from it.
+        const QString outside = folder + QStringLiteral(".pictures.data");
+        return QFile::rename(pictures, outside) && QFile::link(outside, pictures);
+    }
+    if (kind == u"inflating") {
+        // One entry of 128 MiB of zeros in a zlib stream of about 130 kB,
+        // under a name orders.data does not use; customer.data, rewritten,
+        // says pictures.data is compressed and its manifest matches, so the
+        // entry is read to its end before the names fail.
+        ByteWriter out;
+        out.writeInt32(1);
+        out.writeShortString(QStringLiteral("nincs.jpg"));
+        out.writeInt32(128 << 20);
+        out.writeShortString(QStringLiteral("nincs.jpg"));
+        QByteArray bytes = out.take();
+        bytes.append(QByteArray(128 << 20, '\0'));
+        OrderFolder center;
+        return center.readCustomerFile(folder) && writeAll(pictures, Zlib::deflate(bytes, 1))
+            && CustomerDataFile::writeToFolder(folder, center.customer(), center.orderTotal(), true);
     }
     if (kind == u"foreign")
         return rewriteOrders(folder, [](OrderData& orders) { orders.photos.front().path = QStringLiteral("/etc/passwd"); });

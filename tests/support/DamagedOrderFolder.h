@@ -12,7 +12,10 @@ namespace DamagedOrderFolder {
 // "missing" (pictures.data removed), "garble" (customer.data not a zlib
 // stream), "md5" (a picture byte changed), "count" (orders.data names one
 // picture more), "escape" (the packaged name and its path "../0.jpg"),
-// "foreign" (orders.data names /etc/passwd). False on a write failure.
+// "foreign" (orders.data names /etc/passwd), "link" (pictures.data a
+// symbolic link to the same bytes outside the folder), "inflating"
+// (pictures.data compressed, 130 kB that inflate to 128 MiB). False on a
+// write failure.
 bool damage(const QString& folder, const QString& kind);
 // Every file of the folder by name, with its bytes.
 QMap<QString, QByteArray> files(const QString& folder);

@@ -19,7 +19,7 @@ int dump(const QStringList& words)
     if (const int missing = LabOutput::failWhenMissing(file))
         return missing;
     QString error;
-    std::optional<QByteArray> container = CatalogueFile::read(file, &error);
+    std::optional<QByteArray> container = CatalogueFile::read(file, &error, CatalogueFile::DesignInflateLimit);
     if (!container)
         return LabOutput::fail(QStringLiteral("%1: %2").arg(file, error));
     try {

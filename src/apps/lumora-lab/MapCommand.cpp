@@ -24,6 +24,10 @@ int dump(const QStringList& words)
     const auto text = MapFile::readText(file, true, &error);
     if (!text)
         return LabOutput::fail(QStringLiteral("%1: %2").arg(file, error));
+    // Only a map's text is printed: another zlib file (a price list, a
+    // design) would otherwise come out as binary.
+    if (!MapFile::parse(*text, &error))
+        return LabOutput::fail(QStringLiteral("%1: not a valid map: %2").arg(file, error));
     const QByteArray utf8 = text->toUtf8();
     std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
     return 0;

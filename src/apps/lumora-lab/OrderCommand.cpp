@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 namespace {
@@ -54,15 +56,22 @@ int dumpFolder(const QString& folder)
     QJsonArray manifest;
     for (const CustomerDataFile::ManifestEntry& entry : center.manifest())
         manifest.append(QJsonObject{{QStringLiteral("name"), entry.name}, {QStringLiteral("value"), entry.value}});
-    LabOutput::printJson(QJsonObject{
+    // The products are written one at a time where a placeholder stands.
+    const QString placeholder = QStringLiteral("\u0001orders-%1\u0001").arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const QByteArray json = QJsonDocument(QJsonObject{
         {QStringLiteral("kind"), QStringLiteral("folder")},
-        {QStringLiteral("orders"), OrderJson::fromOrderData(order)},
+        {QStringLiteral("orders"), placeholder},
         {QStringLiteral("customer"), OrderJson::fromCustomer(center.customer())},
         {QStringLiteral("version"), center.version()},
         {QStringLiteral("pictures_compressed"), center.picturesCompressed() != 0},
         {QStringLiteral("order_total"), center.orderTotal()},
         {QStringLiteral("manifest"), manifest},
-        {QStringLiteral("pictures"), pictures}});
+        {QStringLiteral("pictures"), pictures}}).toJson(QJsonDocument::Indented);
+    const QByteArray quoted = QJsonDocument(QJsonArray{placeholder}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    const qsizetype at = json.indexOf(quoted);
+    LabOutput::printJsonText(json.left(at) + "{\n");
+    OrderJson::writeOrderData(order, 2, &LabOutput::printJsonText);
+    LabOutput::printJsonText("    }" + json.mid(at + quoted.size()));
     return 0;
 }
 
@@ -81,8 +90,9 @@ int dump(const QStringList& words)
     QString error;
     if (!OrderDataFile::load(path, order, &error))
         return LabOutput::fail(QStringLiteral("%1: %2").arg(path, error));
-    LabOutput::printJson(QJsonObject{{QStringLiteral("kind"), QStringLiteral("saved")},
-                                     {QStringLiteral("orders"), OrderJson::fromOrderData(order)}});
+    LabOutput::printJsonText("{\n    \"kind\": \"saved\",\n    \"orders\": {\n");
+    OrderJson::writeOrderData(order, 2, &LabOutput::printJsonText);
+    LabOutput::printJsonText("    }\n}\n");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "order/Customer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 QJsonObject product(const OrderData::Product& product)
@@ -14,49 +15,39 @@ QJsonObject product(const OrderData::Product& product)
             {QStringLiteral("copies"), product.copies}};
 }
 
-QJsonArray photos(const QList<OrderData::Photo>& photos)
+QJsonObject photo(const OrderData::Photo& photo)
 {
-    QJsonArray array;
-    for (const OrderData::Photo& photo : photos)
-        array.append(QJsonObject{{QStringLiteral("path"), photo.path},
-                                 {QStringLiteral("size_id"), photo.sizeId},
-                                 {QStringLiteral("effect_id"), photo.effectId},
-                                 {QStringLiteral("fit"), photo.fit},
-                                 {QStringLiteral("auto_correct"), photo.autoCorrect},
-                                 {QStringLiteral("copies"), photo.copies}});
-    return array;
+    return {{QStringLiteral("path"), photo.path},
+            {QStringLiteral("size_id"), photo.sizeId},
+            {QStringLiteral("effect_id"), photo.effectId},
+            {QStringLiteral("fit"), photo.fit},
+            {QStringLiteral("auto_correct"), photo.autoCorrect},
+            {QStringLiteral("copies"), photo.copies}};
 }
 
-QJsonArray posters(const QList<OrderData::Poster>& posters)
+QJsonObject poster(const OrderData::Poster& poster)
 {
-    QJsonArray array;
-    for (const OrderData::Poster& poster : posters)
-        array.append(QJsonObject{{QStringLiteral("path"), poster.path},
-                                 {QStringLiteral("medium_id"), poster.mediumId},
-                                 {QStringLiteral("effect_id"), poster.effectId},
-                                 {QStringLiteral("width_cm"), poster.widthCm},
-                                 {QStringLiteral("height_cm"), poster.heightCm},
-                                 {QStringLiteral("correction"), poster.correction},
-                                 {QStringLiteral("copies"), poster.copies}});
-    return array;
+    return {{QStringLiteral("path"), poster.path},
+            {QStringLiteral("medium_id"), poster.mediumId},
+            {QStringLiteral("effect_id"), poster.effectId},
+            {QStringLiteral("width_cm"), poster.widthCm},
+            {QStringLiteral("height_cm"), poster.heightCm},
+            {QStringLiteral("correction"), poster.correction},
+            {QStringLiteral("copies"), poster.copies}};
 }
 
-QJsonArray calendars(const QList<OrderData::Calendar>& calendars)
+QJsonObject calendar(const OrderData::Calendar& calendar)
 {
-    QJsonArray array;
-    for (const OrderData::Calendar& calendar : calendars) {
-        QJsonArray pages;
-        for (const OrderData::CalendarPage& page : calendar.pages)
-            pages.append(QJsonObject{{QStringLiteral("path"), page.path},
-                                     {QStringLiteral("template_page_id"), page.designPageId},
-                                     {QStringLiteral("effect_id"), page.effectId},
-                                     {QStringLiteral("correction"), page.correction},
-                                     {QStringLiteral("rotation"), page.rotation}});
-        QJsonObject json = product(calendar);
-        json.insert(QStringLiteral("pages"), pages);
-        array.append(json);
-    }
-    return array;
+    QJsonArray pages;
+    for (const OrderData::CalendarPage& page : calendar.pages)
+        pages.append(QJsonObject{{QStringLiteral("path"), page.path},
+                                 {QStringLiteral("template_page_id"), page.designPageId},
+                                 {QStringLiteral("effect_id"), page.effectId},
+                                 {QStringLiteral("correction"), page.correction},
+                                 {QStringLiteral("rotation"), page.rotation}});
+    QJsonObject json = product(calendar);
+    json.insert(QStringLiteral("pages"), pages);
+    return json;
 }
 
 QJsonObject albumPage(const OrderData::AlbumPage& page)
@@ -82,18 +73,42 @@ QJsonObject albumPage(const OrderData::AlbumPage& page)
             {QStringLiteral("texts"), texts}};
 }
 
-QJsonArray albums(const QList<OrderData::Album>& albums)
+QJsonObject album(const OrderData::Album& album)
 {
-    QJsonArray array;
-    for (const OrderData::Album& album : albums) {
-        QJsonArray pages;
-        for (const OrderData::AlbumPage& page : album.pages)
-            pages.append(albumPage(page));
-        QJsonObject json = product(album);
-        json.insert(QStringLiteral("pages"), pages);
-        array.append(json);
+    QJsonArray pages;
+    for (const OrderData::AlbumPage& page : album.pages)
+        pages.append(albumPage(page));
+    QJsonObject json = product(album);
+    json.insert(QStringLiteral("pages"), pages);
+    return json;
+}
+
+template <typename Item>
+QJsonArray array(const QList<Item>& items, QJsonObject (*toJson)(const Item&))
+{
+    QJsonArray result;
+    for (const Item& item : items)
+        result.append(toJson(item));
+    return result;
+}
+
+// `"key": [...]` as QJsonDocument indents it at `depth` levels, the items
+// made and written one at a time; `last` leaves out the trailing comma.
+template <typename Item>
+void writeArray(const char* key, const QList<Item>& items, QJsonObject (*toJson)(const Item&), int depth, bool last,
+                const std::function<void(const QByteArray&)>& write)
+{
+    const QByteArray pad(4 * depth, ' ');
+    const QByteArray itemPad = pad + "    ";
+    write(pad + '"' + key + "\": [\n");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QByteArray text = QJsonDocument(toJson(items[i])).toJson(QJsonDocument::Indented);
+        text.chop(1);
+        // JSON strings hold no raw line ends, so every one starts a line.
+        text.replace("\n", "\n" + itemPad);
+        write(itemPad + text + (i + 1 < items.size() ? ",\n" : "\n"));
     }
-    return array;
+    write(pad + (last ? "]\n" : "],\n"));
 }
 
 QJsonObject address(const Address& data)
@@ -116,10 +131,18 @@ void setAddress(const QJsonObject& json, Address& data)
 namespace OrderJson {
 QJsonObject fromOrderData(const OrderData& order)
 {
-    return {{QStringLiteral("photos"), photos(order.photos)},
-            {QStringLiteral("posters"), posters(order.posters)},
-            {QStringLiteral("calendars"), calendars(order.calendars)},
-            {QStringLiteral("albums"), albums(order.albums)}};
+    return {{QStringLiteral("photos"), array(order.photos, &photo)},
+            {QStringLiteral("posters"), array(order.posters, &poster)},
+            {QStringLiteral("calendars"), array(order.calendars, &calendar)},
+            {QStringLiteral("albums"), array(order.albums, &album)}};
+}
+
+void writeOrderData(const OrderData& order, int depth, const std::function<void(const QByteArray&)>& write)
+{
+    writeArray("albums", order.albums, &album, depth, false, write);
+    writeArray("calendars", order.calendars, &calendar, depth, false, write);
+    writeArray("photos", order.photos, &photo, depth, false, write);
+    writeArray("posters", order.posters, &poster, depth, true, write);
 }
 
 QJsonObject fromCustomer(const Customer& customer)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <functional>
 
 struct OrderData;
 class Customer;
@@ -10,6 +12,10 @@ class Address;
 // and the customer of customer.data, field names after the record tables.
 namespace OrderJson {
 QJsonObject fromOrderData(const OrderData& order);
+// The members of fromOrderData(order) as LabOutput::printJson prints them
+// nested `depth` levels deep, made and handed to `write` one product at a
+// time, so that a large order never stands in memory as JSON whole.
+void writeOrderData(const OrderData& order, int depth, const std::function<void(const QByteArray&)>& write);
 QJsonObject fromCustomer(const Customer& customer);
 // The customer file of "order package": {"name", "email", "phone", "zip",
 // "city", "street", "delivery": {...}, "invoice": {...}, "bill",

@@ -1,11 +1,13 @@
 #include "catalogue/AlbumDesign.h"
 
+#include "catalogue/DesignImage.h"
+
 QImage AlbumDesign::preview() const
 {
-    return QImage::fromData(previewData);
+    return DesignImage::decode(previewData);
 }
 
 QImage AlbumDesign::background() const
 {
-    return QImage::fromData(backgroundData);
+    return DesignImage::decode(backgroundData);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/AlbumDesignFile.h"
 
+#include "catalogue/DesignImage.h"
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"
@@ -8,9 +9,15 @@ namespace {
 const QByteArray Magic("ZQAT");
 const QByteArray Version("30");
 
+// A picture's bytes; throws when it declares more pixels than a design's
+// picture may have.
 QByteArray readImage(ByteReader& in)
 {
-    return in.readBytes(in.readInt32());
+    QByteArray image = in.readBytes(in.readInt32());
+    const QString refusal = DesignImage::refusal(image);
+    if (!refusal.isEmpty())
+        throw FormatError(refusal.toStdString());
+    return image;
 }
 
 void writeImage(ByteWriter& out, const QByteArray& image)

@@ -1,6 +1,8 @@
 #include "catalogue/CalendarDesign.h"
 
+#include "catalogue/DesignImage.h"
+
 QImage CalendarDesign::image(Image which) const
 {
-    return QImage::fromData(imageData[which]);
+    return DesignImage::decode(imageData[which]);
 }

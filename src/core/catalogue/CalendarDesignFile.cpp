@@ -1,5 +1,6 @@
 #include "catalogue/CalendarDesignFile.h"
 
+#include "catalogue/DesignImage.h"
 #include "io/ByteReader.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"
@@ -23,8 +24,12 @@ CalendarDesign CalendarDesignFile::parse(const QByteArray& container)
     design.picturePosition = in.readInt32();
     design.fitMode = in.readInt32();
     design.text = in.readShortString();
-    for (QByteArray& image : design.imageData)
+    for (QByteArray& image : design.imageData) {
         image = in.readBytes(in.readInt32());
+        const QString refusal = DesignImage::refusal(image);
+        if (!refusal.isEmpty())
+            throw FormatError(refusal.toStdString());
+    }
     return design;
 }
 

@@ -5,9 +5,9 @@
 
 namespace CatalogueFile {
 
-std::optional<QByteArray> read(const QString& path, QString* error)
+std::optional<QByteArray> read(const QString& path, QString* error, qint64 limit)
 {
-    return Zlib::inflateFile(path, InflateLimit, error);
+    return Zlib::inflateFile(path, limit, error);
 }
 
 bool write(const QString& path, const QByteArray& container, QString* error)

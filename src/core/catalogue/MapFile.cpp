@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <QStringTokenizer>
+#include <algorithm>
 
 namespace {
 
@@ -16,11 +18,45 @@ struct Section {
     QStringList pointLines;
 };
 
+// Control characters other than tab, line feed and carriage return do not
+// occur in an INI text; a file holding them is some other (binary) file.
+bool isBinary(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+    });
+}
+
+// Regions and points the text declares, counted line by line without
+// building anything; throws when either exceeds what a map may hold.
+void checkCounts(QStringView text)
+{
+    qint64 regions = 0;
+    qint64 points = 0;
+    bool inSection = false;
+    for (QStringView line : text.tokenize(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection = true;
+            if (line.mid(1, line.size() - 2).trimmed().compare(u"COMMON", Qt::CaseInsensitive) != 0)
+                ++regions;
+        } else if (inSection && !line.contains(u'=')) {
+            ++points;
+        }
+    }
+    if (regions > MapFile::MaxRegions)
+        throw FormatError(QStringLiteral("the map holds %1 regions, more than %2").arg(regions).arg(MapFile::MaxRegions).toStdString());
+    if (points > MapFile::MaxPoints)
+        throw FormatError(QStringLiteral("the map holds %1 points, more than %2").arg(points).arg(MapFile::MaxPoints).toStdString());
+}
+
 QList<Section> sections(const QString& text)
 {
     QList<Section> result;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
+    for (QStringView view : QStringView(text).tokenize(u'\n')) {
+        const QString line = view.trimmed().toString();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -133,6 +169,9 @@ std::optional<MapFile::Map> MapFile::parse(const QString& text, QString* error)
 {
     Map map;
     try {
+        if (isBinary(text))
+            throw FormatError("not a map: the file holds binary data");
+        checkCounts(text);
         const QList<Section> all = sections(text);
         for (const Section& section : all) {
             if (section.name.compare(QLatin1String("COMMON"), Qt::CaseInsensitive) != 0)

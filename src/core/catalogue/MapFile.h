@@ -13,8 +13,13 @@
 // and whose other lines are its outline points "x,y" in map units.
 class MapFile {
 public:
-    // Texts larger than this are not read (the shipped map is a few kB).
-    static constexpr qint64 MaxTextBytes = qint64(16) << 20;
+    // What a map may hold. The shipped map is 20 regions of about 500
+    // points in 12 kB of text; a country's map at any useful detail stays far
+    // below these, while a damaged file of a few kB that inflates to
+    // hundreds of thousands of points is refused before they are built.
+    static constexpr qint64 MaxTextBytes = qint64(1) << 20;
+    static constexpr int MaxRegions = 1000;
+    static constexpr int MaxPoints = 20000; // all regions together
 
     struct Region {
         QString name = QStringLiteral("unknown");
@@ -47,8 +52,10 @@ public:
         QList<Region> regions;
     };
 
-    // Parses the INI text. nullopt, with `error` saying why, when a size,
-    // a name position, a point or a font colour is not a number.
+    // Parses the INI text. nullopt, with `error` saying why, when the text
+    // holds binary data (it is not a map), more than MaxRegions regions or
+    // MaxPoints points (counted before any is built), or when a size, a name
+    // position, a point or a font colour is not a number. Any thread.
     static std::optional<Map> parse(const QString& text, QString* error = nullptr);
     // Reads the file (compressed: one zlib stream) and parses it.
     static std::optional<Map> load(const QString& path, bool compressed, QString* error = nullptr);

@@ -275,13 +275,13 @@ bool PriceList::loadCalendarDesigns(const QString& folder)
 
 bool PriceList::loadAlbumDesign(const QString& fileName)
 {
-    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName, nullptr, CatalogueFile::DesignInflateLimit);
     return container && loadAlbumDesign(*container);
 }
 
 bool PriceList::loadCalendarDesign(const QString& fileName)
 {
-    const std::optional<QByteArray> container = CatalogueFile::read(fileName);
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName, nullptr, CatalogueFile::DesignInflateLimit);
     return container && loadCalendarDesign(*container);
 }
 

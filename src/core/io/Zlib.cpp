@@ -6,8 +6,10 @@
 
 namespace Zlib {
 
-std::optional<QByteArray> inflate(const QByteArray& compressed, qint64 limit)
+std::optional<QByteArray> inflate(const QByteArray& compressed, qint64 limit, bool* overLimit)
 {
+    if (overLimit)
+        *overLimit = false;
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return std::nullopt;
@@ -18,6 +20,8 @@ std::optional<QByteArray> inflate(const QByteArray& compressed, qint64 limit)
     int status = Z_OK;
     while (status == Z_OK) {
         if (out.size() + chunk > limit) {
+            if (overLimit)
+                *overLimit = true;
             status = Z_MEM_ERROR;
             break;
         }
@@ -43,9 +47,12 @@ std::optional<QByteArray> inflateFile(const QString& path, qint64 limit, QString
     const std::optional<QByteArray> compressed = RegularFile::read(path, limit, error);
     if (!compressed)
         return std::nullopt;
-    std::optional<QByteArray> data = inflate(*compressed, limit);
-    if (!data && error)
-        *error = QStringLiteral("not a complete zlib stream of at most %1 bytes").arg(limit);
+    bool overLimit = false;
+    std::optional<QByteArray> data = inflate(*compressed, limit, &overLimit);
+    if (!data && error) {
+        *error = overLimit ? QStringLiteral("it inflates to more than %1 bytes, more than such a file may hold").arg(limit)
+                           : QStringLiteral("not a complete zlib stream");
+    }
     return data;
 }
 

@@ -20,11 +20,22 @@ quint8 flag(bool value)
     return value ? 1 : 0;
 }
 
-// A count read from the data: never negative, and `recordSize` bytes for
-// each record must still follow.
-qint32 readCount(ByteReader& in, qint64 recordSize)
+// Adds `count` declared lines to `lines`; throws before anything is read
+// for them when the order would then hold more than MaxLines.
+void countLines(qint64& lines, qint64 count)
+{
+    if (count > 0)
+        lines += count;
+    if (lines > OrderDataFile::MaxLines)
+        throw FormatError("the order holds more than " + std::to_string(OrderDataFile::MaxLines) + " lines");
+}
+
+// A count read from the data: within the line budget, never negative, and
+// `recordSize` bytes for each record must still follow.
+qint32 readCount(ByteReader& in, qint64 recordSize, qint64& lines)
 {
     const qint32 count = in.readInt32();
+    countLines(lines, count);
     in.requireRecords(count, recordSize);
     return count;
 }
@@ -152,10 +163,11 @@ OrderData::Product OrderDataFile::readProduct(ByteReader& in, qint32& pages)
     return product;
 }
 
-OrderData::Calendar OrderDataFile::readCalendar(ByteReader& in)
+OrderData::Calendar OrderDataFile::readCalendar(ByteReader& in, qint64& lines)
 {
     qint32 pages = 0;
     OrderData::Calendar calendar { readProduct(in, pages), {} };
+    countLines(lines, pages);
     in.requireRecords(pages, CalendarPageSize);
     for (qint32 i = 0; i < pages; ++i) {
         OrderData::CalendarPage page;
@@ -170,12 +182,14 @@ OrderData::Calendar OrderDataFile::readCalendar(ByteReader& in)
     return calendar;
 }
 
-OrderData::AlbumPage OrderDataFile::readAlbumPage(ByteReader& in)
+OrderData::AlbumPage OrderDataFile::readAlbumPage(ByteReader& in, qint64& lines)
 {
     OrderData::AlbumPage page;
     page.pageLayoutId = in.readInt32();
     const qint32 pictures = in.readInt32();
     const qint32 texts = in.readInt32();
+    countLines(lines, pictures);
+    countLines(lines, texts);
     in.requireRecords(pictures, AlbumPictureSize);
     in.requireRecords(texts, AlbumTextSize);
     in.requireRecords(1, pictures * AlbumPictureSize + texts * AlbumTextSize);
@@ -205,13 +219,14 @@ OrderData::AlbumPage OrderDataFile::readAlbumPage(ByteReader& in)
     return page;
 }
 
-OrderData::Album OrderDataFile::readAlbum(ByteReader& in)
+OrderData::Album OrderDataFile::readAlbum(ByteReader& in, qint64& lines)
 {
     qint32 pages = 0;
     OrderData::Album album { readProduct(in, pages), {} };
+    countLines(lines, pages);
     in.requireRecords(pages, AlbumPageHeaderSize);
     for (qint32 i = 0; i < pages; ++i)
-        album.pages.append(readAlbumPage(in));
+        album.pages.append(readAlbumPage(in, lines));
     return album;
 }
 
@@ -219,14 +234,15 @@ OrderData OrderDataFile::parse(const QByteArray& data)
 {
     ByteReader in(data);
     OrderData order;
-    for (qint32 i = 0, n = readCount(in, PhotoSize); i < n; ++i)
+    qint64 lines = 0;
+    for (qint32 i = 0, n = readCount(in, PhotoSize, lines); i < n; ++i)
         order.photos.append(readPhoto(in));
-    for (qint32 i = 0, n = readCount(in, PosterSize); i < n; ++i)
+    for (qint32 i = 0, n = readCount(in, PosterSize, lines); i < n; ++i)
         order.posters.append(readPoster(in));
-    for (qint32 i = 0, n = readCount(in, ProductHeaderSize); i < n; ++i)
-        order.calendars.append(readCalendar(in));
-    for (qint32 i = 0, n = readCount(in, ProductHeaderSize); i < n; ++i)
-        order.albums.append(readAlbum(in));
+    for (qint32 i = 0, n = readCount(in, ProductHeaderSize, lines); i < n; ++i)
+        order.calendars.append(readCalendar(in, lines));
+    for (qint32 i = 0, n = readCount(in, ProductHeaderSize, lines); i < n; ++i)
+        order.albums.append(readAlbum(in, lines));
     return order;
 }
 

@@ -22,12 +22,21 @@ public:
     static constexpr qint64 AlbumPageHeaderSize = 12;
     static constexpr qint64 AlbumPictureSize = 1032;
     static constexpr qint64 AlbumTextSize = 524;
-    // Decompressed orders.data is never allowed to grow beyond this.
-    static constexpr qint64 MaxSize = qint64(256) << 20;
+    // Lines a saved or packaged order may hold: photo prints, posters,
+    // calendars and their pages, albums, their pages, pictures and texts
+    // together. A real order holds a few thousand; the limit keeps a damaged
+    // or hostile file from building hundreds of thousands of products (each
+    // with a path of up to 1,000 characters) before anything is checked.
+    static constexpr qint64 MaxLines = 50000;
+    // Decompressed orders.data is never allowed to grow beyond this: MaxLines
+    // records of the largest kind (1,056 bytes) fit with room to spare.
+    static constexpr qint64 MaxSize = qint64(64) << 20;
 
     // The uncompressed content.
     static QByteArray serialize(const OrderData& order);
-    // Throws FormatError when the data is short or a count exceeds it.
+    // Throws FormatError when the data is short, a count exceeds it, or the
+    // counts together declare more than MaxLines lines (checked before the
+    // lines are read).
     static OrderData parse(const QByteArray& data);
 
     // Compresses into `file` (replaced only when complete); false, with
@@ -44,7 +53,7 @@ private:
     static OrderData::Photo readPhoto(ByteReader& in);
     static OrderData::Poster readPoster(ByteReader& in);
     static OrderData::Product readProduct(ByteReader& in, qint32& pages);
-    static OrderData::Calendar readCalendar(ByteReader& in);
-    static OrderData::Album readAlbum(ByteReader& in);
-    static OrderData::AlbumPage readAlbumPage(ByteReader& in);
+    static OrderData::Calendar readCalendar(ByteReader& in, qint64& lines);
+    static OrderData::Album readAlbum(ByteReader& in, qint64& lines);
+    static OrderData::AlbumPage readAlbumPage(ByteReader& in, qint64& lines);
 };

@@ -6,6 +6,7 @@
 #include "order/PicturesDataReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -45,7 +46,7 @@ QString escaped(const QByteArray& bytes)
 }
 }
 
-bool OrderFolderCheck::run()
+bool OrderFolderCheck::run(const std::atomic_bool* stop)
 {
     m_failed = Check::None;
     m_code = 0;
@@ -55,12 +56,16 @@ bool OrderFolderCheck::run()
     OrderFolder center;
     if (!center.checkFolder(m_folder))
         return fail(Check::Folder, QStringLiteral("a package file is missing"), center.errorCode());
+    if (const QString link = linkInside(m_folder); !link.isEmpty())
+        return fail(Check::Links, QStringLiteral("%1 is a symbolic link; an order folder holds only its own files").arg(link));
     if (!center.readCustomerFile(m_folder))
         return fail(Check::CustomerData, QStringLiteral("customer.data is not valid"), center.errorCode());
     m_order = {};
     if (!OrderDataFile::load(QDir(m_folder).filePath(QStringLiteral("orders.data")), m_order))
         return fail(Check::OrdersData, QStringLiteral("orders.data cannot be read"));
-    if (!checkPictures(center.picturesCompressed() != 0) || !checkManifest(center) || !checkPaths())
+    // The digests first: they read the files as stored, so a folder whose
+    // pictures.data was changed is refused before it is inflated.
+    if (!checkManifest(center) || !checkPictures(center.picturesCompressed() != 0, stop) || !checkPaths())
         return false;
     m_orderId = center.customer().orderID();
     return true;
@@ -88,6 +93,8 @@ QString OrderFolderCheck::checkName(Check check)
         break;
     case Check::Folder:
         return QStringLiteral("folder");
+    case Check::Links:
+        return QStringLiteral("links");
     case Check::CustomerData:
         return QStringLiteral("customer_data");
     case Check::OrdersData:
@@ -118,6 +125,16 @@ QString OrderFolderCheck::nameRefusal(const QByteArray& name)
     return QStringLiteral("refused packaged name \"%1\": %2").arg(escaped(name), reason);
 }
 
+QString OrderFolderCheck::linkInside(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            return entry.fileName();
+    }
+    return {};
+}
+
 bool OrderFolderCheck::fail(Check check, const QString& message, int code)
 {
     m_failed = check;
@@ -126,7 +143,7 @@ bool OrderFolderCheck::fail(Check check, const QString& message, int code)
     return false;
 }
 
-bool OrderFolderCheck::checkPictures(bool compressed)
+bool OrderFolderCheck::checkPictures(bool compressed, const std::atomic_bool* stop)
 {
     PicturesDataReader reader;
     const auto damaged = [this, &reader] { return fail(Check::PicturesData, reader.error()); };
@@ -139,8 +156,8 @@ bool OrderFolderCheck::checkPictures(bool compressed)
         const QString refusal = nameRefusal(entry.packagedNameBytes);
         if (!refusal.isEmpty())
             return fail(Check::PicturePaths, refusal);
-        if (!reader.readBody(entry, {}))
-            return damaged();
+        if (!reader.readBody(entry, [stop](const QByteArray&) { return !stop || !*stop; }))
+            return stop && *stop ? fail(Check::PicturesData, QStringLiteral("the check was stopped")) : damaged();
         m_packagedNames << entry.packagedName;
     }
     if (!reader.atCleanEnd())

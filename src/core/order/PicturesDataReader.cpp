@@ -3,6 +3,7 @@
 #include "io/ByteReader.h"
 #include "io/Cp1250.h"
 #include "io/FormatError.h"
+#include "order/OrderDataFile.h"
 
 namespace {
 constexpr qint64 HeaderSize = 516;
@@ -35,6 +36,9 @@ bool PicturesDataReader::open(const QString& path, bool compressed)
     m_count = ByteReader(data).readInt32();
     if (m_count < 0)
         return notPicturesData(QStringLiteral("negative picture count %1").arg(m_count));
+    // One picture for each line at most: an order holds no more.
+    if (m_count > OrderDataFile::MaxLines)
+        return notPicturesData(QStringLiteral("%1 pictures, more than an order may hold (%2)").arg(m_count).arg(OrderDataFile::MaxLines));
     if (!m_compressed && m_count > plainBytesLeft() / HeaderSize)
         return notPicturesData(
             QStringLiteral("%1 pictures cannot fit in its %2 bytes").arg(m_count).arg(m_file.size()));

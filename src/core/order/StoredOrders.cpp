@@ -159,10 +159,24 @@ bool StoredOrders::load(const QString& key, const QString& title, QList<OrderLoa
 
 bool StoredOrders::importFolder(const OrderFolderCheck& check, const QString& name)
 {
-    if (check.failedCheck() != OrderFolderCheck::Check::None || check.orderId().isEmpty())
+    if (check.failedCheck() != OrderFolderCheck::Check::None || check.orderId().isEmpty()
+        || isListed(check.orderId(), check.folder()))
         return false;
     const QString key = QDir::cleanPath(QFileInfo(check.folder()).absoluteFilePath());
     return m_list.setTitle(OrderList::Packed, key, name + QStringLiteral(" [") + check.orderId() + u']');
+}
+
+bool StoredOrders::isListed(const QString& orderId, const QString& folder) const
+{
+    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString tail = QStringLiteral(" [") + orderId + u']';
+    for (const QString& section : {OrderList::Packed, OrderList::Uploaded}) {
+        for (const OrderList::Entry& entry : m_list.entries(section)) {
+            if (QDir::cleanPath(entry.key) == key || entry.title == orderId || entry.title.endsWith(tail))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool StoredOrders::removeSaved(const QString& key)

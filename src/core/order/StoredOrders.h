@@ -68,8 +68,12 @@ public:
 
     // Lists the folder of a passed `check` under "PACKED" with the title
     // `name` [order id]. False, with orders.list unchanged, when the check
-    // did not pass or the list could not be written.
+    // did not pass, the order is listed already (isListed) or the list
+    // could not be written.
     bool importFolder(const OrderFolderCheck& check, const QString& name);
+    // The folder, or an order of the same id, is listed under "PACKED" or
+    // "UPLOADED" already (titles end in " [id]" or are the bare id).
+    bool isListed(const QString& orderId, const QString& folder) const;
 
     // Deletes the saved file and its entry.
     bool removeSaved(const QString& key);

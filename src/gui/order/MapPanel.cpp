@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QToolTip>
 #include <algorithm>
 
@@ -25,28 +26,81 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-MapPanel::~MapPanel() = default;
+MapPanel::~MapPanel()
+{
+    if (m_reading) {
+        m_reading->wait();
+        delete m_reading;
+    }
+}
 
 bool MapPanel::load(const QString& path, bool compressed)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    const auto map = MapFile::load(path, compressed);
+    if (!map) {
+        clearMap();
+        return false;
+    }
+    take(*map);
+    return true;
+}
+
+void MapPanel::startLoading(const QString& path, bool compressed)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    if (m_reading) {
+        m_reading->wait();
+        delete m_reading;
+    }
+    // A load that this one replaced may still have its end queued: only the
+    // latest one's is taken.
+    const int generation = ++m_loads;
+    struct Result {
+        std::optional<MapFile::Map> map;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    m_reading = QThread::create([result, path, compressed] { result->map = MapFile::load(path, compressed, &result->error); });
+    connect(m_reading, &QThread::finished, this, [this, result, generation] {
+        if (generation != m_loads)
+            return;
+        m_reading->deleteLater();
+        m_reading = nullptr;
+        if (!result->map) {
+            clearMap();
+            Q_EMIT mapRefused(result->error);
+            return;
+        }
+        take(*result->map);
+        Q_EMIT mapLoaded();
+    });
+    m_reading->start();
+}
+
+void MapPanel::clearMap()
+{
     hideHint();
     m_hovered = nullptr;
     m_regions.clear();
-    const auto map = MapFile::load(path, compressed);
-    if (!map) {
-        m_name.clear();
-        m_originalSize = QSize();
-        update();
-        return false;
-    }
-    m_name = map->name;
-    m_originalSize = map->originalSize;
-    m_defaultRegionColor = map->defaultRegionColor;
-    m_defaultMouseOverColor = map->defaultMouseOverColor;
-    m_defaultFrameColor = map->defaultFrameColor;
-    for (const MapFile::Region& read : map->regions)
+    m_name.clear();
+    m_originalSize = QSize();
+    update();
+}
+
+void MapPanel::take(const MapFile::Map& map)
+{
+    hideHint();
+    m_hovered = nullptr;
+    m_regions.clear();
+    m_name = map.name;
+    m_originalSize = map.originalSize;
+    m_defaultRegionColor = map.defaultRegionColor;
+    m_defaultMouseOverColor = map.defaultMouseOverColor;
+    m_defaultFrameColor = map.defaultFrameColor;
+    for (const MapFile::Region& read : map.regions)
         m_regions.push_back(std::make_unique<MapRegion>(read));
     for (const auto& child : m_regions) {
         if (child->data().parent < 0)
@@ -58,7 +112,6 @@ bool MapPanel::load(const QString& path, bool compressed)
     }
     rebuild();
     update();
-    return true;
 }
 
 MapRegion* MapPanel::region(int index) const

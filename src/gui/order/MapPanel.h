@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+class QThread;
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     // Reads the map file. False when it is missing (the current map stays)
     // or cannot be read whole (the map is then empty).
     bool load(const QString& path, bool compressed);
+    // Reads and checks the map file on a thread of its own, so that no file
+    // can hold the window; the map is taken on this (the GUI) thread and
+    // mapLoaded() or mapRefused() follows. A missing file keeps the current
+    // map and announces nothing. A load still running is waited for first.
+    void startLoading(const QString& path, bool compressed);
+    bool isLoading() const { return m_reading != nullptr; }
 
     const QString& mapName() const { return m_name; }
     QSize originalSize() const { return m_originalSize; }
@@ -52,6 +60,9 @@ public:
     static constexpr int PointerReach = 20;
 
 Q_SIGNALS:
+    void mapLoaded();
+    // `reason`: English, naming what is wrong with the file.
+    void mapRefused(const QString& reason);
     void mapClicked(MapRegion* region, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
 
 protected:
@@ -62,6 +73,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void clearMap();
+    void take(const MapFile::Map& map);
     void rebuild();
     void hover(MapRegion* region, const QPoint& globalPosition);
     void drawRegion(QPainter& painter, const MapRegion& region) const;
@@ -76,6 +89,9 @@ private:
     bool m_proportional = false;
     std::vector<std::unique_ptr<MapRegion>> m_regions;
     MapRegion* m_hovered = nullptr;
+    // The thread reading a map, while it runs.
+    QThread* m_reading = nullptr;
+    int m_loads = 0;
     // A top-level window, so owned here rather than by a parent widget.
     std::unique_ptr<QLabel> m_hint;
 };

@@ -321,11 +321,23 @@ QWidget* OrderForm::createTransportPage()
     filled(m_mapPanel, mapColour);
     m_mapPanel->setFixedHeight(mapHeight);
     m_mapPanel->setProportional(true);
-    m_mapPanel->load(m_main.settings().appDir() + QStringLiteral("hungary.map"), true);
-    m_mapPanel->setDefaultMouseOverColor(overColour);
     auto* mapLayout = new QVBoxLayout(m_mapPanel);
     mapLayout->setContentsMargins(2, 2, 2, 2);
+    m_mapError = new QLabel;
+    m_mapError->setObjectName(QStringLiteral("lMapError"));
+    m_mapError->setWordWrap(true);
+    m_mapError->hide();
+    mapLayout->addWidget(m_mapError);
     mapLayout->addStretch(1);
+    // The map is read off this thread: a damaged file cannot hold the window.
+    connect(m_mapPanel, &MapPanel::mapLoaded, this, [this] {
+        m_mapPanel->setDefaultMouseOverColor(overColour);
+        m_mapError->hide();
+        colourMap();
+        fitMap();
+    });
+    connect(m_mapPanel, &MapPanel::mapRefused, this, [this] { m_mapError->show(); });
+    m_mapPanel->startLoading(m_main.settings().appDir() + QStringLiteral("hungary.map"), true);
     m_fullListButton = new GradientButton;
     m_fullListButton->setObjectName(QStringLiteral("bFullList"));
     m_fullListButton->setFixedHeight(22);
@@ -454,6 +466,7 @@ void OrderForm::applyLanguage()
     m_billBox->setText(text("frmOrder", "103.008", "Bill"));
     m_orderButton->setText(text("frmOrderMain", "101.011", "Order"));
     m_fullListButton->setText(text("frmOrder", "103.025", "Full list"));
+    m_mapError->setText(text("frmOrder", "103.050", "The map of regions (hungary.map) cannot be read. Choose from the full list."));
     m_fullListButton->setFixedWidth(m_fullListButton->fontMetrics().horizontalAdvance(m_fullListButton->text()) + 24);
     m_basketGrid->setFooterCaption(QStringLiteral("product"), text("standards", "001", "Sum") + QLatin1Char(':'));
 }

@@ -77,6 +77,7 @@ public:
     const QList<TransportPanel*>& transportPanels() const { return m_panels; }
     QLabel* regionName() const { return m_regionName; }
     MapPanel* mapPanel() const { return m_mapPanel; }
+    QLabel* mapError() const { return m_mapError; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +138,8 @@ private:
     MapPanel* m_mapPanel = nullptr;
     QWidget* m_transportPage = nullptr;
     QLabel* m_regionName = nullptr;
+    // Shown while the map file is refused.
+    QLabel* m_mapError = nullptr;
     QScrollArea* m_transportScroll = nullptr;
     QWidget* m_transportList = nullptr;
     QList<TransportPanel*> m_panels;

@@ -7,6 +7,7 @@
 #include "grid/Grid.h"
 #include "order/DroppedProductsDialog.h"
 #include "order/Order.h"
+#include "order/OrderDataFile.h"
 #include "order/OrderFolder.h"
 #include "order/OrderFolderCheck.h"
 #include "order/OrderForm.h"
@@ -412,10 +413,30 @@ void OrdersManager::importOrder()
     if (folder.isEmpty())
         return;
     // The whole folder is checked, digests and pictures included, so that a
-    // damaged copy is refused here and not at the lab.
+    // damaged copy is refused here and not at the lab; off this thread, as
+    // a large pictures.data takes seconds to read.
     OrderFolderCheck check(folder);
-    if (!check.run()) {
+    const bool completed = runShowingProgress(text("frmOrderMain", "101.052", "Checking the order folder..."),
+                                              QDir::toNativeSeparators(folder), [&check](const std::atomic_bool& stop) {
+                                                  check.run(&stop);
+                                                  return !stop;
+                                              });
+    if (!completed)
+        return;
+    if (check.failedCheck() == OrderFolderCheck::Check::Links) {
+        ask(text("frmOrderMain", "101.051",
+                 "The order folder holds a link instead of its own file: %1. Copy the folder itself, not links to its files!")
+                .arg(OrderFolderCheck::linkInside(folder)),
+            MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+        return;
+    }
+    if (check.failedCheck() != OrderFolderCheck::Check::None) {
         ask(text("errors", "008", "Not a valid order! Maybe it is created whit an older program."),
+            MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+        return;
+    }
+    if (m_stored.isListed(check.orderId(), folder)) {
+        ask(text("frmOrderMain", "101.050", "This order is already in the list: %1").arg(check.orderId()),
             MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
         return;
     }
@@ -444,9 +465,15 @@ void OrdersManager::loadSaved(const QString& key, const QString& title)
 {
     if (!newOrder() || !m_main.order().isEmpty())
         return;
+    const QString path = m_list.savedOrderPath(key);
+    if (path.isEmpty())
+        return;
+    // A saved order of many lines takes a while to inflate and parse: it is
+    // read on a thread of its own while the window stays responsive.
     OrderData saved;
     QList<OrderLoader::Drop> dropped;
-    if (!m_stored.read(key, saved))
+    if (!runShowingProgress(text("frmOrderMain", "101.053", "Reading the saved order..."), title,
+                            [&](const std::atomic_bool&) { return OrderDataFile::load(path, saved); }))
         return;
     relinkMissing(key, saved);
     if (!m_stored.load(key, title, saved, &dropped))
@@ -479,14 +506,20 @@ void OrdersManager::relinkMissing(const QString& key, OrderData& saved)
 bool OrdersManager::searchShowingProgress(PictureRelinker& relinker, const QString& folder,
                                           const QStringList& missing)
 {
+    return runShowingProgress(text("frmOrderMain", "101.039", "Looking for the pictures..."), QDir::toNativeSeparators(folder),
+                              [&](const std::atomic_bool& stop) { return relinker.search(folder, missing, &stop); });
+}
+
+bool OrdersManager::runShowingProgress(const QString& caption, const QString& detail,
+                                       const std::function<bool(const std::atomic_bool& stop)>& step)
+{
     std::atomic_bool stop = false;
     bool finished = false;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { finished = relinker.search(folder, missing, &stop); }));
+    const std::unique_ptr<QThread> worker(QThread::create([&] { finished = step(stop); }));
     ProgressDialog progress(this, m_language);
-    progress.setCaption(text("frmOrderMain", "101.039", "Looking for the pictures..."));
+    progress.setCaption(caption);
     progress.setMaxValue(0);
-    progress.setText(QString(), QDir::toNativeSeparators(folder));
+    progress.setText(QString(), detail);
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer poll;

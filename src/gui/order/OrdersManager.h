@@ -8,6 +8,7 @@
 #include "shell/MessageDialog.h"
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 
 class Grid;
@@ -91,6 +92,11 @@ private:
     void loadSaved(const QString& key, const QString& title);
     void relinkMissing(const QString& key, OrderData& saved);
     bool searchShowingProgress(PictureRelinker& relinker, const QString& folder, const QStringList& missing);
+    // Runs `step` on a thread of its own while the window stays responsive
+    // and the progress dialog shows `caption` and `detail`; its Cancel
+    // raises the flag `step` is given. The step's result.
+    bool runShowingProgress(const QString& caption, const QString& detail,
+                            const std::function<bool(const std::atomic_bool& stop)>& step);
     void showDropped(const QList<OrderLoader::Drop>& dropped);
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();

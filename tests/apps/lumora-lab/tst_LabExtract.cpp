@@ -260,6 +260,10 @@ private Q_SLOTS:
             << true << Damage([](const QByteArray& data, bool) { return data; }) << true
             << QStringList{QStringLiteral("(pictures_data): "),
                            QStringLiteral("pictures.data: not a pictures.data file (not a zlib stream)")};
+        QTest::newRow("more pictures than an order holds")
+            << true << Damage([](const QByteArray& data, bool z) { return packed(withInt32(data, 0, 50001), z); }) << true
+            << QStringList{QStringLiteral("(pictures_data): "),
+                           QStringLiteral("pictures.data: not a pictures.data file (50001 pictures, more than an order may hold (50000))")};
         QTest::newRow("no picture count")
             << false << Damage([](const QByteArray&, bool) { return QByteArray("\x02\x00", 2); }) << true
             << QStringList{QStringLiteral("(pictures_data): "),

@@ -1,12 +1,17 @@
 #include "TestSupport.h"
 #include "catalogue/AlbumDesignFile.h"
 #include "catalogue/CalendarDesignFile.h"
+#include "catalogue/CatalogueFile.h"
+#include "catalogue/DesignImage.h"
 #include "catalogue/PriceList.h"
 #include "io/Cp1250.h"
 #include "io/ByteWriter.h"
 #include "io/FormatError.h"
 #include "io/Zlib.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +36,8 @@ QByteArray albumBytes(qint32 typeId, const QByteArray& preview, const QByteArray
     return out.take();
 }
 
-QByteArray calendarBytes(qint32 typeId)
+// The fifth picture is `lastImage` when one is given.
+QByteArray calendarBytes(qint32 typeId, const QByteArray& lastImage = {})
 {
     ByteWriter out;
     out.writeBytes("ZQCT30");
@@ -42,8 +48,9 @@ QByteArray calendarBytes(qint32 typeId)
     out.writeInt32(1);
     out.writeShortString(QStringLiteral("szöveg"));
     for (int i = 0; i < 5; ++i) {
-        out.writeInt32(i + 1);
-        out.writeBytes(QByteArray(i + 1, static_cast<char>('a' + i)));
+        const QByteArray image = i == 4 && !lastImage.isEmpty() ? lastImage : QByteArray(i + 1, static_cast<char>('a' + i));
+        out.writeInt32(static_cast<qint32>(image.size()));
+        out.writeBytes(image);
     }
     return out.take();
 }
@@ -131,6 +138,59 @@ private Q_SLOTS:
         }
         QVERIFY(list.albumTypes[0]->designs.empty());
         QVERIFY(list.calendarTypes[0]->designs.empty());
+    }
+
+    // A few bytes of picture header that declare 15,000 x 15,000 pixels: the
+    // design is refused, saying so, before anything is decoded.
+    void hugePictureRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        const QByteArray huge("P5\n15000 15000\n255\n");
+        QTest::newRow("album background") << albumBytes(1, "PNG", huge) << QStringLiteral("a.zqat");
+        QTest::newRow("album preview") << albumBytes(1, huge, "") << QStringLiteral("a.zqat");
+        QTest::newRow("calendar page") << calendarBytes(2, huge) << QStringLiteral("c.zqct");
+    }
+
+    void hugePictureRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        TestSupport::writeFile(file, Zlib::deflate(bytes));
+        PriceList list;
+        addTypes(list);
+        QVERIFY(!list.loadAlbumDesign(file));
+        QVERIFY(!list.loadCalendarDesign(file));
+        const TestSupport::LabResult dumped = TestSupport::runLab({ QStringLiteral("design"), QStringLiteral("dump"), file });
+        QCOMPARE(dumped.exitCode, 1);
+        QVERIFY2(dumped.err.contains("15000 x 15000 pixels"), dumped.err.constData());
+    }
+
+    void inflatingBeyondTheLimitRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("big.zqat"));
+        TestSupport::writeFile(file, Zlib::deflate(albumBytes(1, "PNG", QByteArray(CatalogueFile::DesignInflateLimit, '\0'))));
+        PriceList list;
+        addTypes(list);
+        QVERIFY(!list.loadAlbumDesign(file));
+        const TestSupport::LabResult dumped = TestSupport::runLab({ QStringLiteral("design"), QStringLiteral("dump"), file });
+        QCOMPARE(dumped.exitCode, 1);
+        QVERIFY2(dumped.err.contains("inflates to more than " + QByteArray::number(CatalogueFile::DesignInflateLimit)),
+                 dumped.err.constData());
+    }
+
+    void pictureLargerThanAPrintDecodedScaled()
+    {
+        QImage wide(6000, 30, QImage::Format_RGB32);
+        wide.fill(Qt::darkCyan);
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&jpeg, "jpeg").write(wide));
+        const AlbumDesign design = AlbumDesignFile::parse(albumBytes(1, "", jpeg.data()));
+        QCOMPARE(design.background().size(), QSize(DesignImage::LargestPrintSide, 25));
     }
 
     void designsAttachToTheirType()

@@ -58,6 +58,49 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
     }
 
+    // A few kB that declare more than a map may hold are refused, saying so,
+    // before the regions and points are built.
+    void beyondTheLimitsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QString points = u"[COMMON]\nOriginalSize=4,2\n[a]\n"_s;
+        for (int i = 0; i <= MapFile::MaxPoints; ++i)
+            points += u"1,1\n"_s;
+        QString regions = u"[COMMON]\nOriginalSize=4,2\n"_s;
+        for (int i = 0; i <= MapFile::MaxRegions; ++i)
+            regions += u"[r%1]\n1,1\n"_s.arg(i);
+        QTest::newRow("points") << points << u"points, more than 20000"_s;
+        QTest::newRow("regions") << regions << u"regions, more than 1000"_s;
+        QTest::newRow("binary") << u"[COMMON]\nOriginalSize=4,2\n\u0000\u0001"_s << u"binary"_s;
+    }
+
+    void beyondTheLimitsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QString error;
+        QVERIFY(!MapFile::parse(text, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"hungary.map"_s);
+        TestSupport::writeFile(file, MapFile::build(text));
+        QVERIFY(!MapFile::load(file, true));
+        const TestSupport::LabResult dumped = TestSupport::runLab({ u"map"_s, u"dump"_s, file });
+        QCOMPARE(dumped.exitCode, 1);
+        QVERIFY(dumped.out.isEmpty());
+        QVERIFY2(dumped.err.contains(reason.toUtf8()), dumped.err.constData());
+    }
+
+    void labRefusesAPriceListAsAMap()
+    {
+        const TestSupport::LabResult dumped =
+            TestSupport::runLab({ u"map"_s, u"dump"_s, QStringLiteral(LUMORA_BINARY_DIR "/demo/lumora.zq3") });
+        QCOMPARE(dumped.exitCode, 1);
+        QVERIFY(dumped.out.isEmpty());
+        QVERIFY2(dumped.err.contains("not a valid map"), dumped.err.constData());
+    }
+
     void shippedMap()
     {
         const QString file = QStringLiteral(LUMORA_BINARY_DIR "/demo/hungary.map");

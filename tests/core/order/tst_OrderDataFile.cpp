@@ -145,6 +145,45 @@ private Q_SLOTS:
         QVERIFY(!OrderDataFile::load(file, order));
     }
 
+    // Counts that declare more lines than an order may hold are refused
+    // before a line is read, so that the small fixture, which holds none
+    // of them, says why.
+    void tooManyLinesRefused_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const qint32 over = qint32(OrderDataFile::MaxLines) + 1;
+        const QByteArray none(4, '\0');
+        const auto int32 = [](qint32 value) { return withInt32(QByteArray(4, '\0'), 0, value); };
+        const QByteArray product = int32(1) + int32(11) + int32(12) + int32(1);
+        QTest::newRow("photo prints") << int32(over);
+        QTest::newRow("calendar pages") << none + none + int32(1) + product + int32(over);
+        QTest::newRow("album pictures and texts")
+            << none + none + none + int32(1) + product + int32(1) + int32(31) + int32(over / 2) + int32(over / 2 + 1);
+    }
+
+    void tooManyLinesRefused()
+    {
+        QFETCH(QByteArray, data);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("order.zqs"));
+        TestSupport::writeFile(file, Zlib::deflate(data));
+        OrderData order;
+        QString error;
+        QVERIFY(!OrderDataFile::load(file, order, &error));
+        QVERIFY2(error.contains(QStringLiteral("more than 50000 lines")), qPrintable(error));
+    }
+
+    void inflatingBeyondTheLimitRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("order.zqs"));
+        TestSupport::writeFile(file, Zlib::deflate(QByteArray(OrderDataFile::MaxSize + 1, '\0')));
+        OrderData order;
+        QString error;
+        QVERIFY(!OrderDataFile::load(file, order, &error));
+        QVERIFY2(error.contains(QStringLiteral("inflates to more than %1 bytes").arg(OrderDataFile::MaxSize)), qPrintable(error));
+    }
+
     void damagedFileFails_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -247,6 +247,9 @@ private Q_SLOTS:
         QTest::newRow("path leaving the folder")
             << QStringLiteral("escape") << int(Check::PicturePaths) << 0
             << QStringLiteral("refused packaged name \"../0.jpg\": it holds a folder separator");
+        QTest::newRow("link to a file outside")
+            << QStringLiteral("link") << int(Check::Links) << 0
+            << QStringLiteral("pictures.data is a symbolic link; an order folder holds only its own files");
         QTest::newRow("path not packaged") << QStringLiteral("foreign") << int(Check::PicturePaths) << 0
                                            << QStringLiteral("/etc/passwd is not a packaged picture");
     }
@@ -283,6 +286,44 @@ private Q_SLOTS:
         QCOMPARE(packed.size(), 1);
         QCOMPARE(packed[0].key, folder);
         QCOMPARE(packed[0].title, QStringLiteral("Péter gépéről [%1]").arg(QFileInfo(folder).fileName()));
+    }
+
+    // The same order again, from its folder or from a copy of it, is
+    // refused and listed once.
+    void importRefusesAnOrderListedAlready_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("same folder") << false << OrderList::Packed;
+        QTest::newRow("copy of the folder") << true << OrderList::Packed;
+        QTest::newRow("copy of an uploaded order") << true << OrderList::Uploaded;
+    }
+
+    void importRefusesAnOrderListedAlready()
+    {
+        QFETCH(bool, copy);
+        QFETCH(QString, section);
+        const QString folder = packagedFolder();
+        Order order;
+        OrderList list(listPath());
+        StoredOrders stored(order, list, QStringLiteral("noname"));
+        OrderFolderCheck first(folder);
+        QVERIFY(first.run());
+        QVERIFY(stored.importFolder(first, QStringLiteral("első")));
+        if (section == OrderList::Uploaded)
+            QVERIFY(list.markUploaded(folder));
+        QString again = folder;
+        if (copy) {
+            again = m_dir->filePath(QStringLiteral("másolat"));
+            QVERIFY(QDir().mkpath(again));
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                QVERIFY(QFile::copy(QDir(folder).filePath(name), QDir(again).filePath(name)));
+        }
+        OrderFolderCheck second(again);
+        QVERIFY(second.run());
+        QVERIFY(stored.isListed(second.orderId(), again));
+        QVERIFY(!stored.importFolder(second, QStringLiteral("második")));
+        QCOMPARE(list.entries(OrderList::Packed).size() + list.entries(OrderList::Uploaded).size(), 1);
     }
 
     void importRefusesAnUncheckedFolder()

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,31 @@ private Q_SLOTS:
         QCOMPARE(panel.regionCount(), 0);
         QVERIFY(!panel.load(dir.filePath(u"missing.map"_s), true));
         panel.grab();
+    }
+
+    // The file is read on a thread of its own: the call returns before the
+    // map is taken, and the map arrives with mapLoaded(); a damaged file
+    // empties the panel and says why with mapRefused().
+    void loadingInTheBackground()
+    {
+        QTemporaryDir dir;
+        MapPanel panel;
+        panel.resize(500, 300);
+        QSignalSpy loaded(&panel, &MapPanel::mapLoaded);
+        QSignalSpy refused(&panel, &MapPanel::mapRefused);
+        panel.startLoading(shipped, true);
+        QVERIFY(panel.isLoading());
+        QCOMPARE(panel.regionCount(), 0);
+        QVERIFY(loaded.wait());
+        QCOMPARE(panel.regionCount(), 20);
+        QString points = u"[COMMON]\nOriginalSize=10,10\n[a]\n"_s;
+        for (int i = 0; i <= MapFile::MaxPoints; ++i)
+            points += u"1,1\n"_s;
+        panel.startLoading(writeMap(dir, points), true);
+        QVERIFY(refused.wait());
+        QVERIFY2(refused.front().front().toString().contains(u"points"_s), qPrintable(refused.front().front().toString()));
+        QCOMPARE(panel.regionCount(), 0);
+        QCOMPARE(loaded.size(), 1);
     }
 
     void missingFileKeepsTheMap()

@@ -11,6 +11,7 @@
 #include "grid/GridView.h"
 #include "grid/Grid.h"
 #include "order/Order.h"
+#include "io/Zlib.h"
 #include "order/MapPanel.h"
 #include "order/OrderForm.h"
 #include "order/OrdersManager.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         MapPanel* map = form.mapPanel();
+        QTRY_VERIFY(!map->isLoading());
         QCOMPARE(map->regionCount(), 20);
         QVERIFY(map->height() > 50);
         QTest::mouseClick(map, Qt::LeftButton, {}, map->toPanel(map->regionById(4)->data().namePosition));
@@ -91,6 +93,30 @@ private Q_SLOTS:
         for (const TransportPanel* panel : form.transportPanels())
             ids << panel->transportId();
         QCOMPARE(ids, (QList<qint32> { 2, 8, 5 }));
+    }
+
+    // A damaged map of a few kB that declares 100,000 points is read off
+    // the window's thread and refused: the map area says so in the
+    // customer's language, and the full list of transports still works.
+    void damagedMapIsRefusedAndSaidSo()
+    {
+        QString text = QStringLiteral("[COMMON]\nOriginalSize=10,10\n[a]\nmouseevents=1\n");
+        for (int i = 0; i < 100000; ++i)
+            text += QStringLiteral("1,1\n");
+        TestSupport::writeFile(m_app + QStringLiteral("/hungary.map"), Zlib::deflate(text.toLatin1()));
+        auto main = create();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        OrderForm& form = *main->orderForm();
+        QTRY_VERIFY(!form.mapPanel()->isLoading());
+        QVERIFY(form.mapError()->isVisible());
+        QCOMPARE(form.mapError()->text(),
+                 QStringLiteral("A szállítási térkép (hungary.map) nem olvasható. Válasszon a teljes listából!"));
+        QCOMPARE(form.mapPanel()->regionCount(), 0);
+        auto* fullList = form.findChild<QAbstractButton*>(QStringLiteral("bFullList"));
+        QTest::mouseClick(fullList, Qt::LeftButton);
+        QCOMPARE(form.regionName()->text(), QStringLiteral("Teljes lista"));
+        QCOMPARE(form.transportPanels().size(), 8);
     }
 
     void refusedValuesAreNotStored()
@@ -380,6 +406,7 @@ private Q_SLOTS:
         form.fillTransports(4);
         QCOMPARE(form.transportPanels().size(), 3);
         MapPanel* map = form.mapPanel();
+        QTRY_VERIFY(!map->isLoading());
         QList<MapRegion*> marked;
         for (int i = 0; i < map->regionCount(); ++i) {
             if (map->region(i)->regionColor() == 13561855)

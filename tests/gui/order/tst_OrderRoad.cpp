@@ -69,6 +69,7 @@ private Q_SLOTS:
         form.findChild<QAbstractButton*>(QStringLiteral("bCopyToTransport"))->click();
 
         MapPanel* map = form.mapPanel();
+        QTRY_VERIFY(!map->isLoading());
         const QPoint pest = map->toPanel(map->regionById(1)->data().namePosition + QPoint(50, 10));
         QTest::mouseClick(map, Qt::LeftButton, {}, pest);
         QCOMPARE(form.regionName()->text(), QStringLiteral("Pest"));

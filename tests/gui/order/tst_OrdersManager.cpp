@@ -549,11 +549,17 @@ private Q_SLOTS:
     void importChecksTheWholeFolderFirst_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("good") << QString();
-        QTest::newRow("missing file") << QStringLiteral("missing");
-        QTest::newRow("wrong MD5") << QStringLiteral("md5");
-        QTest::newRow("wrong picture count") << QStringLiteral("count");
-        QTest::newRow("path leaving the folder") << QStringLiteral("escape");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.");
+        QTest::newRow("good") << QString() << QString();
+        QTest::newRow("missing file") << QStringLiteral("missing") << invalid;
+        QTest::newRow("wrong MD5") << QStringLiteral("md5") << invalid;
+        QTest::newRow("wrong picture count") << QStringLiteral("count") << invalid;
+        QTest::newRow("path leaving the folder") << QStringLiteral("escape") << invalid;
+        QTest::newRow("link to a file outside")
+            << QStringLiteral("link")
+            << QStringLiteral("A megrendelés mappájában saját fájl helyett hivatkozás van: pictures.data. "
+                              "Magát a mappát másolja át, ne a fájljaira mutató hivatkozásokat!");
     }
 
     // A damaged folder is refused with the error text before the name is
@@ -561,6 +567,7 @@ private Q_SLOTS:
     void importChecksTheWholeFolderFirst()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, message);
         const QString folder = packagedFolder();
         QVERIFY(DamagedOrderFolder::damage(folder, damage));
         const QMap<QString, QByteArray> before = DamagedOrderFolder::files(folder);
@@ -568,7 +575,7 @@ private Q_SLOTS:
         OrdersManager* manager = main->ordersManager();
         manager->chooseImportFolder = [folder] { return folder; };
         DialogScript script({damage.isEmpty() ? DialogScript::type(QStringLiteral("Anyától")) : DialogScript::done(1)});
-        manager->importOrder();
+        clickImport(*main);
         QCOMPARE(script.handled(), 1);
         if (damage.isEmpty()) {
             QCOMPARE(titles(manager->tree(), 1),
@@ -576,10 +583,62 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(titles(manager->tree(), 1).isEmpty());
-        QVERIFY(script.texts().contains(
-            QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+        QVERIFY2(script.texts().contains(message), qPrintable(script.texts().join(u'|')));
         QCOMPARE(DamagedOrderFolder::files(folder), before);
         QVERIFY(OrderList(listPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+    // A pictures.data that inflates to 128 MiB is read off the window's
+    // thread: while the progress dialog says the folder is being checked, a
+    // timer of the window still fires; then the error is shown.
+    void importOfABigFolderKeepsTheWindowResponsive()
+    {
+        const QString folder = packagedFolder();
+        QVERIFY(DamagedOrderFolder::damage(folder, QStringLiteral("inflating")));
+        auto main = create();
+        main->ordersManager()->chooseImportFolder = [folder] { return folder; };
+        bool reactedWhileChecking = false;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] {
+            for (const QLabel* label : main->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == QStringLiteral("A megrendelés mappájának ellenőrzése..."))
+                    reactedWhileChecking = true;
+            }
+        });
+        tick.start(1);
+        DialogScript script({DialogScript::done(1)});
+        clickImport(*main);
+        QVERIFY(reactedWhileChecking);
+        QCOMPARE(script.handled(), 1);
+        QVERIFY(script.texts().contains(QStringLiteral("Érvénytelen megrendelés! Lehet, hogy egy régebbi programmal készült.")));
+        QVERIFY(OrderList(listPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+    // A copy of an order listed already is refused with the order id and
+    // listed once.
+    void importRefusesAnOrderListedAlready()
+    {
+        const QString folder = packagedFolder();
+        const QString copy = m_root->filePath(QStringLiteral("másolat"));
+        QVERIFY(QDir().mkpath(copy));
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QDir(folder).filePath(name), QDir(copy).filePath(name)));
+        auto main = create();
+        OrdersManager* manager = main->ordersManager();
+        manager->chooseImportFolder = [folder] { return folder; };
+        {
+            DialogScript script({DialogScript::type(QStringLiteral("Anyától"))});
+            clickImport(*main);
+            QCOMPARE(script.handled(), 1);
+        }
+        manager->chooseImportFolder = [copy] { return copy; };
+        DialogScript script({DialogScript::done(1)});
+        clickImport(*main);
+        QCOMPARE(script.handled(), 1);
+        const QString id = QFileInfo(folder).fileName();
+        QVERIFY2(script.texts().contains(QStringLiteral("Ez a megrendelés már szerepel a listában: %1").arg(id)),
+                 qPrintable(script.texts().join(u'|')));
+        QCOMPARE(titles(manager->tree(), 1), QStringList {QStringLiteral("Anyától [%1]").arg(id)});
     }
 
     void burnerStartsWithTheOrderWhenInstalled()
@@ -619,6 +678,15 @@ private:
     int m_packages = 0;
 
     QString listPath() const { return m_data + QStringLiteral("/orders.list"); }
+
+    // Clicks "Import order" as a person does; returns when the import ended.
+    static void clickImport(MainWindow& main)
+    {
+        auto* button = main.findChild<QAbstractButton*>(QStringLiteral("bLoadOrder"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Külső megrendelés betöltése"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     std::unique_ptr<MainWindow> create()
     {

@@ -47,7 +47,8 @@ public:
     GradientButton* searchButton() const { return m_searchButton; }
     GradientButton* closeButton() const { return m_closeButton; }
     QFrame* activityPanel() const { return m_downloadPanel; }
-    // Why the last check could not reach a server; hidden when it could.
+    // Why the last check could not reach a server, or which file failed the
+    // last update and why; hidden when nothing failed.
     QLabel* problemLabel() const { return m_problemLabel; }
     QProgressBar* activityGauge() const { return m_downloadProgress; }
 
@@ -64,6 +65,8 @@ private:
     void activityStep();
     void showRows();
     void showFailures();
+    // Below a shortened grid; hidden when there are none.
+    void showProblems(const QStringList& reasons);
     void showProgress(int row);
     // bUpdate is enabled exactly when at least one row is checked.
     void refreshUpdateButton();

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class Grid;
 class Language;
@@ -92,6 +93,10 @@ private:
     void relinkMissing(const QString& key, OrderData& saved);
     bool searchShowingProgress(PictureRelinker& relinker, const QString& folder, const QStringList& missing);
     void showDropped(const QList<OrderLoader::Drop>& dropped);
+    // Around an update: the open order leaves the views and the model, and
+    // comes back priced from the new catalogue.
+    void setOrderAside();
+    void takeOrderBack();
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();
     QWidget* dialogOwner() const;
@@ -100,6 +105,7 @@ private:
     const Language& m_language;
     OrderList m_list;
     StoredOrders m_stored;
+    std::optional<StoredOrders::AsideOrder> m_aside;
     BurnerLauncher m_burner;
     ProductsPage* m_products = nullptr;
     PictureBrowser* m_browser = nullptr;

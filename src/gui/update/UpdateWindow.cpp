@@ -44,6 +44,7 @@ UpdateWindow::UpdateWindow(const QString& appDir, const PriceList& priceList, co
     m_check.onRowChanged = [this](int row) { showProgress(row); };
     m_check.onNewOrder = [this] { return !onNewOrder || onNewOrder(); };
     m_check.onReloadCatalogue = [this] { Q_EMIT catalogueReloadRequested(); };
+    m_check.onUpdateEnded = [this] { Q_EMIT updateEnded(); };
 }
 
 bool UpdateWindow::runAutomaticCheck()

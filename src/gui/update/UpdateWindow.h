@@ -31,8 +31,8 @@ public:
     bool automaticMode() const { return m_automaticMode; }
     void setAutomaticMode(bool on) { m_automaticMode = on; }
 
-    // Offers to save a non-empty order and empties it; returns whether the
-    // order is empty now. Replacing the price list waits while it is not.
+    // Sets a non-empty order aside (or keeps it when the person cancels);
+    // returns whether the order is empty now. The update runs only then.
     std::function<bool()> onNewOrder;
 
     // The start-up check: automatic mode, the check, and the window shown
@@ -55,6 +55,8 @@ public:
 Q_SIGNALS:
     // New catalogue files are installed: the main window reloads them.
     void catalogueReloadRequested();
+    // A download run that emptied the order has ended, installed or failed.
+    void updateEnded();
 
 private:
     void buildGrid();

@@ -721,7 +721,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::newRow("cancel") << u"Mégse"_s << true << u"A frissítést megszakította; semmi sem változott."_s;
         QTest::newRow("ok, installed") << u"OK"_s << true << u"A frissítés sikerült!"_s;
-        QTest::newRow("ok, failed") << u"OK"_s << false << u"A frissítés nem sikerült; semmi sem változott."_s;
+        QTest::newRow("ok, failed") << u"OK"_s << false << u"Sikertelen frissítés, nincs változás."_s;
     }
 
     // The update needs the open order out of the way: it says so in front

@@ -253,7 +253,7 @@ void tst_UpdateWindow::failedUpdateSaysWhichFileAndWhy()
     QTest::mouseClick(form.updateButton(), Qt::LeftButton);
 
     QCOMPARE(form.grid()->rowCount(), 1);
-    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("A frissítés nem sikerült; semmi sem változott."));
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Sikertelen frissítés, nincs változás."));
     QVERIFY(form.problemLabel()->isVisible());
     const QString address = QStringLiteral("127.0.0.1:%1").arg(lab.server.port());
     QCOMPARE(form.problemLabel()->text(), QStringLiteral("lumora.zq3: ") + reason.arg(address) + QLatin1Char('.'));

@@ -3,7 +3,8 @@
 Serves, on 127.0.0.1 only, to the demo account of the catalogue:
   /software.ini, /lumora/...   the update files with their ".md5" digests:
                                the demo price list, the help file, the design
-                               lists and one design the demo lab offers as new
+                               lists, the designs and one design the demo lab
+                               offers as new
                                (read-only)
   everything else              the upload area: build/demo-lab/incoming/
 
@@ -128,6 +129,9 @@ def publish(build, updates):
     make_new_design(build, os.path.join(albums, NEW_DESIGN_FILE))
     album_files = [os.path.join(albums, n) for n in sorted(os.listdir(albums)) if n.endswith(".zqat")]
     calendar_files = [os.path.join(calendars, n) for n in sorted(os.listdir(calendars)) if n.endswith(".zqct")]
+    # Each design is installed only when it matches the digest beside it.
+    for path in album_files + calendar_files:
+        write_with_digest(path, read(path))
     write_with_digest(os.path.join(albums, "album.ini"), design_list(build, "album", album_files))
     write_with_digest(os.path.join(calendars, "calendar.ini"),
                       design_list(build, "calendar", calendar_files))

@@ -88,6 +88,8 @@ void FtpServer::start()
     QStringList args { scriptPath(), QStringLiteral("--root"), root(), QStringLiteral("--user"),
         m_options.user, QStringLiteral("--password-file"), passwordFile, QStringLiteral("--log"),
         m_dir.filePath(QStringLiteral("server.log")) };
+    if (m_options.cutRetrieveAfter >= 0)
+        args << QStringLiteral("--cut-retrieve-after") << QString::number(m_options.cutRetrieveAfter);
     if (m_options.cutStoreAfter >= 0)
         args << QStringLiteral("--cut-store-after") << QString::number(m_options.cutStoreAfter);
     if (!m_options.dropOn.isEmpty())

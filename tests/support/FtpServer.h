@@ -20,6 +20,8 @@ public:
         QString password = QStringLiteral("s3cret-Pa55");
         // Once: drop both connections after this many bytes of a STOR.
         qint64 cutStoreAfter = -1;
+        // Once: drop both connections after this many bytes of a RETR.
+        qint64 cutRetrieveAfter = -1;
         // "CMD" or "CMD:K": drop the control connection at the K-th CMD.
         QString dropOn;
         // "CMD" or "CMD:K": never answer the K-th CMD.

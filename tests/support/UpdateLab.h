@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 inline QString demoDir()
@@ -37,11 +38,21 @@ inline QStringList filesBelow(const QString& folder)
     return files;
 }
 
+// Every file below `folder` with its bytes, by relative path.
+inline QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : filesBelow(folder))
+        files.insert(name, TestSupport::readFile(QDir(folder).filePath(name)));
+    return files;
+}
+
 // A program folder made from the demo catalogue, its catalogue loaded, and
 // a lab server its endpoint records point at.
 class UpdateLab {
 public:
-    UpdateLab()
+    explicit UpdateLab(const FtpServer::Options& options = {})
+        : server(options)
     {
         QFile::copy(demoDir() + QStringLiteral("/lumora.zq3"), appFile(QStringLiteral("lumora.zq3")));
         TestSupport::copyFolder(demoDir() + QStringLiteral("/albums"), appFile(QStringLiteral("albums")));

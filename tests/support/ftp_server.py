@@ -8,6 +8,10 @@ Fault options, each for one kind of test:
   --cut-store-after N   once per server: after N bytes of a STOR reached the
                         file, drop the data and control connections without
                         a reply (a broken line in mid-transfer)
+  --cut-retrieve-after N
+                        once per server: after N bytes of a RETR left the
+                        server, drop the data and control connections
+                        without a reply (a download broken midway)
   --drop-on CMD[:K]     drop the control connection without a reply when
                         command CMD arrives for the K-th time (default 1)
   --hang-on CMD[:K]     never answer command CMD (K-th time, default 1)
@@ -42,6 +46,7 @@ def parse_trigger(text):
 
 class Faults:
     cut_store_after = -1
+    cut_retrieve_after = -1
     drop_on = None
     hang_on = None
 
@@ -86,6 +91,19 @@ class CuttingDTPHandler(DTPHandler):
             self.cmd_channel.close()
 
     handle_read_event = handle_read
+
+    def send(self, data):
+        if Faults.cut_retrieve_after < 0 or self.receive:
+            return DTPHandler.send(self, data)
+        room = Faults.cut_retrieve_after - self.tot_bytes_sent
+        if len(data) < room:
+            return DTPHandler.send(self, data)
+        sent = DTPHandler.send(self, data[:room]) if room > 0 else 0
+        Faults.cut_retrieve_after = -1
+        self._resp = None
+        logging.getLogger("pyftpdlib").debug("cut: retrieve dropped")
+        self.cmd_channel.close()
+        return sent
 
 
 class SlowLineDTPHandler(ThrottledDTPHandler):
@@ -176,6 +194,7 @@ def main():
     parser.add_argument("--password-file", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--cut-store-after", type=int, default=-1)
+    parser.add_argument("--cut-retrieve-after", type=int, default=-1)
     parser.add_argument("--drop-on")
     parser.add_argument("--hang-on")
     parser.add_argument("--refuse-logon", action="store_true")
@@ -191,6 +210,10 @@ def main():
     logging.basicConfig(filename=args.log, level=logging.DEBUG,
                         format="%(message)s")
     Faults.cut_store_after = args.cut_store_after
+    Faults.cut_retrieve_after = args.cut_retrieve_after
+    if args.cut_retrieve_after >= 0:
+        # sendfile() would bypass the counting send() above.
+        FaultyHandler.use_sendfile = False
     Faults.drop_on = parse_trigger(args.drop_on)
     Faults.hang_on = parse_trigger(args.hang_on)
     if args.read_limit > 0:

@@ -12,5 +12,6 @@ int runMapCommand(const QStringList& args);
 int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
 int runDiscCommand(const QStringList& args);
+int runUpdateCommand(const QStringList& args);
 // "order upload": the words after "upload".
 int runOrderUpload(const QStringList& words);

@@ -109,6 +109,19 @@ const Entry entries[] = {
     { "disc iso", "-o FILE.iso FOLDER ID [...]", "write packaged orders into an ISO image",
         "  -o FILE.iso  the image to write\n"
         "  FOLDER ID    a packaged order folder and its order id, once per order\n" },
+    { "update check", "--app-dir DIR [--host H] [--port P]", "show what the lab's servers offer as an update",
+        "  --app-dir DIR  a program folder (its lumora.zq3 names the servers; UpdateTemp is made)\n"
+        "  --host H       ask this server instead of every server the price list names\n"
+        "  --port P       and this port\n"
+        "Prints the rows the update window would show, as JSON; exit 1 when a server could\n"
+        "not be asked.\n" },
+    { "update install", "--app-dir DIR [--host H] [--port P]", "install everything the lab's servers offer",
+        "  --app-dir DIR  a program folder (its lumora.zq3 names the servers)\n"
+        "  --host H       ask this server instead of every server the price list names\n"
+        "  --port P       and this port\n"
+        "Each file must match the digest published beside it, and a price list or design\n"
+        "must read whole; then all files are put in place at once. Exit 1, with nothing\n"
+        "changed, when any file fails (the JSON names it and the reason).\n" },
 };
 
 void printText(const QString& text)

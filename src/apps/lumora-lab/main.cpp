@@ -38,6 +38,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("code"), runCodeCommand },
         { QStringLiteral("order"), runOrderCommand },
         { QStringLiteral("disc"), runDiscCommand },
+        { QStringLiteral("update"), runUpdateCommand },
     };
     const QString first = args.value(0);
     if (args.isEmpty() || (args.size() == 1 && (first == QLatin1String("help") || LabHelp::asksForHelp(args)))) {

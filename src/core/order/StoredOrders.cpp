@@ -109,6 +109,34 @@ bool StoredOrders::startNewOrder(Answer answer, const std::function<bool()>& sav
     return true;
 }
 
+StoredOrders::AsideOrder StoredOrders::setAside(const std::function<void()>& dropViews)
+{
+    const Customer& customer = m_order.customer();
+    AsideOrder aside { m_order.orderData(false), m_orderName, m_savedFile, m_order.hasUnsavedChanges(),
+        customer.transportIndex(), customer.couponCode(), customer.creditID() };
+    if (dropViews)
+        dropViews();
+    clearOrder(PersonalData::Keep);
+    return aside;
+}
+
+QList<OrderLoader::Drop> StoredOrders::takeBack(const AsideOrder& aside)
+{
+    if (!m_order.isEmpty())
+        return {};
+    const QList<OrderLoader::Drop> lost = m_order.loadOrderData(aside.data);
+    if (!aside.unsavedChanges && lost.isEmpty())
+        m_order.markSaved();
+    m_orderName = aside.name;
+    m_savedFile = aside.savedFile;
+    Customer& customer = m_order.customer();
+    const auto transports = static_cast<qint32>(m_order.priceList().transports.size());
+    customer.setTransportIndex(aside.transportIndex < transports ? aside.transportIndex : -1);
+    customer.setCouponCode(aside.couponCode);
+    customer.setCreditID(aside.creditId);
+    return lost;
+}
+
 void StoredOrders::clearOrder(PersonalData personal)
 {
     m_orderName = m_noName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order/OrderData.h"
 #include "order/OrderLoader.h"
 
 #include <QList>
@@ -23,6 +24,19 @@ public:
     // Whether a new order also empties the customer's own data
     // ("PERSONAL" / "clear").
     enum class PersonalData { Keep, Clear };
+
+    // The open order while the catalogue under it is replaced: its saving
+    // form, its name and saved file, whether it held unsaved changes, and
+    // the choices that a new order clears.
+    struct AsideOrder {
+        OrderData data;
+        QString name;
+        QString savedFile;
+        bool unsavedChanges = false;
+        qint32 transportIndex = -1;
+        QString couponCode;
+        QString creditId;
+    };
 
     StoredOrders(Order& order, OrderList& list, const QString& noName);
 
@@ -55,6 +69,16 @@ public:
     // reset. True when the order was cleared.
     bool startNewOrder(Answer answer, const std::function<bool()>& save,
                        const std::function<void()>& dropViews = {}, PersonalData personal = PersonalData::Keep);
+
+    // Takes the order out without asking: `dropViews` lets the views forget
+    // the products, then the order is cleared as a new order is (the
+    // customer's own data stays).
+    AsideOrder setAside(const std::function<void()>& dropViews = {});
+    // Puts an order set aside back into the (empty) order, priced from the
+    // catalogue loaded now; products whose types or pictures are gone are
+    // left out and listed. A transport the catalogue no longer has is not
+    // chosen again.
+    QList<OrderLoader::Drop> takeBack(const AsideOrder& aside);
 
     // Reads the saved order `key` into `data` without touching the order.
     bool read(const QString& key, OrderData& data, QString* error = nullptr) const;

@@ -1,5 +1,7 @@
 #include "transfer/FtpClient.h"
 
+#include "platform/DiskSpace.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,6 +103,16 @@ struct FtpClient::Outcome {
 };
 
 // C entry points for libcurl; they never let an exception through.
+namespace {
+// Why `bytes` could not be written to `path`: Qt names no reason for a full
+// disk, so the volume is asked.
+FtpClient::Failure writeFailure(const QString& path, qint64 bytes)
+{
+    const std::optional<qint64> room = DiskSpace::bytesAvailable(path);
+    return room && *room < bytes ? FtpClient::Failure::DiskFull : FtpClient::Failure::Broken;
+}
+}
+
 struct FtpClientCallbacks {
     static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -110,10 +122,21 @@ struct FtpClientCallbacks {
         return got < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(got);
     }
 
-    static size_t writeLocal(char* data, size_t size, size_t count, void* file)
+    // Returning less than given makes libcurl end the transfer.
+    static size_t writeLocal(char* data, size_t size, size_t count, void* target)
     {
+        auto* retrieval = static_cast<FtpClient::Retrieval*>(target);
         const auto bytes = static_cast<qint64>(size * count);
-        return static_cast<QSaveFile*>(file)->write(data, bytes) == bytes ? size * count : 0;
+        if (retrieval->limit >= 0 && retrieval->written + bytes > retrieval->limit) {
+            retrieval->refusal = FtpClient::Failure::TooLarge;
+            return 0;
+        }
+        if (retrieval->file->write(data, bytes) != bytes || !retrieval->file->flush()) {
+            retrieval->refusal = writeFailure(retrieval->file->fileName(), bytes);
+            return 0;
+        }
+        retrieval->written += bytes;
+        return size * count;
     }
 
     static int progress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
@@ -262,7 +285,7 @@ bool FtpClient::store(const QString& local, const QString& remote, qint64 resume
     return transfer(resumeAt, true, QStringLiteral("STOR ") + remote);
 }
 
-bool FtpClient::retrieve(const QString& remote, const QString& local)
+bool FtpClient::retrieve(const QString& remote, const QString& local, qint64 maximumBytes)
 {
     QString path;
     if (!requireSession(QStringLiteral("RETR")) || !resolve(remote, path))
@@ -274,14 +297,22 @@ bool FtpClient::retrieve(const QString& remote, const QString& local)
     }
     if (!prepare(path))
         return false;
+    Retrieval retrieval { &file, maximumBytes };
     curl_easy_setopt(m_easy.get(), CURLOPT_WRITEFUNCTION, &FtpClientCallbacks::writeLocal);
-    curl_easy_setopt(m_easy.get(), CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(m_easy.get(), CURLOPT_WRITEDATA, &retrieval);
     if (!transfer(0, false, QStringLiteral("RETR ") + remote)) {
         file.cancelWriting();
+        if (retrieval.refusal == Failure::TooLarge)
+            setError(QStringLiteral("RETR ") + remote + QStringLiteral(": more than %1 bytes").arg(maximumBytes),
+                Failure::TooLarge);
+        else if (retrieval.refusal != Failure::None)
+            setError(QStringLiteral("cannot write ") + local + QStringLiteral(": ") + file.errorString(),
+                retrieval.refusal);
         return false;
     }
     if (!file.commit()) {
-        setError(QStringLiteral("cannot write ") + local + QStringLiteral(": ") + file.errorString());
+        setError(QStringLiteral("cannot write ") + local + QStringLiteral(": ") + file.errorString(),
+            writeFailure(local, 1));
         return false;
     }
     return true;

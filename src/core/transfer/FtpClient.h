@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QSaveFile;
 typedef void CURL;
 typedef void CURLM;
 struct curl_slist;
@@ -42,6 +43,10 @@ public:
         RemoteFileMissing,
         // The connection broke, or a local file could not be read or written.
         Broken,
+        // A download went beyond the size its caller allowed.
+        TooLarge,
+        // The local disk had no room left for a download.
+        DiskFull,
     };
 
     FtpClient();
@@ -76,8 +81,10 @@ public:
     // starts reporting at resumeAt.
     bool store(const QString& local, const QString& remote, qint64 resumeAt);
     // RETR into `local`, which is replaced only when the whole file arrived.
-    // Progress counts the bytes received.
-    bool retrieve(const QString& remote, const QString& local);
+    // Progress counts the bytes received. With `maximumBytes` of 0 or more,
+    // a file that grows beyond it is cut off (Failure::TooLarge); a full
+    // local disk is Failure::DiskFull.
+    bool retrieve(const QString& remote, const QString& local, qint64 maximumBytes = -1);
     // QUIT and close; safe to call when not connected.
     void quit();
 
@@ -95,6 +102,13 @@ public:
 
 private:
     friend struct FtpClientCallbacks;
+    // The local side of a running retrieve().
+    struct Retrieval {
+        QSaveFile* file;
+        qint64 limit;
+        qint64 written = 0;
+        Failure refusal = Failure::None;
+    };
     struct Outcome;
     struct EasyDeleter {
         void operator()(CURL* easy) const;

@@ -36,6 +36,10 @@ ReasonText reasonText(FtpFailure::Reason reason)
         return { "022", "The server %s published a damaged digest file" };
     case Reason::NoServer:
         return { "023", "No update server is known: the price list is missing or names none" };
+    case Reason::TooLarge:
+        return { "050", "The server %s sent a file larger than allowed" };
+    case Reason::DiskFull:
+        return { "051", "The disk is full: there is no room for what the server %s sends" };
     }
     return { "", "" };
 }
@@ -63,6 +67,10 @@ FtpFailure::Reason reasonOf(FtpClient::Failure failure)
         return Reason::FileMissing;
     case Failure::Broken:
         return Reason::Broken;
+    case Failure::TooLarge:
+        return Reason::TooLarge;
+    case Failure::DiskFull:
+        return Reason::DiskFull;
     }
     return Reason::Broken;
 }

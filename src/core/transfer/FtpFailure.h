@@ -25,6 +25,10 @@ public:
         DamagedDigest,
         // No server to ask: the price list is missing or names none.
         NoServer,
+        // The server sent more than the caller allows for the file.
+        TooLarge,
+        // The local disk has no room for what the server sends.
+        DiskFull,
     };
 
     FtpFailure() = default;

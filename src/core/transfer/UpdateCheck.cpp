@@ -4,6 +4,7 @@
 #include "config/Language.h"
 #include "config/IniFile.h"
 #include "io/Rounding.h"
+#include "platform/DiskSpace.h"
 #include "transfer/FtpLogon.h"
 #include "transfer/UpdateDigest.h"
 #include "transfer/UpdateDesignList.h"
@@ -71,28 +72,43 @@ void UpdateCheck::checkForUpdates()
 
 void UpdateCheck::downloadUpdates()
 {
-    // The customer kept the open order (the save question was cancelled, or
-    // the order could not be saved): nothing is downloaded or installed.
+    m_failedFile.clear();
+    m_failureText.clear();
+    // The customer kept the open order (the question was cancelled, or the
+    // order could not be set aside): nothing is downloaded or installed.
     if (onNewOrder && !onNewOrder()) {
-        m_rows.clear();
-        UpdateRow cancelled;
-        cancelled.caption = text(QStringLiteral("108.030"), QStringLiteral("The update was cancelled; nothing was changed."));
-        m_rows.push_back(cancelled);
+        endRun(QStringLiteral("108.030"), QStringLiteral("The update was cancelled; nothing was changed."), 0);
         return;
     }
-    for (int index = 0; index < static_cast<int>(m_rows.size()); ++index)
+    std::vector<UpdateInstaller::Staged> staged;
+    bool ok = true;
+    for (int index = 0; ok && index < static_cast<int>(m_rows.size()); ++index)
         if (m_rows[static_cast<size_t>(index)].checked)
-            downloadRow(index);
+            ok = downloadRow(index, staged);
     m_currentRow = -1;
-    m_installer.installPriceList();
-    if (onReloadCatalogue)
-        onReloadCatalogue();
-    m_installer.installHelp();
+    QString failedFile;
+    if (ok && !m_installer.installAll(staged, &failedFile))
+        ok = failRow(failedFile, text(QStringLiteral("108.035"), QStringLiteral("the file could not be put in place")));
+    for (const UpdateInstaller::Staged& file : staged)
+        QFile::remove(file.downloaded);
+    if (ok) {
+        if (onReloadCatalogue)
+            onReloadCatalogue();
+        endRun(QStringLiteral("108.015"), QStringLiteral("Update is ok!"), 100);
+    } else {
+        endRun(QStringLiteral("108.031"), QStringLiteral("The update failed; nothing was changed."), 0);
+    }
+    if (onUpdateEnded)
+        onUpdateEnded();
+}
+
+void UpdateCheck::endRun(const QString& key, const QString& defaultText, int progress)
+{
     m_rows.clear();
-    UpdateRow done;
-    done.caption = text(QStringLiteral("108.015"), QStringLiteral("Update is ok!"));
-    done.progress = 100;
-    m_rows.push_back(done);
+    UpdateRow row;
+    row.caption = text(key, defaultText);
+    row.progress = progress;
+    m_rows.push_back(row);
 }
 
 bool UpdateCheck::softwareIsOld(const QString& softwareIni, qint32 mediaId)
@@ -141,7 +157,7 @@ FtpFailure UpdateCheck::checkItem(bool connected, const QString& remote, const Q
     if (!connected)
         return m_connectFailure;
     FtpFailure failure;
-    if (m_client.retrieve(remote + DigestSuffix, digestFile)) {
+    if (m_client.retrieve(remote + DigestSuffix, digestFile, DigestLimit)) {
         m_updateMask |= bit;
         const std::optional<bool> matches = UpdateDigest::fileMatchesDigest(compared, digestFile);
         const FtpEndpoint& server = m_client.endpoint();
@@ -149,7 +165,7 @@ FtpFailure UpdateCheck::checkItem(bool connected, const QString& remote, const Q
             failure = FtpFailure(server.host, server.port, FtpFailure::Reason::DamagedDigest);
         else if (*matches)
             m_updateMask &= ~bit;
-        else if (!copy.isEmpty() && !m_client.retrieve(remote, copy))
+        else if (!copy.isEmpty() && !m_client.retrieve(remote, copy, ListLimit))
             failure = FtpFailure::fromClient(m_client);
     } else {
         failure = FtpFailure::fromClient(m_client);
@@ -230,30 +246,98 @@ void UpdateCheck::appendPriceListRow(bool failed)
     m_rows.push_back(row);
 }
 
-void UpdateCheck::downloadRow(int index)
+bool UpdateCheck::downloadRow(int index, std::vector<UpdateInstaller::Staged>& staged)
 {
     UpdateRow& row = m_rows[static_cast<size_t>(index)];
-    // The name comes from the server: anything but a plain file name could
-    // write outside "UpdateTemp" or the design folders.
-    if (!UpdateInstaller::isPlainFileName(row.fileName))
-        return;
+    // The name comes from the server: anything but a file an update
+    // installs could write outside "UpdateTemp" or the design folders.
+    const QString target = m_installer.targetOf(row.ftpConn, row.fileName);
+    if (target.isEmpty())
+        return failRow(row.fileName,
+            text(QStringLiteral("108.034"), QStringLiteral("the lab names a file that an update does not install")));
     m_currentRow = index;
     m_receivedBytes = 0;
     if (onRowStarted)
         onRowStarted(index);
     const QString local = m_installer.tempFile(row.fileName);
+    const QString digestFile = local + DigestSuffix;
     const QString remote = directoryPart(recordPath(row.ftpConn)) + row.fileName;
-    bool ok = connectTo(row.ftpConn) && m_client.binary();
-    m_totalBytes = ok ? m_client.size(remote) : 0;
-    ok = ok && m_client.retrieve(remote, local);
-    m_client.quit();
-    if (ok)
-        m_installer.installDesign(row.fileName);
+    // The price list's and the help file's digests came with the check; a
+    // design's is published beside it.
+    const bool design = row.ftpConn == CalendarRecord || row.ftpConn == AlbumRecord;
+    const FtpFailure failure = fetch(row.ftpConn, remote, local, design ? remote + DigestSuffix : QString(),
+        design ? digestFile : QString());
     row.progress = 100;
     m_receivedBytes = 0;
     m_totalBytes = 0;
     if (onRowChanged)
         onRowChanged(index);
+    const bool ok = failure.isFailure() ? failRow(row.fileName, failure.describe(m_language))
+                                        : verify(row.fileName, local, digestFile, target);
+    if (design)
+        QFile::remove(digestFile);
+    if (!ok) {
+        QFile::remove(local);
+        return false;
+    }
+    staged.push_back({ local, target });
+    return true;
+}
+
+FtpFailure UpdateCheck::fetch(const QString& recordName, const QString& remote, const QString& local,
+    const QString& digestRemote, const QString& digestLocal)
+{
+    if (!connectTo(recordName))
+        return m_connectFailure;
+    const auto clientFailure = [this] {
+        const FtpFailure failure = FtpFailure::fromClient(m_client);
+        m_client.quit();
+        return failure;
+    };
+    if (!m_client.binary())
+        return clientFailure();
+    if (!digestRemote.isEmpty() && !m_client.retrieve(digestRemote, digestLocal, DigestLimit))
+        return clientFailure();
+    m_totalBytes = m_client.size(remote);
+    const FtpEndpoint& server = m_client.endpoint();
+    FtpFailure refusal;
+    // Refused before a byte is fetched: a file no update holds, or one the
+    // disk cannot take.
+    if (m_totalBytes > DownloadLimit)
+        refusal = FtpFailure(server.host, server.port, FtpFailure::Reason::TooLarge);
+    else if (m_totalBytes > DiskSpace::bytesAvailable(m_installer.tempFolder()).value_or(m_totalBytes))
+        refusal = FtpFailure(server.host, server.port, FtpFailure::Reason::DiskFull);
+    if (refusal.isFailure()) {
+        m_client.quit();
+        return refusal;
+    }
+    if (!m_client.retrieve(remote, local, DownloadLimit))
+        return clientFailure();
+    m_client.quit();
+    return {};
+}
+
+bool UpdateCheck::verify(const QString& fileName, const QString& local, const QString& digestFile,
+    const QString& target)
+{
+    const std::optional<bool> matches = UpdateDigest::fileMatchesDigest(local, digestFile);
+    if (!matches) {
+        const FtpEndpoint& server = m_client.endpoint();
+        return failRow(fileName, FtpFailure(server.host, server.port, FtpFailure::Reason::DamagedDigest).describe(m_language));
+    }
+    if (!*matches)
+        return failRow(fileName,
+            text(QStringLiteral("108.032"), QStringLiteral("the file does not match the digest the lab published")));
+    if (!UpdateInstaller::isReadable(target, local))
+        return failRow(fileName, text(QStringLiteral("108.033"), QStringLiteral("the file is damaged and cannot be read")));
+    return true;
+}
+
+bool UpdateCheck::failRow(const QString& fileName, const QString& reason)
+{
+    m_failedFile = fileName.isEmpty() ? QStringLiteral("?") : fileName;
+    m_failureText = m_failedFile + QStringLiteral(": ") + reason;
+    return false;
 }
 
 void UpdateCheck::transferProgress(qint64 bytes)

@@ -46,11 +46,28 @@ public:
     void checkForUpdates();
     // Empties the order first (onNewOrder); when the order stays, nothing
     // is changed and the rows end as the single "update was cancelled" row.
-    // Otherwise downloads every checked row with a plain file name (rows
-    // naming anything else are skipped), installs the designs, the price
-    // list and the catalogue reload, then the help file; the rows end as the
-    // single "Update is ok!" row.
+    // Otherwise downloads every checked row into "UpdateTemp" and checks
+    // each file against the digest the lab published beside it and, for a
+    // price list or a design, by its reader. Only when every file passed are
+    // they all put in place (UpdateInstaller::installAll) and the catalogue
+    // reloaded; the rows end as the single "Update is ok!" row. Any failed
+    // file ends the run with nothing installed, the single "update failed"
+    // row and failedFile()/failureText() saying which file and why. Either
+    // way onUpdateEnded follows.
     void downloadUpdates();
+    // The last download run ended as failed.
+    bool updateFailed() const { return !m_failedFile.isEmpty(); }
+    // The file the failed run stopped at, and "file: reason".
+    const QString& failedFile() const { return m_failedFile; }
+    const QString& failureText() const { return m_failureText; }
+
+    // The largest digest file and the largest update file fetched, in bytes:
+    // far above anything real, low enough that a hostile server cannot fill
+    // the disk.
+    static constexpr qint64 DigestLimit = qint64(64) << 10;
+    static constexpr qint64 DownloadLimit = qint64(256) << 20;
+    // The largest program version file or design list.
+    static constexpr qint64 ListLimit = qint64(1) << 20;
 
     int updateMask() const { return m_updateMask; }
     // Why the last check could not look at an item: the price list's
@@ -83,6 +100,9 @@ public:
     std::function<bool()> onNewOrder;
     // Reloads the price list and designs after an install.
     std::function<void()> onReloadCatalogue;
+    // A download run that emptied the order has ended, installed or failed:
+    // the order can come back.
+    std::function<void()> onUpdateEnded;
 
 private:
     // False when the record is missing or the logon failed; the failure is
@@ -98,7 +118,16 @@ private:
     void checkList(const QString& recordName, const QString& localName, int bit);
     void buildRows(bool priceListFailed);
     void appendPriceListRow(bool failed);
-    void downloadRow(int index);
+    // Downloads and checks one row; false, with the failure noted, when the
+    // file cannot be installed.
+    bool downloadRow(int index, std::vector<UpdateInstaller::Staged>& staged);
+    // Fetches `remote` to `local` (and first its digest, when `digestRemote`
+    // is given) within DownloadLimit and the disk's free space.
+    FtpFailure fetch(const QString& recordName, const QString& remote, const QString& local,
+        const QString& digestRemote, const QString& digestLocal);
+    bool verify(const QString& fileName, const QString& local, const QString& digestFile, const QString& target);
+    bool failRow(const QString& fileName, const QString& reason);
+    void endRun(const QString& key, const QString& defaultText, int progress);
     void transferProgress(qint64 bytes);
     void activity();
     QString text(const QString& key, const QString& defaultText) const;
@@ -117,6 +146,8 @@ private:
     std::vector<FtpFailure> m_failures;
     std::vector<UpdateRow> m_rows;
     int m_currentRow = -1;
+    QString m_failedFile;
+    QString m_failureText;
     qint64 m_totalBytes = 0;
     qint64 m_receivedBytes = 0;
 };

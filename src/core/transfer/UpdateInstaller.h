@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
-// Moves downloaded update files from the program folder's "UpdateTemp" into
-// place. Every replacement is atomic: the new content is written to a
-// temporary file beside the target and renamed over it, so an interrupted
-// install leaves the previous file whole. A file is deleted from
-// "UpdateTemp" only after it was installed; a failed install keeps it there.
+// Puts downloaded update files from the program folder's "UpdateTemp" into
+// place, all of them or none. Each file is first moved beside its target
+// under a hidden name, then every target is replaced by a rename; a
+// replaced target is kept as a hard link until the last rename succeeded,
+// so a failure puts every earlier target back.
 class UpdateInstaller {
 public:
+    // A downloaded file and the installed file it replaces.
+    struct Staged {
+        QString downloaded;
+        QString target;
+    };
+
     explicit UpdateInstaller(const QString& appDir);
 
     QString tempFolder() const;
@@ -19,21 +26,22 @@ public:
     // empty, no "/" or "\", not "." or "..".
     static bool isPlainFileName(const QString& fileName);
 
-    // A downloaded album design (".zqat", any letter case) goes to
-    // "albums", a calendar design (".zqct") to "calendars"; other files
-    // stay. True when the file was installed.
-    bool installDesign(const QString& fileName) const;
-    // "UpdateTemp/lumora.zq3" over "lumora.zq3", when it was downloaded.
-    bool installPriceList() const;
-    // "UpdateTemp/lumora.chm" over "lumora.chm", when it was downloaded.
-    bool installHelp() const;
+    // Where the file `fileName` from the endpoint record `recordName` is
+    // installed: "lumora.zq3" of "pricelist" and "lumora.chm" of "help" in
+    // the program folder, a ".zqat" of "album" in "albums", a ".zqct" of
+    // "calendar" in "calendars" (suffixes in any letter case). Empty for
+    // anything else: such a file is never installed.
+    QString targetOf(const QString& recordName, const QString& fileName) const;
 
-    // Writes a copy of `source` to `target` through a temporary file and a
-    // rename; false (target untouched) on any failure.
-    static bool replaceFile(const QString& source, const QString& target);
+    // True when `downloaded` is read whole by the reader of its target's
+    // kind (a price list or a design); a help file has no reader and passes.
+    static bool isReadable(const QString& target, const QString& downloaded);
+
+    // Replaces every target by its downloaded file. False, with every
+    // target as it was and `failedFile` naming the file that could not be
+    // put in place, on any failure. The downloaded files are gone either way.
+    bool installAll(const std::vector<Staged>& files, QString* failedFile = nullptr) const;
 
 private:
-    bool install(const QString& fileName, const QString& targetFolder) const;
-
     QString m_appDir;
 };

@@ -94,6 +94,7 @@ OrdersManager::OrdersManager(MainWindow& main, QWidget* parent)
     connect(&main, &MainWindow::orderViewsChanged, this, &OrdersManager::refreshBasket);
     main.setOrderSaver([this] { return saveOrder(); });
     main.setNewOrderStep([this] { return newOrder(); });
+    main.setUpdateOrderSteps([this] { setOrderAside(); }, [this] { takeOrderBack(); });
     rebuildTree();
     refreshBasket();
 }
@@ -479,6 +480,25 @@ void OrdersManager::loadSaved(const QString& key, const QString& title)
     if (!m_stored.load(key, title, saved, &dropped))
         return;
     m_products->rebuildFromOrder();
+    m_main.setOrderName(m_stored.orderName());
+    showDropped(dropped);
+}
+
+void OrdersManager::setOrderAside()
+{
+    m_aside = m_stored.setAside([this] { m_products->clearEditors(); });
+    m_main.setOrderName(m_stored.orderName());
+}
+
+void OrdersManager::takeOrderBack()
+{
+    if (!m_aside)
+        return;
+    const QList<OrderLoader::Drop> dropped = m_stored.takeBack(*m_aside);
+    m_aside.reset();
+    m_products->rebuildFromOrder();
+    if (OrderForm* form = m_main.orderForm())
+        form->showCustomer();
     m_main.setOrderName(m_stored.orderName());
     showDropped(dropped);
 }

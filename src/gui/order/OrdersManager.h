@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class Grid;
 class Language;
@@ -98,6 +99,10 @@ private:
     bool runShowingProgress(const QString& caption, const QString& detail,
                             const std::function<bool(const std::atomic_bool& stop)>& step);
     void showDropped(const QList<OrderLoader::Drop>& dropped);
+    // Around an update: the open order leaves the views and the model, and
+    // comes back priced from the new catalogue.
+    void setOrderAside();
+    void takeOrderBack();
     bool deleteFolderNode(StoredOrders::Kind kind, const QString& folder);
     void refreshBasket();
     QWidget* dialogOwner() const;
@@ -106,6 +111,7 @@ private:
     const Language& m_language;
     OrderList m_list;
     StoredOrders m_stored;
+    std::optional<StoredOrders::AsideOrder> m_aside;
     BurnerLauncher m_burner;
     ProductsPage* m_products = nullptr;
     PictureBrowser* m_browser = nullptr;

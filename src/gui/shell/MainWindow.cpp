@@ -264,6 +264,9 @@ void MainWindow::createRecovery()
 void MainWindow::writeRecovery()
 {
     m_autosaveTimer->stop();
+    // The emptied order of an update would remove the file that keeps it.
+    if (m_orderAside)
+        return;
     AtomicFile::Failure failure;
     if (!m_recovery->update(*m_order, &failure))
         qWarning("orderdesk: %s", qPrintable(failure.text));
@@ -589,8 +592,9 @@ void MainWindow::showSettings()
 void MainWindow::prepareUpdateWindow(UpdateWindow& form)
 {
     form.check().setMediaId(m_mediaId);
-    form.onNewOrder = [this] { return newOrderForUpdate(); };
+    form.onNewOrder = [this, &form] { return newOrderForUpdate(&form); };
     connect(&form, &UpdateWindow::catalogueReloadRequested, this, &MainWindow::reloadCatalogue);
+    connect(&form, &UpdateWindow::updateEnded, this, &MainWindow::reopenOrderAfterUpdate);
 }
 
 bool MainWindow::startNewOrder()
@@ -601,12 +605,33 @@ bool MainWindow::startNewOrder()
     return true;
 }
 
-bool MainWindow::newOrderForUpdate()
+bool MainWindow::newOrderForUpdate(QWidget* asker)
 {
-    if (!m_order->isEmpty() && m_newOrder)
-        m_newOrder();
+    if (m_order->isEmpty())
+        return true;
+    if (!m_setOrderAside)
+        return false;
+    const int answer = MessageDialog::ask(asker, m_language, QStringLiteral("Lumora"),
+        text("frmMain", "000.040", "The open order is closed for the update and opened again when the update has ended."),
+        MessageDialog::Icon::Information, MessageDialog::Buttons::OkCancel);
+    if (answer != MessageDialog::ResultOk)
+        return false;
+    // Unsaved changes reach the recovery file before the order leaves, so
+    // that it survives an end of the program during the update.
+    writeRecovery();
+    m_orderAside = true;
+    m_setOrderAside();
     QCoreApplication::processEvents();
     return m_order->isEmpty();
+}
+
+void MainWindow::reopenOrderAfterUpdate()
+{
+    if (!m_orderAside)
+        return;
+    m_orderAside = false;
+    m_takeOrderBack();
+    writeRecovery();
 }
 
 void MainWindow::showUpdate()
@@ -670,6 +695,12 @@ void MainWindow::setOrderSaver(std::function<bool()> saveOrder)
 void MainWindow::setNewOrderStep(std::function<bool()> newOrder)
 {
     m_newOrder = std::move(newOrder);
+}
+
+void MainWindow::setUpdateOrderSteps(std::function<void()> setAside, std::function<void()> takeBack)
+{
+    m_setOrderAside = std::move(setAside);
+    m_takeOrderBack = std::move(takeBack);
 }
 
 void MainWindow::updateOnlineState()

@@ -142,9 +142,11 @@ public:
     // saved (cancelled or failed). Installed by the orders manager.
     void setOrderSaver(std::function<bool()> saveOrder);
     // The orders manager's "new order" step (offers to save, then empties
-    // the order); true when the order is empty afterwards. The update
-    // window runs it before it replaces the price list.
+    // the order); true when the order is empty afterwards.
     void setNewOrderStep(std::function<bool()> newOrder);
+    // The orders manager's steps around an update: the open order is taken
+    // out without a question, and put back once the update has ended.
+    void setUpdateOrderSteps(std::function<void()> setAside, std::function<void()> takeBack);
     // Runs the installed "new order" step, or empties the order without one;
     // true when the order is empty afterwards.
     bool startNewOrder();
@@ -196,7 +198,11 @@ private:
     void showSettings();
     void showUpdate();
     void prepareUpdateWindow(UpdateWindow& form);
-    bool newOrderForUpdate();
+    // Tells the person (in front of `asker`) that the open order is closed
+    // for the update and reopened after it, then sets it aside; false when
+    // the person cancels, the order then stays.
+    bool newOrderForUpdate(QWidget* asker);
+    void reopenOrderAfterUpdate();
     bool stopUploadForClose();
     void showHelp();
     void showAbout();
@@ -222,6 +228,10 @@ private:
     std::function<void(const QString&)> m_addPicture;
     std::function<bool()> m_saveOrder;
     std::function<bool()> m_newOrder;
+    std::function<void()> m_setOrderAside;
+    std::function<void()> m_takeOrderBack;
+    // The order is set aside for an update: the recovery file keeps it.
+    bool m_orderAside = false;
     std::unique_ptr<UploadQueue> m_uploadQueue;
     UploadWindow* m_uploadWindow = nullptr;
     // A window of its own on the desktop, not a child of this one.

@@ -44,6 +44,7 @@ UpdateWindow::UpdateWindow(const QString& appDir, const PriceList& priceList, co
     m_check.onRowChanged = [this](int row) { showProgress(row); };
     m_check.onNewOrder = [this] { return !onNewOrder || onNewOrder(); };
     m_check.onReloadCatalogue = [this] { Q_EMIT catalogueReloadRequested(); };
+    m_check.onUpdateEnded = [this] { Q_EMIT updateEnded(); };
 }
 
 bool UpdateWindow::runAutomaticCheck()
@@ -78,12 +79,12 @@ void UpdateWindow::downloadUpdates()
     setEnabled(false);
     m_check.downloadUpdates();
     showRows();
-    m_problemLabel->hide();
-    m_stateGrid->resize(m_stateGrid->width(), GridHeight);
+    showProblems(m_check.updateFailed() ? QStringList { m_check.failureText() + QLatin1Char('.') } : QStringList());
     setEnabled(true);
     raise();
     activateWindow();
-    if (m_automaticMode)
+    // A failure stays on screen until the person closes the window.
+    if (m_automaticMode && !m_check.updateFailed())
         close();
 }
 
@@ -198,11 +199,16 @@ void UpdateWindow::showFailures()
     QStringList reasons;
     for (const FtpFailure& failure : m_check.failures())
         reasons << failure.describe(m_language) + QLatin1Char('.');
+    showProblems(reasons);
+    m_searchButton->setText(reasons.isEmpty() ? text(QStringLiteral("108.005"), QStringLiteral("Search updates"))
+                                              : text(QStringLiteral("108.017"), QStringLiteral("Try again")));
+}
+
+void UpdateWindow::showProblems(const QStringList& reasons)
+{
     m_problemLabel->setText(reasons.join(QLatin1Char('\n')));
     m_problemLabel->setVisible(!reasons.isEmpty());
     m_stateGrid->resize(m_stateGrid->width(), reasons.isEmpty() ? GridHeight : ShortGridHeight);
-    m_searchButton->setText(reasons.isEmpty() ? text(QStringLiteral("108.005"), QStringLiteral("Search updates"))
-                                              : text(QStringLiteral("108.017"), QStringLiteral("Try again")));
 }
 
 void UpdateWindow::showProgress(int row)

@@ -31,8 +31,8 @@ public:
     bool automaticMode() const { return m_automaticMode; }
     void setAutomaticMode(bool on) { m_automaticMode = on; }
 
-    // Offers to save a non-empty order and empties it; returns whether the
-    // order is empty now. Replacing the price list waits while it is not.
+    // Sets a non-empty order aside (or keeps it when the person cancels);
+    // returns whether the order is empty now. The update runs only then.
     std::function<bool()> onNewOrder;
 
     // The start-up check: automatic mode, the check, and the window shown
@@ -47,13 +47,16 @@ public:
     GradientButton* searchButton() const { return m_searchButton; }
     GradientButton* closeButton() const { return m_closeButton; }
     QFrame* activityPanel() const { return m_downloadPanel; }
-    // Why the last check could not reach a server; hidden when it could.
+    // Why the last check could not reach a server, or which file failed the
+    // last update and why; hidden when nothing failed.
     QLabel* problemLabel() const { return m_problemLabel; }
     QProgressBar* activityGauge() const { return m_downloadProgress; }
 
 Q_SIGNALS:
     // New catalogue files are installed: the main window reloads them.
     void catalogueReloadRequested();
+    // A download run that emptied the order has ended, installed or failed.
+    void updateEnded();
 
 private:
     void buildGrid();
@@ -64,6 +67,8 @@ private:
     void activityStep();
     void showRows();
     void showFailures();
+    // Below a shortened grid; hidden when there are none.
+    void showProblems(const QStringList& reasons);
     void showProgress(int row);
     // bUpdate is enabled exactly when at least one row is checked.
     void refreshUpdateButton();

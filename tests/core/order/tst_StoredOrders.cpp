@@ -109,6 +109,35 @@ private Q_SLOTS:
         QCOMPARE(loaded.itemsTotal(), order.itemsTotal());
     }
 
+    // An order set aside for an update comes back whole: items, name,
+    // saved file, saved state and the choices a new order clears.
+    void setAsideAndTakeBack()
+    {
+        Order order;
+        fillPriceList(order.priceList());
+        fillOrder(order);
+        OrderList list(listPath());
+        StoredOrders stored(order, list, QStringLiteral("noname"));
+        QVERIFY(stored.saveAs(QStringLiteral("Nyaralás")));
+        order.customer().setCouponCode(QStringLiteral("ABCD-EFGH"));
+        order.markSaved();
+        const QByteArray before = savedForm(order);
+        const double total = order.itemsTotal();
+        const QString key = stored.savedFile();
+
+        const StoredOrders::AsideOrder aside = stored.setAside();
+        QVERIFY(order.isEmpty());
+        QVERIFY(order.customer().couponCode().isEmpty());
+        stored.takeBack(aside);
+
+        QCOMPARE(savedForm(order), before);
+        QCOMPARE(order.itemsTotal(), total);
+        QCOMPARE(stored.orderName(), QStringLiteral("Nyaralás"));
+        QCOMPARE(stored.savedFile(), key);
+        QVERIFY(!order.hasUnsavedChanges());
+        QCOMPARE(order.customer().couponCode(), QStringLiteral("ABCD-EFGH"));
+    }
+
     void saveOverwritesTheSameFile()
     {
         Order order;

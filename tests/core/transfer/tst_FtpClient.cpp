@@ -1,13 +1,16 @@
 #include "FtpServer.h"
 #include "TestSupport.h"
+#include "TmpfsMount.h"
 #include "transfer/FtpClient.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 // The FTP client against a real pyftpdlib server on 127.0.0.1.
 class tst_FtpClient : public QObject {
@@ -283,6 +286,45 @@ private Q_SLOTS:
         QVERIFY(!client.retrieve(QStringLiteral("missing.txt"), local));
         QCOMPARE(TestSupport::readFile(local), QByteArray("previous"));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing.txt"))));
+    }
+
+    // A download beyond the caller's limit, or onto a full disk, is cut off
+    // and says which it was; the local file keeps what it held.
+    void retrieveBeyondLimitOrDisk_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("diskBytes"); // 0: the test's own folder
+        QTest::addColumn<int>("failure");
+
+        QTest::newRow("over the limit") << qint64(64 << 10) << qint64(0) << int(FtpClient::Failure::TooLarge);
+        QTest::newRow("full disk") << qint64(-1) << qint64(128 << 10) << int(FtpClient::Failure::DiskFull);
+    }
+
+    void retrieveBeyondLimitOrDisk()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, diskBytes);
+        QFETCH(int, failure);
+
+        FtpServer server;
+        TestSupport::writeFile(server.pathOf(QStringLiteral("/big.bin")), randomBytes(512 << 10));
+        QString folder = m_dir.filePath(QStringLiteral("disk"));
+        QDir().mkpath(folder);
+        std::optional<TmpfsMount> disk;
+        if (diskBytes > 0) {
+            disk.emplace(folder, diskBytes);
+            if (!disk->isMounted())
+                QSKIP("mounting a small tmpfs needs root");
+        }
+        const QString local = folder + QStringLiteral("/big.bin");
+        TestSupport::writeFile(local, "previous");
+        FtpClient client;
+        QVERIFY(logon(client, server));
+
+        QVERIFY(!client.retrieve(QStringLiteral("big.bin"), local, limit));
+
+        QCOMPARE(int(client.lastFailure()), failure);
+        QCOMPARE(TestSupport::readFile(local), QByteArray("previous"));
     }
 
     void abortFromProgressStopsTheTransfer_data()

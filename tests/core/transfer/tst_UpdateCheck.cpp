@@ -1,6 +1,7 @@
 #include "transfer/UpdateCheck.h"
 
 #include "TestSupport.h"
+#include "TmpfsMount.h"
 #include "UpdateLab.h"
 #include "UploadFixture.h"
 #include "catalogue/AlbumDesignFile.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -43,6 +45,57 @@ const QString PriceListUpToDate = QStringLiteral("Pricelist is up to date.");
 const QString NewPriceList = QStringLiteral("New pricelist! Recommed to download");
 const QString SoftwareOld = QStringLiteral("Software is old! Please download from site!");
 const QString AlbumListRemote = QStringLiteral("/lumora/albums/album.ini");
+const QString UpdateFailed = QStringLiteral("The update failed; nothing was changed.");
+const QString PriceListRemote = QStringLiteral("/lumora/lumora.zq3");
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// A price list that reads well and differs from the installed one (another
+// currency, and `document` as its price list page), published with its
+// digest; returns its bytes.
+QByteArray publishNewPriceList(UpdateLab& lab, const QByteArray& document = {})
+{
+    PriceList changed;
+    changed.loadFromFile(lab.appFile(QStringLiteral("lumora.zq3")));
+    changed.currency = QStringLiteral("EUR");
+    if (!document.isEmpty())
+        changed.priceListDocument = document;
+    QDir().mkpath(lab.server.pathOf(QStringLiteral("/lumora")));
+    PriceListWriter::save(changed, lab.server.pathOf(PriceListRemote));
+    const QByteArray bytes = TestSupport::readFile(lab.server.pathOf(PriceListRemote));
+    lab.publish(PriceListRemote + QStringLiteral(".md5"), md5Line(bytes));
+    return bytes;
+}
+
+// A new album design "fresh.zqat" in the album list; `design` is published
+// as its file and `digest` as its digest file (nothing when null).
+void publishNewDesign(UpdateLab& lab, const QByteArray& design, const QByteArray& digest)
+{
+    const AlbumType& type = lab.firstAlbumType();
+    lab.publish(QStringLiteral("/lumora/albums/fresh.zqat"), design);
+    if (!digest.isNull())
+        lab.publish(QStringLiteral("/lumora/albums/fresh.zqat.md5"), digest);
+    lab.publishWithDigest(AlbumListRemote,
+        "[COMMON]\ntemplates=1\n[TEMPLATE1]\nalbumid=" + QByteArray::number(type.id)
+            + "\nid=99\nversion=7.1\nname=Fresh\nfilename=fresh.zqat\n");
+}
+
+QByteArray validDesign(const UpdateLab& lab)
+{
+    AlbumDesign design = *lab.firstAlbumType().designs.front();
+    design.id = 99;
+    design.text1 = QStringLiteral("7.1");
+    const QString scratch = lab.server.pathOf(QStringLiteral("/scratch.zqat"));
+    CatalogueFile::write(scratch, AlbumDesignFile::compose(design));
+    return TestSupport::readFile(scratch);
+}
 
 }
 
@@ -65,6 +118,9 @@ private Q_SLOTS:
     void hostileFileNameRefused();
     void priceListDownload_data();
     void priceListDownload();
+    void badFileChangesNothing_data();
+    void badFileChangesNothing();
+    void fullDiskSaysSo();
 };
 
 void tst_UpdateCheck::initTestCase()
@@ -280,6 +336,7 @@ void tst_UpdateCheck::newDesignInstalledAndReloaded()
     QVERIFY(CatalogueFile::write(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")),
         AlbumDesignFile::compose(design)));
     const QByteArray designBytes = TestSupport::readFile(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")));
+    lab.publishWithDigest(QStringLiteral("/lumora/albums/fresh.zqat"), designBytes);
     lab.publishWithDigest(AlbumListRemote,
         "[COMMON]\ntemplates=1\n[TEMPLATE1]\nalbumid=" + QByteArray::number(type.id)
             + "\nid=99\nversion=7.1\nname=Fresh\nfilename=fresh.zqat\n");
@@ -331,22 +388,19 @@ void tst_UpdateCheck::hostileFileNameRefused()
     lab.publishWithDigest(AlbumListRemote,
         "[COMMON]\ntemplates=2\n[TEMPLATE1]\nalbumid=9999\nid=1\nfilename=" + fileName.toLatin1()
             + "\n[TEMPLATE2]\nalbumid=9999\nid=2\nfilename=good.zqat\n");
-    lab.publish(QStringLiteral("/lumora/albums/good.zqat"), "good");
-    const QStringList before = filesBelow(lab.appDir.path());
+    lab.publishWithDigest(QStringLiteral("/lumora/albums/good.zqat"), "good");
     UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
 
     check.checkForUpdates();
     QCOMPARE(check.rows().size(), size_t(3));
+    const QMap<QString, QByteArray> before = folderBytes(lab.appDir.path());
     check.downloadUpdates();
 
-    // Only the plain name was fetched and installed.
-    QStringList expected = before;
-    expected << QStringLiteral("UpdateTemp/album.ini") << QStringLiteral("UpdateTemp/album.ini.md5")
-             << QStringLiteral("albums/good.zqat");
-    expected.sort();
-    QCOMPARE(filesBelow(lab.appDir.path()), expected);
+    // The run fails at the hostile name, before anything is fetched.
+    QVERIFY(check.updateFailed());
+    QCOMPARE(check.failedFile(), fileName);
+    QCOMPARE(folderBytes(lab.appDir.path()), before);
     const QStringList fetched = retrievals(lab.server);
-    QVERIFY(fetched.contains(QStringLiteral("good.zqat")));
     QVERIFY(!fetched.contains(QStringLiteral("x.zqat")));
     QVERIFY(!fetched.contains(QStringLiteral("b.zqat")));
 }
@@ -394,14 +448,121 @@ void tst_UpdateCheck::priceListDownload()
 
     QCOMPARE(asked, 1);
     QCOMPARE(TestSupport::readFile(lab.appFile(QStringLiteral("lumora.zq3"))), installed ? newBytes : oldBytes);
-    QCOMPARE(lab.reloads, orderEmpty ? 1 : 0);
+    QCOMPARE(lab.reloads, installed ? 1 : 0);
     QCOMPARE(lab.priceList.currency == QStringLiteral("EUR"), installed);
     // A kept order cancels the update before anything is downloaded; a
     // failed download leaves nothing either.
     QVERIFY(!QFile::exists(lab.appFile(QStringLiteral("UpdateTemp/lumora.zq3"))));
-    QCOMPARE(check.rows().front().progress, orderEmpty ? 100 : 0);
+    QCOMPARE(check.rows().front().progress, installed ? 100 : 0);
+    QCOMPARE(check.updateFailed(), orderEmpty && !installed);
     if (!orderEmpty)
         QCOMPARE(captions(check), QStringList { QStringLiteral("The update was cancelled; nothing was changed.") });
+    else if (!installed)
+        QCOMPARE(captions(check), QStringList { UpdateFailed });
+}
+
+void tst_UpdateCheck::badFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("failedFile");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("cutAfter");
+
+    const QString priceList = QStringLiteral("lumora.zq3");
+    const QString design = QStringLiteral("fresh.zqat");
+    const QString mismatch = QStringLiteral("does not match the digest the lab published");
+    const QString damaged = QStringLiteral("is damaged and cannot be read");
+    const QString tooLarge = QStringLiteral("sent a file larger than allowed");
+    QTest::newRow("random price list, digest of something else") << priceList << mismatch << qint64(-1);
+    QTest::newRow("price list matching its digest, unreadable") << priceList << damaged << qint64(-1);
+    QTest::newRow("design digest over the cap") << design << tooLarge << qint64(-1);
+    QTest::newRow("design without a digest") << design << QStringLiteral("does not exist on the server") << qint64(-1);
+    QTest::newRow("design cut midway") << design << QStringLiteral("broke") << qint64(4096);
+    QTest::newRow("design larger than allowed") << design << tooLarge << qint64(-1);
+    QTest::newRow("design that is no design") << design << damaged << qint64(-1);
+}
+
+// Every bad file ends the whole update as failed, naming the file and the
+// reason: the program folder stays byte for byte as the check left it, and
+// the catalogue is not reloaded. Where the bad file is a design, a good new
+// price list comes first and is not installed either.
+void tst_UpdateCheck::badFileChangesNothing()
+{
+    QFETCH(QString, failedFile);
+    QFETCH(QString, reason);
+    QFETCH(qint64, cutAfter);
+
+    FtpServer::Options options;
+    options.cutRetrieveAfter = cutAfter;
+    UpdateLab lab(options);
+    const QByteArray tag = QTest::currentDataTag();
+    const QByteArray noise = randomBytes(2000);
+    if (tag.startsWith("random price list")) {
+        lab.publish(PriceListRemote, noise);
+        lab.publish(PriceListRemote + QStringLiteral(".md5"), md5Line("another file"));
+    } else if (tag.startsWith("price list matching")) {
+        lab.publishWithDigest(PriceListRemote, noise);
+    } else if (tag == "design cut midway") {
+        // The price list is current, so the design is the only download.
+        lab.publishInstalledPriceListDigest();
+        publishNewDesign(lab, validDesign(lab), md5Line(validDesign(lab)));
+    } else {
+        publishNewPriceList(lab);
+        if (tag == "design digest over the cap")
+            publishNewDesign(lab, validDesign(lab), QByteArray(UpdateCheck::DigestLimit + 1, 'a'));
+        else if (tag == "design without a digest")
+            publishNewDesign(lab, validDesign(lab), QByteArray());
+        else if (tag == "design that is no design")
+            publishNewDesign(lab, noise, md5Line(noise));
+        else
+            publishNewDesign(lab, QByteArray(), md5Line("whatever"));
+    }
+    if (tag == "design larger than allowed") {
+        // Sparse: the server reports the size without the disk holding it.
+        QFile file(lab.server.pathOf(QStringLiteral("/lumora/albums/fresh.zqat")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(UpdateCheck::DownloadLimit + 1));
+    }
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    check.onReloadCatalogue = [&lab] { lab.reload(); };
+    int ended = 0;
+    check.onUpdateEnded = [&ended] { ++ended; };
+    check.checkForUpdates();
+    const QMap<QString, QByteArray> before = folderBytes(lab.appDir.path());
+
+    check.downloadUpdates();
+
+    QVERIFY(check.updateFailed());
+    QCOMPARE(check.failedFile(), failedFile);
+    QVERIFY2(check.failureText().startsWith(failedFile + QStringLiteral(": ")), qPrintable(check.failureText()));
+    QVERIFY2(check.failureText().contains(reason), qPrintable(check.failureText()));
+    QCOMPARE(captions(check), QStringList { UpdateFailed });
+    QCOMPARE(folderBytes(lab.appDir.path()), before);
+    QCOMPARE(lab.reloads, 0);
+    QCOMPARE(ended, 1);
+    if (tag == "design larger than allowed")
+        QVERIFY(!retrievals(lab.server).contains(QStringLiteral("fresh.zqat")));
+}
+
+// A download the disk cannot hold is refused before it starts and is told
+// as a full disk, not as a broken connection.
+void tst_UpdateCheck::fullDiskSaysSo()
+{
+    UpdateLab lab;
+    TmpfsMount disk(lab.appFile(QStringLiteral("UpdateTemp")), 256 << 10);
+    if (!disk.isMounted())
+        QSKIP("mounting a small tmpfs needs root");
+    publishNewPriceList(lab, randomBytes(400 << 10));
+    UpdateCheck check(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    check.checkForUpdates();
+    QCOMPARE(captions(check), QStringList { NewPriceList });
+    const QMap<QString, QByteArray> before = folderBytes(lab.appDir.path());
+
+    check.downloadUpdates();
+
+    QVERIFY(check.updateFailed());
+    QCOMPARE(check.failureText(), QStringLiteral("lumora.zq3: The disk is full: there is no room for what the server %1 sends")
+                                      .arg(FtpFailure(QStringLiteral("127.0.0.1"), lab.server.port(), {}).address()));
+    QCOMPARE(folderBytes(lab.appDir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateCheck)

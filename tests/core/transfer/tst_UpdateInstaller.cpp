@@ -1,6 +1,7 @@
 #include "transfer/UpdateInstaller.h"
 
 #include "TestSupport.h"
+#include "UpdateLab.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,10 @@ class tst_UpdateInstaller : public QObject {
 private Q_SLOTS:
     void plainFileName_data();
     void plainFileName();
-    void design_data();
-    void design();
-    void priceListReplacedByRename();
-    void nothingDownloadedKeepsInstalled();
+    void targetOf_data();
+    void targetOf();
+    void installedByRename();
+    void failedRenamePutsEverythingBack();
 };
 
 void tst_UpdateInstaller::plainFileName_data()
@@ -44,43 +45,36 @@ void tst_UpdateInstaller::plainFileName()
     QCOMPARE(UpdateInstaller::isPlainFileName(name), plain);
 }
 
-void tst_UpdateInstaller::design_data()
+void tst_UpdateInstaller::targetOf_data()
 {
+    QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("folder"); // empty: stays in UpdateTemp
+    QTest::addColumn<QString>("target"); // empty: never installed
 
-    QTest::newRow("album design") << QStringLiteral("leaves.zqat") << QStringLiteral("albums");
-    QTest::newRow("calendar design, upper case") << QStringLiteral("SEA.ZQCT") << QStringLiteral("calendars");
-    QTest::newRow("other file") << QStringLiteral("readme.txt") << QString();
-    QTest::newRow("target folder missing") << QStringLiteral("x.zqct") << QString();
+    QTest::newRow("price list") << QStringLiteral("pricelist") << QStringLiteral("lumora.zq3") << QStringLiteral("lumora.zq3");
+    QTest::newRow("help") << QStringLiteral("help") << QStringLiteral("lumora.chm") << QStringLiteral("lumora.chm");
+    QTest::newRow("album design") << QStringLiteral("album") << QStringLiteral("leaves.zqat") << QStringLiteral("albums/leaves.zqat");
+    QTest::newRow("calendar design, upper case") << QStringLiteral("calendar") << QStringLiteral("SEA.ZQCT")
+                                                 << QStringLiteral("calendars/SEA.ZQCT");
+    QTest::newRow("price list under another name") << QStringLiteral("pricelist") << QStringLiteral("other.zq3") << QString();
+    QTest::newRow("album list names a calendar") << QStringLiteral("album") << QStringLiteral("sea.zqct") << QString();
+    QTest::newRow("other file") << QStringLiteral("album") << QStringLiteral("readme.txt") << QString();
+    QTest::newRow("parent folder") << QStringLiteral("album") << QStringLiteral("../x.zqat") << QString();
 }
 
-void tst_UpdateInstaller::design()
+void tst_UpdateInstaller::targetOf()
 {
+    QFETCH(QString, record);
     QFETCH(QString, name);
-    QFETCH(QString, folder);
+    QFETCH(QString, target);
 
-    QTemporaryDir appDir;
-    const UpdateInstaller installer(appDir.path());
-    QDir(appDir.path()).mkpath(QStringLiteral("albums"));
-    if (QTest::currentDataTag() != QByteArray("target folder missing"))
-        QDir(appDir.path()).mkpath(QStringLiteral("calendars"));
-    TestSupport::writeFile(appDir.filePath(QStringLiteral("albums/leaves.zqat")), "old");
-    TestSupport::writeFile(installer.tempFile(name), "new design");
-
-    QCOMPARE(installer.installDesign(name), !folder.isEmpty());
-
-    if (folder.isEmpty()) {
-        QCOMPARE(TestSupport::readFile(installer.tempFile(name)), QByteArray("new design"));
-    } else {
-        QCOMPARE(TestSupport::readFile(appDir.filePath(folder + QLatin1Char('/') + name)), QByteArray("new design"));
-        QVERIFY(!QFile::exists(installer.tempFile(name)));
-    }
+    const UpdateInstaller installer(QStringLiteral("/app"));
+    QCOMPARE(installer.targetOf(record, name), target.isEmpty() ? QString() : QStringLiteral("/app/") + target);
 }
 
-// Written beside the target and renamed over it: a second link to the old
-// file still holds the old bytes, so the file was never rewritten in place.
-void tst_UpdateInstaller::priceListReplacedByRename()
+// Put beside the target and renamed over it: a second link to the old file
+// still holds the old bytes, so the file was never rewritten in place.
+void tst_UpdateInstaller::installedByRename()
 {
     QTemporaryDir appDir;
     const UpdateInstaller installer(appDir.path());
@@ -89,29 +83,42 @@ void tst_UpdateInstaller::priceListReplacedByRename()
     TestSupport::writeFile(installed, "old price list");
     QCOMPARE(::link(QFile::encodeName(installed).constData(), QFile::encodeName(link).constData()), 0);
     TestSupport::writeFile(installer.tempFile(QStringLiteral("lumora.zq3")), "new price list");
+    TestSupport::writeFile(installer.tempFile(QStringLiteral("new.zqat")), "new design");
 
-    QVERIFY(installer.installPriceList());
+    QVERIFY(installer.installAll({ { installer.tempFile(QStringLiteral("lumora.zq3")), installed },
+        { installer.tempFile(QStringLiteral("new.zqat")), appDir.filePath(QStringLiteral("albums/new.zqat")) } }));
 
     QCOMPARE(TestSupport::readFile(installed), QByteArray("new price list"));
     QCOMPARE(TestSupport::readFile(link), QByteArray("old price list"));
-    QVERIFY(!QFile::exists(installer.tempFile(QStringLiteral("lumora.zq3"))));
-    QCOMPARE(QDir(appDir.path()).entryList(QDir::Files),
-        QStringList({ QStringLiteral("lumora.zq3"), QStringLiteral("old-link") }));
+    QCOMPARE(TestSupport::readFile(appDir.filePath(QStringLiteral("albums/new.zqat"))), QByteArray("new design"));
+    QCOMPARE(filesBelow(appDir.path()),
+        QStringList({ QStringLiteral("albums/new.zqat"), QStringLiteral("lumora.zq3"), QStringLiteral("old-link") }));
 }
 
-void tst_UpdateInstaller::nothingDownloadedKeepsInstalled()
+// The second file cannot replace its target (a folder stands there): the
+// price list already renamed is put back and nothing else remains.
+void tst_UpdateInstaller::failedRenamePutsEverythingBack()
 {
     QTemporaryDir appDir;
     const UpdateInstaller installer(appDir.path());
-    TestSupport::writeFile(appDir.filePath(QStringLiteral("lumora.zq3")), "old price list");
-    TestSupport::writeFile(appDir.filePath(QStringLiteral("lumora.chm")), "old help");
-    QDir(appDir.path()).mkpath(QStringLiteral("UpdateTemp"));
+    const QString installed = appDir.filePath(QStringLiteral("lumora.zq3"));
+    TestSupport::writeFile(installed, "old price list");
+    TestSupport::writeFile(appDir.filePath(QStringLiteral("albums/busy.zqat/inside")), "a folder");
+    TestSupport::writeFile(installer.tempFile(QStringLiteral("lumora.zq3")), "new price list");
+    TestSupport::writeFile(installer.tempFile(QStringLiteral("busy.zqat")), "new design");
+    const QStringList before = filesBelow(appDir.path());
+    QString failed;
 
-    QVERIFY(!installer.installPriceList());
-    QVERIFY(!installer.installHelp());
+    QVERIFY(!installer.installAll({ { installer.tempFile(QStringLiteral("lumora.zq3")), installed },
+        { installer.tempFile(QStringLiteral("busy.zqat")), appDir.filePath(QStringLiteral("albums/busy.zqat")) } },
+        &failed));
 
-    QCOMPARE(TestSupport::readFile(appDir.filePath(QStringLiteral("lumora.zq3"))), QByteArray("old price list"));
-    QCOMPARE(TestSupport::readFile(appDir.filePath(QStringLiteral("lumora.chm"))), QByteArray("old help"));
+    QCOMPARE(failed, QStringLiteral("busy.zqat"));
+    QCOMPARE(TestSupport::readFile(installed), QByteArray("old price list"));
+    QStringList expected = before;
+    expected.removeAll(QStringLiteral("UpdateTemp/lumora.zq3"));
+    expected.removeAll(QStringLiteral("UpdateTemp/busy.zqat"));
+    QCOMPARE(filesBelow(appDir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateInstaller)

@@ -7,6 +7,8 @@
 #include "UploadFixture.h"
 #include "settings/SettingsDialog.h"
 #include "catalogue/AmountText.h"
+#include "catalogue/PriceList.h"
+#include "catalogue/PriceListWriter.h"
 #include "catalogue/SerialDate.h"
 #include "config/SecretProtector.h"
 #include "config/SettingsSchema.h"
@@ -712,20 +714,24 @@ private Q_SLOTS:
         QVERIFY(!automatic);
     }
 
-    void updateAsksAboutTheOrderInFrontOfItself_data()
+    void updateClosesAndReopensTheOrder_data()
     {
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("priceListGood");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("cancel") << u"Mégse"_s << u"A frissítést megszakította; semmi sem változott."_s;
-        QTest::newRow("yes") << u"Igen"_s << u"A frissítés sikerült!"_s;
+        QTest::newRow("cancel") << u"Mégse"_s << true << u"A frissítést megszakította; semmi sem változott."_s;
+        QTest::newRow("ok, installed") << u"OK"_s << true << u"A frissítés sikerült!"_s;
+        QTest::newRow("ok, failed") << u"OK"_s << false << u"Sikertelen frissítés, nincs változás."_s;
     }
 
-    // The update empties the open order first: the save question and the
-    // name prompt open in front of the update window that asks; a cancelled
-    // question cancels the update, which then changes nothing.
-    void updateAsksAboutTheOrderInFrontOfItself()
+    // The update needs the open order out of the way: it says so in front
+    // of the update window, and the order comes back afterwards with the
+    // same items, priced from the catalogue then in place. Cancelling the
+    // question cancels the update.
+    void updateClosesAndReopensTheOrder()
     {
         QFETCH(QString, answer);
+        QFETCH(bool, priceListGood);
         QFETCH(QString, caption);
         FtpServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
@@ -736,40 +742,35 @@ private Q_SLOTS:
             record->user = server.options().user;
             record->password = server.options().password;
         }
-        const auto publish = [&server](const QString& remote, const QByteArray& bytes) {
-            write(server.pathOf(remote), bytes);
-            write(server.pathOf(remote + u".md5"_s),
-                  QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + "  file\r\n");
-        };
+        // The lab doubles the price of the first photo size; a bad copy
+        // does not match its digest.
+        PriceList dearer;
+        QVERIFY(dearer.loadFromFile(m_app + u"/lumora.zq3"_s));
+        const double newPrice = dearer.photoSizes.front()->unitPrice * 2;
+        dearer.photoSizes.front()->unitPrice = newPrice;
         QDir().mkpath(server.pathOf(u"/lumora"_s));
-        publish(u"/lumora/lumora.chm"_s, "new help");
+        QVERIFY(PriceListWriter::save(dearer, server.pathOf(u"/lumora/lumora.zq3"_s)));
+        const QByteArray published = readAll(server.pathOf(u"/lumora/lumora.zq3"_s));
         write(server.pathOf(u"/lumora/lumora.zq3.md5"_s),
-              QCryptographicHash::hash(readAll(m_app + u"/lumora.zq3"_s), QCryptographicHash::Md5).toHex() + "  file\r\n");
-        QFile::remove(m_app + u"/lumora.chm"_s);
+              QCryptographicHash::hash(priceListGood ? published : QByteArray("another file"), QCryptographicHash::Md5).toHex()
+                  + "  file\r\n");
         addPhoto(*main);
+        const QString before = m_root->filePath(u"before.zqs"_s);
+        QVERIFY(main->order().saveOrder(before, false));
+        const double totalBefore = main->order().itemsTotal();
+        const QByteArray priceListBefore = readAll(m_app + u"/lumora.zq3"_s);
 
-        // Whether each dialog's owner was the update window.
         bool questionOverUpdate = false;
-        bool promptOverUpdate = false;
-        bool promptOnTop = false;
+        QStringList told;
         QString shown;
-        std::unique_ptr<ModalAnswer> prompt;
-        std::unique_ptr<ModalAnswer> note;
         ModalAnswer update([&](QWidget* window) {
             auto* form = qobject_cast<UpdateWindow*>(window);
             QTest::mouseClick(form->searchButton(), Qt::LeftButton);
             QVERIFY(form->updateButton()->isEnabled());
             ModalAnswer question([&](QWidget* dialog) {
                 questionOverUpdate = qobject_cast<UpdateWindow*>(dialog->parentWidget()) != nullptr;
-                if (answer == u"Igen"_s) {
-                    prompt = std::make_unique<ModalAnswer>([&](QWidget* name) {
-                        promptOverUpdate = qobject_cast<UpdateWindow*>(name->parentWidget()) != nullptr;
-                        promptOnTop = name->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                        KeyTyping::typeText(name->findChild<QLineEdit*>(), u"Frissítés előtt"_s);
-                        note = std::make_unique<ModalAnswer>(u"OK"_s);
-                        QTest::mouseClick(name->findChild<QAbstractButton*>(u"bOK"_s), Qt::LeftButton);
-                    });
-                }
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    told << label->text();
                 QTest::mouseClick(ModalAnswer::findButton(dialog, answer), Qt::LeftButton);
             });
             QTest::mouseClick(form->updateButton(), Qt::LeftButton);
@@ -779,19 +780,22 @@ private Q_SLOTS:
         });
         QTest::mouseClick(main->updateButton(), Qt::LeftButton);
         QVERIFY(update.answered());
-        QCOMPARE(shown, caption);
+
         QVERIFY(questionOverUpdate);
-        if (answer == u"Igen"_s) {
-            QVERIFY(prompt && prompt->answered());
-            QVERIFY(promptOverUpdate);
-            QVERIFY(promptOnTop);
-            QVERIFY(note && note->answered());
-            QVERIFY(main->order().isEmpty());
-            QCOMPARE(readAll(m_app + u"/lumora.chm"_s), QByteArray("new help"));
-        } else {
-            QVERIFY(!main->order().isEmpty());
-            QVERIFY(!QFileInfo::exists(m_app + u"/lumora.chm"_s));
-        }
+        QVERIFY2(told.contains(u"A frissítéshez a program bezárja a nyitott megrendelést, és a frissítés végeztével újra megnyitja."_s),
+                 qPrintable(told.join(u" | "_s)));
+        QCOMPARE(shown, caption);
+        const bool installed = answer == u"OK"_s && priceListGood;
+        QCOMPARE(readAll(m_app + u"/lumora.zq3"_s), installed ? published : priceListBefore);
+        // The same items, priced anew.
+        const QString after = m_root->filePath(u"after.zqs"_s);
+        QVERIFY(main->order().saveOrder(after, false));
+        QCOMPARE(readAll(after), readAll(before));
+        QCOMPARE(main->order().priceList().photoSizes.front()->unitPrice == newPrice, installed);
+        if (installed)
+            QVERIFY(main->order().itemsTotal() > totalBefore);
+        else
+            QCOMPARE(main->order().itemsTotal(), totalBefore);
     }
 
     void startUpUpdateCheckNeedsTheConnection()

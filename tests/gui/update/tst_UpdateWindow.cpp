@@ -2,6 +2,7 @@
 
 #include "GuiTestMain.h"
 #include "UpdateLab.h"
+#include "TmpfsMount.h"
 #include "UploadFixture.h"
 #include "grid/Grid.h"
 #include "uikit/GradientButton.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <optional>
 
 class tst_UpdateWindow : public QObject {
     Q_OBJECT
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void automaticNothingNew();
     void automaticDownloadClosesWindow();
     void keptOrderCancelsTheUpdate();
+    void failedUpdateSaysWhichFileAndWhy_data();
+    void failedUpdateSaysWhichFileAndWhy();
 };
 
 void tst_UpdateWindow::window()
@@ -206,6 +210,55 @@ void tst_UpdateWindow::keptOrderCancelsTheUpdate()
     QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0),
              QStringLiteral("The update was cancelled; nothing was changed."));
     QVERIFY(form.isVisible());
+}
+
+void tst_UpdateWindow::failedUpdateSaysWhichFileAndWhy_data()
+{
+    QTest::addColumn<qint64>("diskBytes"); // 0: no small disk
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("random price list") << qint64(0) << QStringLiteral("a fájl nem egyezik a labor által közzétett ellenőrzőösszeggel");
+    QTest::newRow("full disk") << qint64(256 << 10) << QStringLiteral("Megtelt a lemez: nincs hely annak, amit a kiszolgáló (%1) küld");
+}
+
+// The lab serves a price list that must not be installed: the window says
+// the update failed, names the file and the reason in Hungarian, and the
+// program folder is byte for byte as the check left it.
+void tst_UpdateWindow::failedUpdateSaysWhichFileAndWhy()
+{
+    QFETCH(qint64, diskBytes);
+    QFETCH(QString, reason);
+
+    UpdateLab lab;
+    QVERIFY(lab.language.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+    std::optional<TmpfsMount> disk;
+    QByteArray served(diskBytes > 0 ? 2 * diskBytes : 2000, 'x');
+    if (diskBytes > 0) {
+        disk.emplace(lab.appFile(QStringLiteral("UpdateTemp")), diskBytes);
+        if (!disk->isMounted())
+            QSKIP("mounting a small tmpfs needs root");
+        lab.publishWithDigest(QStringLiteral("/lumora/lumora.zq3"), served);
+    } else {
+        lab.publish(QStringLiteral("/lumora/lumora.zq3"), served);
+        lab.publish(QStringLiteral("/lumora/lumora.zq3.md5"), md5Line("another file"));
+    }
+    UpdateWindow form(lab.appDir.path(), lab.priceList, lab.settings, lab.language);
+    int reloads = 0;
+    QObject::connect(&form, &UpdateWindow::catalogueReloadRequested, [&reloads] { ++reloads; });
+    form.show();
+    QTest::mouseClick(form.searchButton(), Qt::LeftButton);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Új árlista érhető el! Letöltése ajánlott"));
+    const QMap<QString, QByteArray> before = folderBytes(lab.appDir.path());
+
+    QTest::mouseClick(form.updateButton(), Qt::LeftButton);
+
+    QCOMPARE(form.grid()->rowCount(), 1);
+    QCOMPARE(form.grid()->cellText(QStringLiteral("caption"), 0), QStringLiteral("Sikertelen frissítés, nincs változás."));
+    QVERIFY(form.problemLabel()->isVisible());
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(lab.server.port());
+    QCOMPARE(form.problemLabel()->text(), QStringLiteral("lumora.zq3: ") + reason.arg(address) + QLatin1Char('.'));
+    QCOMPARE(folderBytes(lab.appDir.path()), before);
+    QCOMPARE(reloads, 0);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_UpdateWindow)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
 
 namespace TestSupport {
 
@@ -97,6 +99,13 @@ LabResult runLabBytes(const QByteArrayList& args)
                   { QStringLiteral("-c"), QStringLiteral("mapfile -d '' -t args < \"$1\"; exec \"$2\" \"${args[@]}\""),
                     QStringLiteral("bash"), list.fileName(), QStringLiteral(LUMORA_LAB) });
     return finish(process, {});
+}
+
+bool drainPostedEvents()
+{
+    bool drained = false;
+    QTimer::singleShot(0, [&drained] { drained = true; });
+    return QTest::qWaitFor([&drained] { return drained; }, 10000);
 }
 
 }

@@ -15,6 +15,11 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // (it ends at its end marker) but no longer compresses. False when the file
 // is already larger or cannot be written.
 bool padWithNoise(const QString& path, qint64 size);
+// Returns once every event posted to this thread before the call has been
+// handled (a zero timer posted now has run after them): what shows that
+// nothing a handled event scheduled has happened. False when the loop did
+// not get there within 10 s.
+bool drainPostedEvents();
 // Copies every file below `from` to the same place below `to`.
 void copyFolder(const QString& from, const QString& to);
 // A writable program folder at `to`: the built demo catalogue with its

@@ -56,6 +56,8 @@ public:
     // Receives the hand-overs of later starts; those that arrive before it
     // is set wait for it.
     void setOnPayload(std::function<void(const Payload&)> onPayload);
+    // Hand-overs received that wait for the handler.
+    int waitingHandOvers() const { return static_cast<int>(m_waiting.size()); }
 
     static Payload makePayload(const QStringList& parameters);
     static QByteArray encode(const Payload& payload);

@@ -41,26 +41,49 @@ void roundTrip(const IniFile& source, IniFile& target, const QString& path, bool
 class tst_IniFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void booleanTrueRoundTrips()
+    // A value written, saved to a real file and loaded again reads back as
+    // `read`; `stored` is what the plain file holds for it.
+    void valueRoundTrips_data()
     {
-        QTemporaryDir dir;
-        IniFile ini;
-        ini.writeBool(QStringLiteral("PERSONAL"), QStringLiteral("save"), true);
-        IniFile loaded;
-        roundTrip(ini, loaded, dir.filePath(QStringLiteral("lumora.settings")));
-        QVERIFY(readFile(dir.filePath(QStringLiteral("lumora.settings"))).contains("Value=\"True\""));
-        QCOMPARE(loaded.readBool(QStringLiteral("PERSONAL"), QStringLiteral("save"), false), true);
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<QVariant>("read");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("compressed");
+
+        QTest::newRow("true") << QVariant(true) << QVariant(true) << QByteArray("Value=\"True\"") << false;
+        QTest::newRow("false") << QVariant(false) << QVariant(false) << QByteArray("Value=\"False\"") << false;
+        QTest::newRow("empty text stays empty")
+            << QVariant(QString()) << QVariant(QString()) << QByteArray("Value=\"\"") << false;
+        QTest::newRow("line breaks and characters beyond the code page")
+            << QVariant(QStringLiteral("a\r\nb\tc 😀 \u0001x")) << QVariant(QStringLiteral("a\r\nb\tc 😀 x"))
+            << QByteArray("Value=\"a&#13;&#10;b&#9;c &#128512; x\"") << false;
+        QTest::newRow("compressed") << QVariant(QStringLiteral("Győr")) << QVariant(QStringLiteral("Győr"))
+                                    << QByteArray() << true;
     }
 
-    void emptyStringStaysEmpty()
+    void valueRoundTrips()
     {
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, read);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, compressed);
         QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumora.settings"));
+        const bool isBool = written.typeId() == QMetaType::Bool;
         IniFile ini;
-        ini.writeString(QStringLiteral("PERSONAL"), QStringLiteral("name"), QString());
+        if (isBool)
+            ini.writeBool(QStringLiteral("PERSONAL"), QStringLiteral("k"), written.toBool());
+        else
+            ini.writeString(QStringLiteral("PERSONAL"), QStringLiteral("k"), written.toString());
         IniFile loaded;
-        roundTrip(ini, loaded, dir.filePath(QStringLiteral("s.xml")));
-        QCOMPARE(loaded.readString(QStringLiteral("PERSONAL"), QStringLiteral("name"), QStringLiteral("x")),
-            QString());
+        roundTrip(ini, loaded, path, compressed);
+        if (!compressed)
+            QVERIFY2(readFile(path).contains(stored), readFile(path).constData());
+        if (isBool)
+            QCOMPARE(loaded.readBool(QStringLiteral("PERSONAL"), QStringLiteral("k"), !read.toBool()), read.toBool());
+        else
+            QCOMPARE(loaded.readString(QStringLiteral("PERSONAL"), QStringLiteral("k"), QStringLiteral("x")),
+                     read.toString());
     }
 
     void namesMatchInAnyLetterCase_data()
@@ -230,17 +253,6 @@ private Q_SLOTS:
         QVERIFY(loaded.loadXmlFile(path));
         QCOMPARE(loaded.readString(QStringLiteral("personal"), QStringLiteral("CITY"), {}),
             QStringLiteral("Győr <\"&\"> ñ"));
-    }
-
-    void valuesSurviveLineBreaksAndCharactersBeyondTheCodePage()
-    {
-        QTemporaryDir dir;
-        const QString value = QStringLiteral("a\r\nb\tc 😀 \u0001x");
-        IniFile ini;
-        ini.writeString(QStringLiteral("S"), QStringLiteral("k"), value);
-        IniFile loaded;
-        roundTrip(ini, loaded, dir.filePath(QStringLiteral("s.xml")));
-        QCOMPARE(loaded.readString(QStringLiteral("S"), QStringLiteral("k"), {}), QStringLiteral("a\r\nb\tc 😀 x"));
     }
 
     void readsFileWithoutEncodingAttribute()

@@ -1,6 +1,11 @@
 #include "platform/OnlineState.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,13 +52,50 @@ private Q_SLOTS:
         QCOMPARE(OnlineState::hasDefaultRoute(ipv4, ipv6, QSet<QString>(up.begin(), up.end())), online);
     }
 
-    void answersWithoutHanging()
+    // The real check in a network namespace of its own, set up as each row
+    // says: this test process asked again inside it (needs root).
+    void machineState_data()
     {
-        // The real state of this machine is not known here; the call must
-        // return and agree with itself.
-        QCOMPARE(OnlineState::isOnline(), OnlineState::isOnline());
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QByteArray>("state");
+
+        const QString link = u"ip link add v0 type veth peer name v1 && ip link set v0 up && ip link set v1 up"
+                             " && ip addr add 10.9.0.1/24 dev v0"_s;
+        QTest::newRow("only the loopback") << u"ip link set lo up"_s << QByteArrayLiteral("offline");
+        QTest::newRow("a link without a default route") << link << QByteArrayLiteral("offline");
+        QTest::newRow("a default route over a running link")
+            << link + u" && ip route add default via 10.9.0.2 dev v0"_s << QByteArrayLiteral("online");
+    }
+
+    void machineState()
+    {
+        QFETCH(QString, network);
+        QFETCH(QByteArray, state);
+        if (geteuid() != 0)
+            QSKIP("a network namespace of its own needs root");
+        if (QProcess::execute(u"unshare"_s, {u"--net"_s, u"true"_s}) != 0)
+            QSKIP("this machine refuses a network namespace");
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(u"unshare"_s, {u"--net"_s, u"sh"_s, u"-ec"_s, network + u" && exec \"$0\" --print-state"_s,
+                                   QCoreApplication::applicationFilePath()});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(probe.readAllStandardOutput().trimmed(), state);
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OnlineState)
+// `--print-state`: prints "online" or "offline" as the check sees this
+// process's network, for machineState.
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--print-state") == 0) {
+        std::puts(OnlineState::isOnline() ? "online" : "offline");
+        return 0;
+    }
+    tst_OnlineState test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_OnlineState.moc"

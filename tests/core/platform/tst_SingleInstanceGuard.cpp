@@ -93,12 +93,24 @@ private Q_SLOTS:
     {
         SingleInstanceGuard first(m_name);
         QVERIFY(!first.alreadyRunning({}));
-        int payloads = 0;
-        first.setOnPayload([&](const SingleInstanceGuard::Payload&) { ++payloads; });
-        SingleInstanceGuard second(m_name);
-        QVERIFY(second.alreadyRunning({}));
-        QTest::qWait(0);
-        QCOMPARE(payloads, 0);
+        QList<SingleInstanceGuard::Payload> payloads;
+        first.setOnPayload([&](const SingleInstanceGuard::Payload& payload) { payloads << payload; });
+        {
+            SingleInstanceGuard second(m_name);
+            QVERIFY(second.alreadyRunning({}));
+        }
+        // A later start's paths arrive after anything the second had sent.
+        std::atomic<bool> laterResult {false};
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            SingleInstanceGuard third(m_name);
+            laterResult = third.alreadyRunning({u"/p/later.jpg"_s});
+        }));
+        QSignalSpy finished(later.get(), &QThread::finished);
+        later->start();
+        QVERIFY(finished.wait(15000));
+        QVERIFY(laterResult);
+        QCOMPARE(payloads.size(), 1);
+        QCOMPARE(payloads[0].text, QByteArray("/p/later.jpg"));
     }
 
     void secondHandsOverAndFirstTakesThem_data()
@@ -129,7 +141,9 @@ private Q_SLOTS:
         QSignalSpy finished(sender, &QThread::finished);
         sender->start();
         if (handlerLate) {
-            QTest::qWait(300);
+            // The paths reached this process and wait for its handler, and
+            // the sender waits for them to be taken.
+            QTRY_COMPARE_WITH_TIMEOUT(first.waitingHandOvers(), 1, 15000);
             QVERIFY(payloads.isEmpty());
             QCOMPARE(finished.count(), 0);
             first.setOnPayload(collect);

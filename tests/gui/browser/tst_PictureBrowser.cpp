@@ -3,6 +3,7 @@
 
 #include "ExifJpeg.h"
 #include "GuiTestMain.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -169,8 +170,10 @@ private Q_SLOTS:
         browser.showFolder(folder(u"two"_s));
         QVERIFY(waitListed(browser));
         QCOMPARE(captions(browser), (QStringList {u"x.jpg (20x10)"_s, u"y.jpg (10x20)"_s}));
-        // Nothing of the old folder arrives later.
-        QTest::qWait(300);
+        // Nothing of the old folder arrives later: with one read thread every
+        // job of the old folder ran before the last one of the new folder, so
+        // whatever they posted is handled once the queue is drained.
+        QVERIFY(TestSupport::drainPostedEvents());
         QCOMPARE(browser.pictureList()->count(), 2);
         QCOMPARE(listed.count(), 1);
     }

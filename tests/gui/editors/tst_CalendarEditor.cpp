@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
+#include "TestSupport.h"
 
 #include "catalogue/CalendarDesign.h"
 #include "catalogue/CalendarType.h"
@@ -359,7 +360,9 @@ private Q_SLOTS:
         QSignalSpy idle(&m_editor->loader(), &PictureLoader::idle);
         m_editor->pageGrid()->setSelectedRow(1);
         QVERIFY(m_editor->loader().pending() == 0 || idle.wait(10000));
-        QTest::qWait(100);
+        // A new request for the picture, made on its failed answer, would be
+        // made by now.
+        QVERIFY(TestSupport::drainPostedEvents());
         QCOMPARE(m_editor->loader().pending(), 0);
         QVERIFY(!m_editor->compositePage()->picturePlace(0)->panel()->hasImage());
     }

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "GridTouch.h"
 #include "ModalAnswer.h"
+#include "TestSupport.h"
 
 #include "catalogue/AmountText.h"
 #include "catalogue/Effect.h"
@@ -282,7 +283,9 @@ private Q_SLOTS:
         m_editor->grid()->setSelectedRow(-1);
         m_editor->grid()->setSelectedRow(0);
         QTRY_COMPARE_WITH_TIMEOUT(m_editor->loader().pending(), 0, 10000);
-        QTest::qWait(100);
+        // A new request for the picture, made on its failed answer, would be
+        // made by now.
+        QVERIFY(TestSupport::drainPostedEvents());
         QCOMPARE(m_editor->loader().pending(), 0);
         QVERIFY(answers.count() <= 1);
     }

@@ -1,4 +1,5 @@
 #include "GuiTestMain.h"
+#include "TestSupport.h"
 
 #include "shell/AfterFirstPaint.h"
 
@@ -28,8 +29,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(runs, 1);
         QVERIFY(paintsSeen >= 1);
+        // A second paint, and the turn of the event loop after it in which
+        // a step it scheduled would run.
+        const int paints = window.property("paints").toInt();
         window.update();
-        QTest::qWait(50);
+        QTRY_VERIFY(window.property("paints").toInt() > paints);
+        QVERIFY(TestSupport::drainPostedEvents());
         QCOMPARE(runs, 1);
         QVERIFY(window.findChildren<AfterFirstPaint*>().isEmpty());
     }
@@ -41,7 +46,7 @@ private Q_SLOTS:
         AfterFirstPaint::run(window, [&ran] { ran = true; });
         window->show();
         delete window;
-        QTest::qWait(50);
+        QVERIFY(TestSupport::drainPostedEvents());
         QVERIFY(!ran);
     }
 

@@ -75,33 +75,54 @@ private Q_SLOTS:
         QCOMPARE(passiveCommands > 0, !active);
     }
 
+    void suspendedClientResumesFromTheServersSize_data()
+    {
+        QTest::addColumn<bool>("networkLate");
+        QTest::newRow("network there at the wake") << false;
+        QTest::newRow("network back after the wake") << true;
+    }
+
     // A machine suspended in the middle of a file: the client stands still
-    // (SIGSTOP) while the server drops its idle connections, then goes on
-    // (SIGCONT) and ends with the order uploaded, resumed from the server's
-    // size.
+    // (SIGSTOP) while the server drops its idle connections, or while the
+    // network is gone with the sleeping machine and comes back only a while
+    // after the wake (SIGCONT). With no connection failure tolerated, the
+    // order still ends uploaded, resumed from the server's size.
     void suspendedClientResumesFromTheServersSize()
     {
+        QFETCH(bool, networkLate);
         FtpServer::Options options;
         options.readLimit = 128 * 1024;
         options.idleTimeoutSeconds = 1;
         UploadRig rig(options);
-        const FtpServer& server = rig.server;
+        FtpServer& server = rig.server;
         QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
         const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 1 << 20);
         const QString passwordFile = rig.dir.filePath(QStringLiteral("password"));
         TestSupport::writeFile(passwordFile, server.options().password.toUtf8());
         QProcess lab;
-        lab.start(QStringLiteral(LUMORA_LAB), uploadArgs(server, folder, passwordFile));
+        lab.start(QStringLiteral(LUMORA_LAB),
+                  uploadArgs(server, folder, passwordFile) << QStringLiteral("--attempts") << QStringLiteral("0"));
         QVERIFY(lab.waitForStarted());
         const QString pictures = rig.remoteOrder(OrderId) + QStringLiteral("/pictures.data");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pictures).size() >= 128 * 1024, 30000);
 
         const auto pid = pid_t(lab.processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
+        if (networkLate)
+            server.stop();
+        const qint64 kept = QFileInfo(pictures).size();
         QTest::qWait(suspendMs());
-        QVERIFY2(server.logText().contains(QStringLiteral("timed out")), qPrintable(server.logText()));
+        // What the stopped client's socket still held has reached the
+        // server before it finds the line idle.
+        if (!networkLate)
+            QTRY_VERIFY_WITH_TIMEOUT(server.logText().contains(QStringLiteral("timed out")), 30000);
         QCOMPARE(::kill(pid, SIGCONT), 0);
-        QVERIFY(lab.waitForFinished(60000));
+        if (networkLate) {
+            // Longer than the client's pause before its next try.
+            QTest::qWait(4000);
+            QVERIFY2(server.startAgain(), qPrintable(server.errorText()));
+        }
+        QVERIFY(lab.state() == QProcess::NotRunning || lab.waitForFinished(60000));
 
         const QByteArray err = lab.readAllStandardError();
         QVERIFY2(lab.exitCode() == 0, err.constData());
@@ -111,8 +132,10 @@ private Q_SLOTS:
                  QStringLiteral("orders.data"), QStringLiteral("pictures.data") })
             QCOMPARE(TestSupport::readFile(rig.remoteOrder(OrderId) + QLatin1Char('/') + name),
                      TestSupport::readFile(folder + QLatin1Char('/') + name));
-        QVERIFY2(!server.commands().filter(QRegularExpression(QStringLiteral("^REST [1-9]"))).isEmpty(),
-                 qPrintable(server.logText()));
+        const QStringList resumed = server.commands().filter(QRegularExpression(QStringLiteral("^REST [1-9]")));
+        QVERIFY2(!resumed.isEmpty(), qPrintable(server.logText()));
+        if (networkLate)
+            QVERIFY2(resumed.contains(QStringLiteral("REST %1").arg(kept)), qPrintable(server.logText()));
     }
 
     void refusedLogonEndsFailed()

@@ -194,9 +194,14 @@ bool UploadWorker::sendFile(QueuedUpload& entry, const QString& line)
         return false;
     m_client->binary();
     entry.currentBytes = resumeAt;
-    m_client->store(local, name, resumeAt);
-    if (terminated() || lostConnection())
+    const bool stored = m_client->store(local, name, resumeAt);
+    if (terminated() || lostConnection()) {
+        // What a broken store handed over is not known to be on the
+        // server: show what it held before, until SIZE tells more.
+        if (!stored)
+            entry.currentBytes = resumeAt;
         return false;
+    }
     const qint64 remoteSize = m_client->size(name);
     if (lostConnection() || remoteSize != QueuedUpload::lineSize(line))
         return false;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <algorithm>
+#include <cmath>
 
 using UploadState = QueuedUpload::UploadState;
 
@@ -228,6 +229,13 @@ private Q_SLOTS:
         const QString waiting = QStringLiteral("várakozás a hálózatra");
         QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().endsWith(waiting), 10000);
         QVERIFY(window.windowTitle().startsWith(QStringLiteral("Feltöltés: ")));
+        // The bar shows no more than the server kept.
+        qint64 total = 0;
+        for (const QString& line : rig.queue.entries().first()->files)
+            total += QueuedUpload::lineSize(line);
+        const qint64 others = total - QFileInfo(folder + QStringLiteral("/pictures.data")).size();
+        QVERIFY(child<Grid>(window, "ngState")->cellNumber(QStringLiteral("progress"), 0)
+                <= std::ceil(double(others + kept) * 100.0 / double(total)));
         QVERIFY(child<GradientButton>(window, "bCancel")->isVisible());
         QTest::qWait(outageMs());
         QVERIFY(rig.queue.working());

@@ -80,7 +80,12 @@ private Q_SLOTS:
     {
         const Endpoint& upload = *m_priceList.findUpdate(QStringLiteral("upload"));
         FtpClient client;
-        client.setEndpoint({ upload.host, upload.port, upload.user, upload.password, true });
+        FtpEndpoint endpoint;
+        endpoint.host = upload.host;
+        endpoint.port = upload.port;
+        endpoint.user = upload.user;
+        endpoint.password = upload.password;
+        client.setEndpoint(endpoint);
         const QString local = m_dir.filePath(QStringLiteral("order.txt"));
         TestSupport::writeFile(local, "an order");
         QVERIFY2(client.connectAndLogon(), qPrintable(client.lastError()));

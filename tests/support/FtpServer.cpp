@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 
 namespace {
@@ -27,15 +28,41 @@ FtpServer::FtpServer(const Options& options)
 
 FtpServer::~FtpServer()
 {
+    stop();
+}
+
+void FtpServer::stop()
+{
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.kill();
     m_process.waitForFinished(5000);
 }
 
+bool FtpServer::startAgain()
+{
+    stop();
+    start();
+    return isRunning();
+}
+
+QString FtpServer::certificateFile() const
+{
+    return m_dir.filePath(QStringLiteral("cert.pem"));
+}
+
 FtpEndpoint FtpServer::endpoint(bool passive) const
 {
-    return FtpEndpoint { QStringLiteral("127.0.0.1"), m_port, m_options.user, m_options.password, passive };
+    FtpEndpoint result;
+    result.host = QStringLiteral("127.0.0.1");
+    result.port = m_port;
+    result.user = m_options.user;
+    result.password = m_options.password;
+    result.passive = passive;
+    result.requireTls = m_options.requireTls;
+    if (m_options.requireTls)
+        result.caFile = certificateFile();
+    return result;
 }
 
 QString FtpServer::root() const
@@ -77,12 +104,38 @@ qsizetype FtpServer::countCommand(const QString& verb) const
     return count;
 }
 
+// A key and a certificate for 127.0.0.1 valid for two days: the server
+// reads both from server.pem, the client trusts cert.pem.
+bool FtpServer::makeCertificate()
+{
+    if (QFile::exists(m_dir.filePath(QStringLiteral("server.pem"))))
+        return true;
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"), m_dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+            certificateFile(), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1") });
+    if (!openssl.waitForFinished(StartTimeoutMs) || openssl.exitCode() != 0) {
+        m_error = QStringLiteral("openssl made no certificate: ") + QString::fromUtf8(openssl.readAll());
+        return false;
+    }
+    TestSupport::writeFile(m_dir.filePath(QStringLiteral("server.pem")),
+        TestSupport::readFile(m_dir.filePath(QStringLiteral("key.pem")))
+            + TestSupport::readFile(certificateFile()));
+    return true;
+}
+
 void FtpServer::start()
 {
     if (!m_dir.isValid() || !QDir().mkpath(root())) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
+    if (m_options.requireTls && !makeCertificate())
+        return;
     const QString passwordFile = m_dir.filePath(QStringLiteral("password"));
     TestSupport::writeFile(passwordFile, m_options.password.toUtf8());
     QStringList args { scriptPath(), QStringLiteral("--root"), root(), QStringLiteral("--user"),
@@ -104,6 +157,15 @@ void FtpServer::start()
         args << QStringLiteral("--silent");
     if (m_options.tls)
         args << QStringLiteral("--tls");
+    if (m_options.requireTls)
+        args << QStringLiteral("--certificate") << m_dir.filePath(QStringLiteral("server.pem"));
+    if (m_options.cuts != 1)
+        args << QStringLiteral("--cuts") << QString::number(m_options.cuts);
+    if (m_options.idleTimeoutSeconds != 300)
+        args << QStringLiteral("--timeout") << QString::number(m_options.idleTimeoutSeconds);
+    // Started again: where the clients knew it.
+    if (m_port > 0)
+        args << QStringLiteral("--port") << QString::number(m_port);
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
@@ -118,6 +180,7 @@ void FtpServer::start()
         m_port = port;
         return;
     }
+    m_port = 0;
     m_error = QStringLiteral("FTP server did not start: ")
         + QString::fromUtf8(m_process.readAllStandardError());
 }

@@ -35,6 +35,15 @@ public:
         // A slow line: bytes a second each data connection receives at most,
         // into a small receive buffer (0: no limit).
         qint64 readLimit = 0;
+        // Requires explicit TLS (AUTH TLS before the logon, PROT P) with a
+        // certificate for 127.0.0.1 made by openssl in the server's folder;
+        // endpoint() tells the client to require TLS and trust it.
+        bool requireTls = false;
+        // How many stores cutStoreAfter cuts, each after that many bytes
+        // of its own data connection.
+        int cuts = 1;
+        // A connection idle this long is dropped by the server.
+        int idleTimeoutSeconds = 300;
     };
 
     FtpServer();
@@ -46,6 +55,13 @@ public:
     // False when the server did not come up; errorText() tells why.
     bool isRunning() const { return m_port > 0; }
     QString errorText() const { return m_error; }
+    // Ends the server process: its port refuses connections from now on.
+    void stop();
+    // A fresh server process on the same port, root and log (its fault
+    // options count from the start again); false when it did not come up.
+    bool startAgain();
+    // The PEM certificate the client is to trust (requireTls).
+    QString certificateFile() const;
     int port() const { return m_port; }
     const Options& options() const { return m_options; }
 
@@ -62,6 +78,7 @@ public:
 
 private:
     void start();
+    bool makeCertificate();
 
     Options m_options;
     QTemporaryDir m_dir;

@@ -20,6 +20,8 @@ UploadRig::UploadRig(const FtpServer::Options& options)
     settings.port = server.port();
     settings.user = server.options().user;
     settings.password = server.options().password;
+    settings.requireTls = server.endpoint().requireTls;
+    settings.caFile = server.endpoint().caFile;
     queue.setSettings(settings);
     queue.setRetryDelayMs(50);
     queue.setReplyTimeoutSeconds(5);

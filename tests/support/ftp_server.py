@@ -19,6 +19,14 @@ Fault options, each for one kind of test:
   --silent              accept connections and never send a byte
   --tls                 offer AUTH TLS with a freshly made self-signed
                         certificate (one no client trusts)
+  --certificate FILE    require explicit TLS (AUTH TLS before the logon,
+                        PROT P for data) with the key and certificate in
+                        FILE (PEM), one the test tells its client to trust
+  --cuts K              cut K stores instead of one, each after
+                        --cut-store-after bytes of its data connection
+  --port N              listen on port N instead of a free one (a server
+                        started again where an earlier one listened)
+  --timeout S           drop a connection idle for S seconds (default 300)
   --read-limit N        a slow line: each data connection receives at most
                         N bytes a second into a small receive buffer, so
                         the rest waits at the sender as on a real line
@@ -34,6 +42,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
 
@@ -47,6 +56,7 @@ def parse_trigger(text):
 class Faults:
     cut_store_after = -1
     cut_retrieve_after = -1
+    cuts = 1
     drop_on = None
     hang_on = None
 
@@ -65,30 +75,40 @@ def log_data_closed(handler):
             "data closed: %d bytes", handler.tot_bytes_received)
 
 
+def cutting_read(handler, plain_read):
+    """Reads like plain_read until a cut is due, then writes what the cut
+    leaves and drops both connections without a reply."""
+    if Faults.cut_store_after < 0 or not handler.receive:
+        return plain_read(handler)
+    try:
+        chunk = handler.recv(handler.ac_in_buffer_size)
+    except RetryError:
+        return
+    except socket.error:
+        return handler.handle_error()
+    if not chunk:
+        handler.transfer_finished = True
+        return
+    room = Faults.cut_store_after - handler.tot_bytes_received
+    handler.tot_bytes_received += len(chunk)
+    handler.file_obj.write(chunk[:max(room, 0)])
+    if len(chunk) >= room:
+        Faults.cuts -= 1
+        if Faults.cuts <= 0:
+            Faults.cut_store_after = -1
+        handler.file_obj.flush()
+        handler._resp = None
+        logging.getLogger("pyftpdlib").debug("cut: data connection dropped")
+        handler.cmd_channel.close()
+
+
 class CuttingDTPHandler(DTPHandler):
     def close(self):
         log_data_closed(self)
         DTPHandler.close(self)
 
     def handle_read(self):
-        if Faults.cut_store_after < 0 or not self.receive:
-            return DTPHandler.handle_read(self)
-        try:
-            chunk = self.recv(self.ac_in_buffer_size)
-        except socket.error:
-            return DTPHandler.handle_error(self)
-        if not chunk:
-            self.transfer_finished = True
-            return
-        room = Faults.cut_store_after - self.tot_bytes_received
-        self.tot_bytes_received += len(chunk)
-        self.file_obj.write(chunk[:max(room, 0)])
-        if len(chunk) >= room:
-            Faults.cut_store_after = -1
-            self.file_obj.flush()
-            self._resp = None
-            logging.getLogger("pyftpdlib").debug("cut: data connection dropped")
-            self.cmd_channel.close()
+        cutting_read(self, DTPHandler.handle_read)
 
     handle_read_event = handle_read
 
@@ -166,13 +186,36 @@ def write_self_signed_certificate(path):
         target.write(certificate.public_bytes(serialization.Encoding.PEM))
 
 
-def tls_handler(certificate_file):
-    from pyftpdlib.handlers import TLS_FTPHandler
+def tls_handler(certificate_file, required=False):
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class TlsDataHandler(TLS_DTPHandler):
+        # pyftpdlib closes a data connection that is readable before its
+        # transfer command arrived, which the TLS handshake of a client
+        # that connects first (libcurl) always is.
+        def readable(self):
+            return self._ssl_accepting or TLS_DTPHandler.readable(self)
+
+        def close(self):
+            log_data_closed(self)
+            TLS_DTPHandler.close(self)
+
+        # The handshake and the closing notice go through TLS_DTPHandler;
+        # data through the cut.
+        def handle_read_event(self):
+            if self._ssl_accepting or self._ssl_closing:
+                return TLS_DTPHandler.handle_read_event(self)
+            self._ssl_want_read = False
+            cutting_read(self, TLS_DTPHandler.handle_read_event)
 
     class TlsHandler(TLS_FTPHandler):
-        pass
+        dtp_handler = TlsDataHandler
+        auth_failed_timeout = FaultyHandler.auth_failed_timeout
+        pre_process_command = FaultyHandler.pre_process_command
 
     TlsHandler.certfile = certificate_file
+    TlsHandler.tls_control_required = required
+    TlsHandler.tls_data_required = required
     return TlsHandler
 
 
@@ -201,6 +244,10 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--tls", action="store_true")
     parser.add_argument("--read-limit", type=int, default=0)
+    parser.add_argument("--certificate")
+    parser.add_argument("--cuts", type=int, default=1)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--timeout", type=int, default=300)
     args = parser.parse_args()
 
     if args.silent:
@@ -214,6 +261,7 @@ def main():
     if args.cut_retrieve_after >= 0:
         # sendfile() would bypass the counting send() above.
         FaultyHandler.use_sendfile = False
+    Faults.cuts = args.cuts
     Faults.drop_on = parse_trigger(args.drop_on)
     Faults.hang_on = parse_trigger(args.hang_on)
     if args.read_limit > 0:
@@ -230,9 +278,13 @@ def main():
         certificate_file = os.path.join(os.path.dirname(args.log), "server.pem")
         write_self_signed_certificate(certificate_file)
         handler = tls_handler(certificate_file)
+    elif args.certificate:
+        handler = tls_handler(args.certificate, required=True)
+    handler.timeout = args.timeout
+    handler.dtp_handler.timeout = args.timeout
     handler.authorizer = authorizer
     handler.banner = "Lumora test server ready."
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer(("127.0.0.1", args.port), handler)
     print(server.address[1], flush=True)
     server.serve_forever(timeout=0.05)
 

@@ -49,6 +49,8 @@ void declare(IniFile& ini)
     declareKey(ini, ConnectionProxyServer, empty, false);
     declareKey(ini, ConnectionProxyPort, 21, true);
     declareKey(ini, ConnectionProxyType, -1, true);
+    declareKey(ini, ConnectionRequireTls, false, true);
+    declareKey(ini, ConnectionCaFile, empty, false);
 
     declareKey(ini, UpdateAutoUpdate, false, true);
     declareKey(ini, UpdateAttemptFtp, true, true);

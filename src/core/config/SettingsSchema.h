@@ -67,6 +67,13 @@ inline constexpr StringKey ConnectionProxyServer { "CONNECTION", "proxyserver", 
 inline constexpr IntKey ConnectionProxyPort { "CONNECTION", "proxyport", 21 };
 // Index in the proxy type list, -1 none.
 inline constexpr IntKey ConnectionProxyType { "CONNECTION", "proxytype", -1 };
+// Explicit TLS (AUTH TLS) required for every FTP session, commands and data:
+// the logon is refused rather than sent in clear. Off: TLS when the server
+// offers it. Certificates are always verified.
+inline constexpr BoolKey ConnectionRequireTls { "CONNECTION", "requiretls", false };
+// A PEM file of the certificate authorities trusted for the lab's servers
+// besides the system's (a lab with its own CA); empty: the system's only.
+inline constexpr StringKey ConnectionCaFile { "CONNECTION", "cafile", "" };
 
 inline constexpr BoolKey UpdateAutoUpdate { "UPDATE", "autoupdate", true };
 inline constexpr BoolKey UpdateAttemptFtp { "UPDATE", "attemptftp", true };

@@ -346,6 +346,7 @@ const Entry catalogue[] = {
     { "frmUpload", "109.012", { "Upload" } },
     { "frmUpload", "109.013", { "Upload is complete" } },
     { "frmUpload", "109.014", { "Upload is failed" } },
+    { "frmUpload", "109.015", { "waiting for the network" } },
     { "frmNew", "110.001", { "Add new album" } },
     { "frmNew", "110.002", { "Album design" } },
     { "frmNew", "110.003", { "Information" } },

@@ -67,6 +67,15 @@ bool urlHost(const QString& host, QByteArray& result)
     return true;
 }
 
+// The server closed the connection or it failed: what is still queued for
+// it will never be acknowledged. (Readable alone says nothing: a TLS server
+// may send session tickets on a data connection.)
+bool peerHungUp(int socket)
+{
+    pollfd watch { socket, POLLRDHUP, 0 };
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 FtpClient::Failure failureOf(CURLcode code)
 {
     switch (code) {
@@ -434,7 +443,11 @@ bool FtpClient::prepare(const QString& path)
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // Verification stays on in both forms: an untrusted server gets no logon.
+    curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(m_endpoint.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    if (!m_endpoint.caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(m_endpoint.caFile).constData());
     curl_easy_setopt(easy, CURLOPT_FTPPORT, m_endpoint.passive ? nullptr : "-");
     const long timeout = m_replyTimeout;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
@@ -542,8 +555,9 @@ qint64 FtpClient::leftTheMachine(qint64 handed) const
 // libcurl closes a store's data connection once it handed over the last
 // byte, but on a slow line the socket may still hold megabytes that have
 // not left the machine. The close waits until the server acknowledged them,
-// reporting progress meanwhile; an abort resets the connection, and a line
-// that moves nothing for the reply timeout is given up (the size check
+// reporting progress meanwhile; an abort resets the connection, a server
+// that closed it is not waited for, and a line that moves nothing for the
+// reply timeout is given up (the size check
 // after the store finds what is missing).
 void FtpClient::awaitAcknowledgement()
 {
@@ -553,6 +567,8 @@ void FtpClient::awaitAcknowledgement()
     int before = -1;
     QElapsedTimer still;
     while (ioctl(m_dataSocket, SIOCOUTQ, &queued) == 0 && queued > 0) {
+        if (peerHungUp(m_dataSocket))
+            return;
         if (queued != before) {
             before = queued;
             still.start();

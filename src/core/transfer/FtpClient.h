@@ -16,8 +16,11 @@ struct curl_slist;
 // has answered, the reply timeout has passed or the transfer was aborted.
 // One control connection (one logon) serves every command of a session,
 // from connectAndLogon() to quit() or a broken connection; no call logs on
-// again by itself. TLS is used when the server offers it (certificates are
-// verified), plain FTP otherwise; MODE Z is never used.
+// again by itself. TLS is used when the server offers it, plain FTP
+// otherwise; with the endpoint's requireTls every session is secured with
+// AUTH TLS before the logon, data connections too, or not opened at all.
+// Certificates are always verified (against the endpoint's CA file when it
+// names one). MODE Z is never used.
 //
 // Remote names are resolved against the client's current folder (the
 // logon folder until changeDirectory() succeeds) and sent as absolute

@@ -11,4 +11,10 @@ struct FtpEndpoint {
     QString password;
     // Passive: the client opens the data connections; active: the server.
     bool passive = true;
+    // Every session secured with explicit TLS before the logon, data
+    // connections too; false: TLS only when the server offers it.
+    bool requireTls = false;
+    // PEM file of the certificate authorities to trust instead of the
+    // system's; empty: the system's.
+    QString caFile;
 };

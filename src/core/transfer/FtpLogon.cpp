@@ -13,6 +13,8 @@ UploadSettings FtpLogon::connection(const Endpoint& record, const IniFile& setti
     connection.password = record.password;
     connection.passive = SettingsSchema::readBool(settings, SettingsSchema::ConnectionPassive);
     connection.useProxy = SettingsSchema::readBool(settings, SettingsSchema::ConnectionUseProxy);
+    connection.requireTls = SettingsSchema::readBool(settings, SettingsSchema::ConnectionRequireTls);
+    connection.caFile = SettingsSchema::readString(settings, SettingsSchema::ConnectionCaFile);
     if (connection.useProxy) {
         connection.proxyHost = SettingsSchema::readString(settings, SettingsSchema::ConnectionProxyServer);
         connection.proxyPort = SettingsSchema::readInteger(settings, SettingsSchema::ConnectionProxyPort);
@@ -28,6 +30,8 @@ FtpEndpoint FtpLogon::endpoint(const UploadSettings& connection)
     direct.user = connection.user;
     direct.password = connection.password;
     direct.passive = connection.passive;
+    direct.requireTls = connection.requireTls;
+    direct.caFile = connection.caFile;
     return connection.useProxy ? throughProxy(direct, connection.proxyHost, connection.proxyPort) : direct;
 }
 

@@ -13,7 +13,8 @@ public:
     // The record's host, port, user and password; Passive from
     // "CONNECTION"/"passive"; useProxy from "CONNECTION"/"useproxy" and, only
     // when it is set, proxyHost and proxyPort from "proxyserver" and
-    // "proxyport". proxyUser, proxyPassword and proxyType stay unset.
+    // "proxyport"; requireTls and caFile from "requiretls" and "cafile".
+    // proxyUser, proxyPassword and proxyType stay unset.
     static UploadSettings connection(const Endpoint& record, const IniFile& settings);
     // The logon of `connection`: direct, or throughProxy when useProxy is set.
     static FtpEndpoint endpoint(const UploadSettings& connection);

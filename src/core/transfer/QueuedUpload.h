@@ -27,6 +27,12 @@ public:
     std::atomic<qint64> currentBytes { 0 };
     // Sizes of this order's files already sent and verified.
     std::atomic<qint64> doneBytes { 0 };
+    // The lab's server accepted a logon for this order once: from then on a
+    // server that cannot be reached means the network has gone, not wrong
+    // settings.
+    std::atomic<bool> reachedServer { false };
+    // The worker waits for the network to come back to this order.
+    std::atomic<bool> waitingForNetwork { false };
 
     // The name and the size of a file line; the size is -1 when it is not a
     // non-negative decimal number.

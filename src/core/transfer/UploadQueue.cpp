@@ -78,6 +78,13 @@ bool UploadQueue::hasUnfinished() const
                        [](const Entry& entry) { return entry->state != UploadState::Uploaded; });
 }
 
+bool UploadQueue::waitingForNetwork() const
+{
+    QMutexLocker locker(&m_lock);
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [](const Entry& entry) { return entry->waitingForNetwork.load(); });
+}
+
 int UploadQueue::waitingCount() const
 {
     QMutexLocker locker(&m_lock);

@@ -31,6 +31,8 @@ public:
 
     static constexpr int DefaultRetryDelayMs = 3000;
     static constexpr int DefaultReplyTimeoutSeconds = 15;
+    static constexpr int DefaultNetworkRetryMaxMs = 60 * 1000;
+    static constexpr qint64 DefaultNetworkWaitLimitMs = 24 * 3600 * 1000LL;
 
     explicit UploadQueue(QObject* parent = nullptr);
     // Stops a running worker and waits for its end.
@@ -87,6 +89,16 @@ public:
     void setRetryDelayMs(int ms) { m_retryDelayMs = ms; }
     int replyTimeoutSeconds() const { return m_replyTimeoutSeconds.load(); }
     void setReplyTimeoutSeconds(int seconds) { m_replyTimeoutSeconds = seconds; }
+    // While an order waits for the network (its server was reached once and
+    // can no longer be), the pause between tries doubles from retryDelayMs
+    // up to this, and failed tries do not count against retryLimit until the
+    // network has been away for networkWaitLimitMs.
+    int networkRetryMaxMs() const { return m_networkRetryMaxMs.load(); }
+    void setNetworkRetryMaxMs(int ms) { m_networkRetryMaxMs = ms; }
+    qint64 networkWaitLimitMs() const { return m_networkWaitLimitMs.load(); }
+    void setNetworkWaitLimitMs(qint64 ms) { m_networkWaitLimitMs = ms; }
+    // Some entry waits for the network.
+    bool waitingForNetwork() const;
 
 Q_SIGNALS:
     // The upload window is to be shown (and brought to the front).
@@ -125,6 +137,8 @@ private:
     std::atomic<qint32> m_retryLimit { 3 };
     std::atomic<int> m_retryDelayMs { DefaultRetryDelayMs };
     std::atomic<int> m_replyTimeoutSeconds { DefaultReplyTimeoutSeconds };
+    std::atomic<int> m_networkRetryMaxMs { DefaultNetworkRetryMaxMs };
+    std::atomic<qint64> m_networkWaitLimitMs { DefaultNetworkWaitLimitMs };
 
     std::atomic<bool> m_working { false };
     QElapsedTimer m_startTick;

@@ -6,6 +6,7 @@
 // "upload" endpoint and the "CONNECTION" settings before an order is queued.
 // With useProxy the logon goes to proxyHost:proxyPort as User + "@" + Host
 // with Password; proxyUser, proxyPassword and proxyType are carried along.
+// requireTls and caFile apply to the connection either way.
 struct UploadSettings {
     QString host;
     qint32 port = 21;
@@ -18,4 +19,7 @@ struct UploadSettings {
     QString proxyUser;
     QString proxyPassword;
     qint32 proxyType = -1;
+    // See FtpEndpoint.
+    bool requireTls = false;
+    QString caFile;
 };

@@ -27,6 +27,7 @@ UploadStatus UploadStatus::of(const QList<UploadQueue::Entry>& entries, bool wor
     qint64 sum = 0;
     bool unfinished = false;
     bool waiting = false;
+    bool networkAway = false;
     for (const UploadQueue::Entry& entry : entries) {
         const int percent = UploadQueue::orderPercent(*entry);
         const QueuedUpload::UploadState state = entry->state;
@@ -34,12 +35,18 @@ UploadStatus UploadStatus::of(const QList<UploadQueue::Entry>& entries, bool wor
         sum += percent;
         unfinished = unfinished || state != QueuedUpload::UploadState::Uploaded;
         waiting = waiting || state == QueuedUpload::UploadState::Waiting;
+        networkAway = networkAway || entry->waitingForNetwork;
     }
     status.timeText = formatTime(language, secondsToEnd);
     if (working) {
         const qint64 average = entries.isEmpty() ? 0 : roundHalfEven(double(sum) / double(entries.size()));
         status.caption = text(language, "109.012", "Upload") + QStringLiteral(": ") + QString::number(average)
             + QLatin1Char('%');
+        // No failure and no meaningful time to the end while the network is away.
+        if (networkAway) {
+            status.timeText = text(language, "109.015", "waiting for the network");
+            status.caption += QStringLiteral(" – ") + status.timeText;
+        }
     } else if (unfinished) {
         status.caption = text(language, "109.014", "Upload is failed");
     } else {

@@ -60,7 +60,7 @@ void UploadWorker::processOrder(QueuedUpload& entry)
         afterCause(entry);
     Q_EMIT refresh();
     if (!m_cause.isEmpty() && entry.state == UploadState::Waiting)
-        pause(m_queue.retryDelayMs());
+        pause(retryDelayMs(entry));
 }
 
 void UploadWorker::attempt(QueuedUpload& entry)
@@ -106,10 +106,12 @@ bool UploadWorker::openOrderFolder(QueuedUpload& entry)
     m_client->setEndpoint(FtpLogon::endpoint(m_queue.settings()));
     m_client->setReplyTimeout(m_queue.replyTimeoutSeconds());
     if (!m_client->connectAndLogon()) {
-        ++entry.failures;
+        if (!waitsForNetwork(entry))
+            ++entry.failures;
         m_cause = NoConnection;
         return false;
     }
+    reachedServer(entry);
     const QString folder = m_queue.remotePath() + QLatin1Char('/') + entry.orderId;
     // A refusal means the folder exists from an earlier attempt.
     if (!m_client->makeDirectory(folder) && !m_client->isConnected()) {
@@ -122,6 +124,47 @@ bool UploadWorker::openOrderFolder(QueuedUpload& entry)
         return false;
     }
     return true;
+}
+
+// A server that answered this order once and now cannot be reached at all
+// (no route, refused, no reply, connection broken) means the network went
+// away: a sleeping laptop, a lost Wi-Fi. The order waits for it instead of
+// failing, up to the queue's long limit; a refused logon or TLS still
+// counts at once.
+bool UploadWorker::waitsForNetwork(QueuedUpload& entry)
+{
+    using Failure = FtpClient::Failure;
+    const Failure failure = m_client->lastFailure();
+    const bool unreachable = failure == Failure::HostNotFound || failure == Failure::Refused
+        || failure == Failure::TimedOut || failure == Failure::Broken;
+    if (!entry.reachedServer || !unreachable) {
+        entry.waitingForNetwork = false;
+        return false;
+    }
+    if (!m_networkAway.isValid())
+        m_networkAway.start();
+    entry.waitingForNetwork = !m_networkAway.hasExpired(m_queue.networkWaitLimitMs());
+    return entry.waitingForNetwork;
+}
+
+void UploadWorker::reachedServer(QueuedUpload& entry)
+{
+    entry.reachedServer = true;
+    entry.waitingForNetwork = false;
+    m_networkAway.invalidate();
+    m_networkDelayMs = 0;
+}
+
+// Waiting for the network, the pauses grow so that a long outage costs
+// few tries; the first is the ordinary retry delay.
+int UploadWorker::retryDelayMs(const QueuedUpload& entry)
+{
+    const int ordinary = m_queue.retryDelayMs();
+    if (!entry.waitingForNetwork)
+        return ordinary;
+    const int delay = std::max(ordinary, m_networkDelayMs);
+    m_networkDelayMs = std::min(std::max(ordinary, m_queue.networkRetryMaxMs()), delay * 2);
+    return delay;
 }
 
 bool UploadWorker::sendFiles(QueuedUpload& entry)
@@ -151,9 +194,14 @@ bool UploadWorker::sendFile(QueuedUpload& entry, const QString& line)
         return false;
     m_client->binary();
     entry.currentBytes = resumeAt;
-    m_client->store(local, name, resumeAt);
-    if (terminated() || lostConnection())
+    const bool stored = m_client->store(local, name, resumeAt);
+    if (terminated() || lostConnection()) {
+        // What a broken store handed over is not known to be on the
+        // server: show what it held before, until SIZE tells more.
+        if (!stored)
+            entry.currentBytes = resumeAt;
         return false;
+    }
     const qint64 remoteSize = m_client->size(name);
     if (lostConnection() || remoteSize != QueuedUpload::lineSize(line))
         return false;
@@ -219,6 +267,8 @@ void UploadWorker::finish()
     m_client.reset();
     if (m_entry && m_entry->state == UploadState::Uploading)
         m_entry->state = UploadState::Waiting;
+    if (m_entry)
+        m_entry->waitingForNetwork = false;
     m_entry.reset();
     m_working = false;
     Q_EMIT refresh();

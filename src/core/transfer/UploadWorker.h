@@ -49,6 +49,12 @@ private:
     // Ends the attempt with `cause` when the connection is gone.
     bool lostConnection();
     void onProgress(qint64 bytes, bool& abort);
+    // After a failed logon: true when the order waits for the network to
+    // come back (the try does not count as a connection failure).
+    bool waitsForNetwork(QueuedUpload& entry);
+    void reachedServer(QueuedUpload& entry);
+    // The pause before the entry is tried again.
+    int retryDelayMs(const QueuedUpload& entry);
     // Sleeps `ms` unless told to terminate meanwhile.
     void pause(int ms);
     void finish();
@@ -61,4 +67,8 @@ private:
     // Why the current attempt ended; empty while it goes on. Internal only.
     QString m_cause;
     QElapsedTimer m_lastRefresh;
+    // Since when the order's server cannot be reached; invalid while it can.
+    QElapsedTimer m_networkAway;
+    // The next pause while waiting for the network.
+    int m_networkDelayMs = 0;
 };

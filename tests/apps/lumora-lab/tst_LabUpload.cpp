@@ -4,10 +4,24 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 const QString OrderId = QStringLiteral("AB3-4CDE-F5G");
+
+// How long a test keeps the client stopped, in ms: short by default; what
+// is tested does not depend on the length (LUMORA_TEST_SUSPEND_MS=300000 is
+// the five minutes of a real suspend).
+int suspendMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LUMORA_TEST_SUSPEND_MS", &ok);
+    return ok && ms > 0 ? ms : 3000;
+}
 }
 
 class tst_LabUpload : public QObject {
@@ -59,6 +73,69 @@ private Q_SLOTS:
         const qsizetype passiveCommands = server.countCommand(QStringLiteral("PASV")) + server.countCommand(QStringLiteral("EPSV"));
         QCOMPARE(activeCommands > 0, active);
         QCOMPARE(passiveCommands > 0, !active);
+    }
+
+    void suspendedClientResumesFromTheServersSize_data()
+    {
+        QTest::addColumn<bool>("networkLate");
+        QTest::newRow("network there at the wake") << false;
+        QTest::newRow("network back after the wake") << true;
+    }
+
+    // A machine suspended in the middle of a file: the client stands still
+    // (SIGSTOP) while the server drops its idle connections, or while the
+    // network is gone with the sleeping machine and comes back only a while
+    // after the wake (SIGCONT). With no connection failure tolerated, the
+    // order still ends uploaded, resumed from the server's size.
+    void suspendedClientResumesFromTheServersSize()
+    {
+        QFETCH(bool, networkLate);
+        FtpServer::Options options;
+        options.readLimit = 128 * 1024;
+        options.idleTimeoutSeconds = 1;
+        UploadRig rig(options);
+        FtpServer& server = rig.server;
+        QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 1 << 20);
+        const QString passwordFile = rig.dir.filePath(QStringLiteral("password"));
+        TestSupport::writeFile(passwordFile, server.options().password.toUtf8());
+        QProcess lab;
+        lab.start(QStringLiteral(LUMORA_LAB),
+                  uploadArgs(server, folder, passwordFile) << QStringLiteral("--attempts") << QStringLiteral("0"));
+        QVERIFY(lab.waitForStarted());
+        const QString pictures = rig.remoteOrder(OrderId) + QStringLiteral("/pictures.data");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pictures).size() >= 128 * 1024, 30000);
+
+        const auto pid = pid_t(lab.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        if (networkLate)
+            server.stop();
+        const qint64 kept = QFileInfo(pictures).size();
+        QTest::qWait(suspendMs());
+        // What the stopped client's socket still held has reached the
+        // server before it finds the line idle.
+        if (!networkLate)
+            QTRY_VERIFY_WITH_TIMEOUT(server.logText().contains(QStringLiteral("timed out")), 30000);
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        if (networkLate) {
+            // Longer than the client's pause before its next try.
+            QTest::qWait(4000);
+            QVERIFY2(server.startAgain(), qPrintable(server.errorText()));
+        }
+        QVERIFY(lab.state() == QProcess::NotRunning || lab.waitForFinished(60000));
+
+        const QByteArray err = lab.readAllStandardError();
+        QVERIFY2(lab.exitCode() == 0, err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(lab.readAllStandardOutput()).object();
+        QCOMPARE(json.value(QStringLiteral("state")).toString(), QStringLiteral("Uploaded"));
+        for (const QString& name : { QStringLiteral("customer.data"), QStringLiteral("megrendeles.html"),
+                 QStringLiteral("orders.data"), QStringLiteral("pictures.data") })
+            QCOMPARE(TestSupport::readFile(rig.remoteOrder(OrderId) + QLatin1Char('/') + name),
+                     TestSupport::readFile(folder + QLatin1Char('/') + name));
+        const QStringList resumed = server.commands().filter(QRegularExpression(QStringLiteral("^REST [1-9]")));
+        QVERIFY2(!resumed.isEmpty(), qPrintable(server.logText()));
+        if (networkLate)
+            QVERIFY2(resumed.contains(QStringLiteral("REST %1").arg(kept)), qPrintable(server.logText()));
     }
 
     void refusedLogonEndsFailed()

@@ -23,12 +23,14 @@ private Q_SLOTS:
             QStringLiteral("PERSONAL,TRANSPORT,ACCOUNT,CONNECTION,UPDATE,SAVE,BASKET,ORDER,MAIN"));
         QStringList lines;
         ini.saveXmlText(lines);
-        QCOMPARE(lines.size(), 3 + 9 * 2 + 41);
+        QCOMPARE(lines.size(), 3 + 9 * 2 + 43);
         const QString indent(8, QLatin1Char(' '));
         for (const char* line : {
                  "<Key Name=\"name\" Default=\"\" Value=\"\" LoadDefault=\"False\"/>",
                  "<Key Name=\"clear\" Default=\"False\" Value=\"\" LoadDefault=\"True\"/>",
                  "<Key Name=\"proxytype\" Default=\"-1\" Value=\"\" LoadDefault=\"True\"/>",
+                 "<Key Name=\"requiretls\" Default=\"False\" Value=\"\" LoadDefault=\"True\"/>",
+                 "<Key Name=\"cafile\" Default=\"\" Value=\"\" LoadDefault=\"False\"/>",
                  "<Key Name=\"autoupdate\" Default=\"False\" Value=\"\" LoadDefault=\"True\"/>",
                  "<Key Name=\"top\" Default=\"10000\" Value=\"\" LoadDefault=\"True\"/>",
                  "<Key Name=\"ziptype\" Default=\"2\" Value=\"\" LoadDefault=\"True\"/>",

@@ -362,7 +362,12 @@ private Q_SLOTS:
         const int port = probe.serverPort();
         probe.close();
         FtpClient client;
-        client.setEndpoint(FtpEndpoint { QStringLiteral("127.0.0.1"), port, QStringLiteral("u"), QStringLiteral("p"), true });
+        FtpEndpoint endpoint;
+        endpoint.host = QStringLiteral("127.0.0.1");
+        endpoint.port = port;
+        endpoint.user = QStringLiteral("u");
+        endpoint.password = QStringLiteral("p");
+        client.setEndpoint(endpoint);
         QVERIFY(!client.connectAndLogon());
         QVERIFY(!client.isConnected());
         QVERIFY(!client.lastError().isEmpty());

@@ -59,6 +59,40 @@ private Q_SLOTS:
         QCOMPARE(endpoint.password, QStringLiteral("pw"));
         QTEST(endpoint.passive, "expectPassive");
     }
+
+    void tls_data()
+    {
+        QTest::addColumn<QString>("requireTls");
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<QString>("useProxy");
+        QTest::addColumn<bool>("expectTls");
+        QTest::newRow("defaults: TLS when offered, the system's CAs") << QString() << QString() << QString() << false;
+        QTest::newRow("required, the lab's CA") << QStringLiteral("True") << QStringLiteral("/etc/lab/ca.pem")
+                                                << QString() << true;
+        QTest::newRow("required through a proxy") << QStringLiteral("True") << QStringLiteral("/etc/lab/ca.pem")
+                                                  << QStringLiteral("True") << true;
+    }
+
+    void tls()
+    {
+        QFETCH(QString, requireTls);
+        QFETCH(QString, caFile);
+        QFETCH(QString, useProxy);
+        Endpoint record;
+        record.host = QStringLiteral("ftp.lab.example");
+        IniFile settings;
+        SettingsSchema::declare(settings);
+        if (!requireTls.isEmpty())
+            settings.writeString(QStringLiteral("CONNECTION"), QStringLiteral("requiretls"), requireTls);
+        if (!caFile.isEmpty())
+            settings.writeString(QStringLiteral("CONNECTION"), QStringLiteral("cafile"), caFile);
+        if (!useProxy.isEmpty())
+            settings.writeString(QStringLiteral("CONNECTION"), QStringLiteral("useproxy"), useProxy);
+
+        const FtpEndpoint endpoint = FtpLogon::endpoint(record, settings);
+        QTEST(endpoint.requireTls, "expectTls");
+        QCOMPARE(endpoint.caFile, caFile);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_FtpLogon)

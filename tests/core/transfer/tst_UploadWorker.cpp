@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -31,6 +32,34 @@ void compareFolders(const QString& local, const QString& remote, const QStringLi
         QVERIFY2(QFileInfo::exists(QDir(remote).filePath(name)), qPrintable(name));
         QCOMPARE(TestSupport::readFile(QDir(remote).filePath(name)), TestSupport::readFile(QDir(local).filePath(name)));
     }
+}
+
+// Every session of the server's log secured itself (AUTH TLS) before it
+// sent the user name or the password.
+bool everyLogonAfterAuth(const QString& log, QString& why)
+{
+    QSet<QString> secured;
+    int logons = 0;
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const qsizetype at = line.indexOf(QStringLiteral("-[] <- "));
+        const qsizetype command = line.indexOf(QStringLiteral(" <- "));
+        if (command < 0)
+            continue;
+        const QString session = line.left(line.indexOf(QStringLiteral("-[")));
+        const QString sent = line.mid(command + 4);
+        if (at >= 0 && sent == QStringLiteral("AUTH TLS"))
+            secured.insert(session);
+        if (sent.startsWith(QStringLiteral("USER ")) || sent.startsWith(QStringLiteral("PASS "))) {
+            ++logons;
+            if (!secured.contains(session)) {
+                why = QStringLiteral("in clear: ") + line;
+                return false;
+            }
+        }
+    }
+    why = QStringLiteral("no logon in the log");
+    return logons > 0;
 }
 
 const QStringList FourFiles { QStringLiteral("customer.data"), QStringLiteral("megrendeles.html"),
@@ -107,6 +136,61 @@ private Q_SLOTS:
         QVERIFY2(rig.server.commands().contains(QStringLiteral("REST %1").arg(1 << 20)), qPrintable(rig.server.logText()));
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 2);
         compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
+    }
+
+    void trialsOverTls_data()
+    {
+        QTest::addColumn<int>("cuts");
+        QTest::addColumn<QString>("hangOn");
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("20 cuts") << 20 << QString() << false;
+        QTest::newRow("stalled store") << 0 << QStringLiteral("STOR:3") << false;
+        QTest::newRow("stalled size") << 0 << QStringLiteral("SIZE:4") << false;
+        QTest::newRow("client restart") << 0 << QString() << true;
+    }
+
+    // Explicit TLS with a certificate the client is told to trust: broken,
+    // stalled and restarted uploads end with the same files as in clear,
+    // and no logon crosses before AUTH TLS.
+    void trialsOverTls()
+    {
+        QFETCH(int, cuts);
+        QFETCH(QString, hangOn);
+        QFETCH(bool, restart);
+        FtpServer::Options options;
+        options.requireTls = qEnvironmentVariableIsEmpty("XPLAIN");
+        if (cuts > 0) {
+            options.cutStoreAfter = 64 * 1024;
+            options.cuts = cuts;
+        }
+        options.hangOn = hangOn;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.setReplyTimeoutSeconds(1);
+        const QString folder = rig.writeOrder(QStringLiteral("order"), OrderId, 2 << 20);
+        UploadQueue& queue = rig.queue;
+        if (restart) {
+            connect(&queue, &UploadQueue::bytesSent, &queue, [&queue](qint64 bytes) {
+                if (bytes > 0)
+                    queue.stopWorker();
+            }, Qt::DirectConnection);
+        }
+        QVERIFY(rig.addOrder(folder));
+        QVERIFY(rig.waitForWorker());
+        if (restart) {
+            QCOMPARE(queue.entries().first()->state.load(), UploadState::Waiting);
+            disconnect(&queue, &UploadQueue::bytesSent, &queue, nullptr);
+            queue.restartQueue();
+            QVERIFY(rig.waitForWorker());
+        }
+
+        QVERIFY2(queue.entries().first()->state.load() == UploadState::Uploaded, qPrintable(rig.server.logText()));
+        compareFolders(folder, rig.remoteOrder(OrderId), FourFiles);
+        QVERIFY(QFileInfo(rig.remoteOrder(OrderId) + QStringLiteral("/KESZ")).isDir());
+        if (cuts > 0)
+            QCOMPARE(rig.server.logText().count(QStringLiteral("cut: data connection dropped")), cuts);
+        QString why;
+        QVERIFY2(everyLogonAfterAuth(rig.server.logText(), why), qPrintable(why));
     }
 
     void markerStep_data()

@@ -1,4 +1,5 @@
 #include "GuiTestMain.h"
+#include "TestSupport.h"
 #include "UploadFixture.h"
 #include "UploadRig.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <algorithm>
+#include <cmath>
 
 using UploadState = QueuedUpload::UploadState;
 
@@ -28,6 +30,16 @@ void keepWorking(UploadQueue& queue)
 void addOrder(UploadQueue& queue, const QString& id)
 {
     queue.addOrder(id, QStringLiteral("/orders/") + id, { QStringLiteral("pictures.data=100") });
+}
+
+// How long a test keeps the network away, in ms: short by default; what
+// is tested does not depend on the length (LUMORA_TEST_OUTAGE_MS=600000 is
+// the ten minutes of a real outage).
+int outageMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LUMORA_TEST_OUTAGE_MS", &ok);
+    return ok && ms > 0 ? ms : 3000;
 }
 
 template <class T> T* child(QWidget& window, const char* name)
@@ -190,6 +202,54 @@ private Q_SLOTS:
 
         QCOMPARE(window.windowTitle(), secondFails ? QStringLiteral("Upload is failed") : QStringLiteral("Upload is complete"));
         QTEST(powerOffs, "powerOffs");
+    }
+
+    // The lab's server goes away in the middle of a file and comes back on
+    // the same port: the window says it waits for the network, never that
+    // the upload failed, and the order ends whole, resumed from what the
+    // server kept.
+    void networkAwayInMidFileWaitsAndResumes()
+    {
+        FtpServer::Options options;
+        options.readLimit = 256 * 1024;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.setNetworkRetryMaxMs(250);
+        const QString id = QStringLiteral("ABC-DEFG-HJK");
+        Language language;
+        language.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang"));
+        UploadWindow window(rig.queue, language, [] { QFAIL("power-off"); });
+        const QString folder = rig.writeOrder(QStringLiteral("order"), id, 2 << 20);
+        QVERIFY(rig.addOrder(folder));
+        const QString pictures = rig.remoteOrder(id) + QStringLiteral("/pictures.data");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pictures).size() >= 256 * 1024, 30000);
+
+        rig.server.stop();
+        const qint64 kept = QFileInfo(pictures).size();
+        const QString waiting = QStringLiteral("várakozás a hálózatra");
+        QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().endsWith(waiting), 10000);
+        QVERIFY(window.windowTitle().startsWith(QStringLiteral("Feltöltés: ")));
+        // The bar shows no more than the server kept.
+        qint64 total = 0;
+        for (const QString& line : rig.queue.entries().first()->files)
+            total += QueuedUpload::lineSize(line);
+        const qint64 others = total - QFileInfo(folder + QStringLiteral("/pictures.data")).size();
+        QVERIFY(child<Grid>(window, "ngState")->cellNumber(QStringLiteral("progress"), 0)
+                <= std::ceil(double(others + kept) * 100.0 / double(total)));
+        QVERIFY(child<GradientButton>(window, "bCancel")->isVisible());
+        QTest::qWait(outageMs());
+        QVERIFY(rig.queue.working());
+        QVERIFY2(window.windowTitle().endsWith(waiting), qPrintable(window.windowTitle()));
+
+        QVERIFY2(rig.server.startAgain(), qPrintable(rig.server.errorText()));
+        QVERIFY(rig.waitForWorker());
+        QCOMPARE(window.windowTitle(), QStringLiteral("A feltöltés befejeződött"));
+        QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Uploaded);
+        for (const QString& name : { QStringLiteral("customer.data"), QStringLiteral("megrendeles.html"),
+                 QStringLiteral("orders.data"), QStringLiteral("pictures.data") })
+            QCOMPARE(TestSupport::readFile(rig.remoteOrder(id) + QLatin1Char('/') + name),
+                     TestSupport::readFile(folder + QLatin1Char('/') + name));
+        QVERIFY2(rig.server.commands().contains(QStringLiteral("REST %1").arg(kept)), qPrintable(rig.server.logText()));
     }
 
     // A slow line: the window shows what the lab holds, not what was handed

@@ -36,6 +36,28 @@ bool isReadable(const struct stat& info, qint64 limit, QString* error)
 
 }
 
+bool RegularFile::open(const QString& path, QFile& file, QString* error)
+{
+    const QByteArray name = LocalFileName::encode(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return failWithCode(error, errno);
+    if (!S_ISREG(info.st_mode))
+        return fail(error, QStringLiteral("not a regular file"));
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failWithCode(error, errno);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return fail(error, QStringLiteral("not a regular file"));
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(error, file.errorString());
+    }
+    return true;
+}
+
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 limit, QString* error)
 {
     const QByteArray name = LocalFileName::encode(path);

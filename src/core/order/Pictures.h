@@ -2,6 +2,7 @@
 
 #include "order/Picture.h"
 
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -18,18 +19,20 @@ public:
     ~Pictures();
 
     // The picture of `path` on the volume now holding it, its reference count
-    // raised; else a new picture (count 1) appended. None when the file cannot
-    // be opened or its header cannot be read. The caller owns the reference.
+    // raised (and its facts read again when the file changed since); else a
+    // new picture (count 1) appended. None when the file cannot be opened or
+    // its header cannot be read. The caller owns the reference.
     Picture* add(const QString& path);
-    // The picture with exactly this path and the current serial of its volume.
+    // The picture with exactly this path and the current serial of its
+    // volume; found through a hash of the path.
     Picture* find(const QString& path) const;
 
     // The extension (upper-cased, with its dot) must occur in
     // ".JPG, .JPEG, .TIF, .TIFF, .BMP" and an image reader must accept the
-    // file's header.
+    // file's header. Read once per file version (PictureFactsCache).
     static bool isSupportedPicture(const QString& path);
     // Pixel size in display orientation from the file's header; empty when
-    // the file cannot be read.
+    // the file cannot be read. Read once per file version.
     static QSize displaySizeOf(const QString& path);
 
     void clear();
@@ -50,6 +53,9 @@ private:
     void remove(Picture* picture);
 
     std::vector<std::unique_ptr<Picture>> m_pictures;
+    // Every picture by its path, in step with m_pictures (a path is held
+    // more than once only for files of different volumes).
+    QMultiHash<QString, Picture*> m_byPath;
     bool m_thumbnailsOnly = false;
 };
 

@@ -114,7 +114,12 @@ bool reachesEndOfImage(const uchar* data, qint64 size)
 bool PictureDecoder::isTruncated(const QString& path)
 {
     QFile file;
-    if (!RegularFile::open(path, file) || file.size() < 4)
+    return RegularFile::open(path, file) && isTruncated(file);
+}
+
+bool PictureDecoder::isTruncated(QFile& file)
+{
+    if (file.size() < 4 || !file.seek(0))
         return false;
     if (file.read(2) != QByteArrayLiteral("\xFF\xD8"))
         return false;

@@ -22,6 +22,9 @@ public:
     // into `file` for reading, refusing anything else at the path without
     // waiting on it: a FIFO with no writer cannot block the caller.
     static bool open(const QString& path, QFile& file, QString* error = nullptr);
+    // The same as a descriptor open for reading (the caller closes it), or
+    // -1; `size` receives the file's size.
+    static int openDescriptor(const QString& path, qint64* size = nullptr, QString* error = nullptr);
 
     // Writes `bytes` to a new file in the folder of `path`, flushes it to the
     // disk and renames it over `path`. A symbolic link at `path` is replaced

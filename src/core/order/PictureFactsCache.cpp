@@ -5,12 +5,14 @@
 #include "io/RegularFile.h"
 #include "order/Pictures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Far above the pictures of any order; past it the cache starts afresh, so
@@ -35,17 +37,39 @@ bool extensionListed(const QString& path)
     return !extension.isEmpty() && QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP").contains(extension);
 }
 
-// Pixel size in display orientation from the header; the decoded size when
-// the header does not tell it.
-QSize displaySize(QImageReader& reader)
+// The bytes of a file's start that hold the header of nearly every picture
+// (a JPEG's EXIF block with its thumbnail comes before the frame header).
+constexpr qint64 HeaderBytes = 64 * 1024;
+
+// `length` bytes at `offset`, fewer at the file's end.
+QByteArray readAt(int descriptor, qint64 offset, qint64 length)
+{
+    if (offset < 0 || length <= 0)
+        return {};
+    QByteArray bytes(length, Qt::Uninitialized);
+    const ssize_t got = ::pread(descriptor, bytes.data(), size_t(length), off_t(offset));
+    bytes.resize(got > 0 ? got : 0);
+    return bytes;
+}
+
+// Pixel size in display orientation from the header; empty when the header
+// does not tell it.
+QSize headerSize(QImageReader& reader)
 {
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())
-        return reader.read().size();
+        return {};
     if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
         size.transpose();
     return size;
+}
+
+// The header's size, else the decoded size.
+QSize displaySize(QImageReader& reader)
+{
+    const QSize size = headerSize(reader);
+    return size.isValid() ? size : reader.read().size();
 }
 }
 
@@ -82,14 +106,36 @@ PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint6
     PictureFacts facts;
     facts.fileSize = fileSize;
     facts.modifiedNs = modifiedNs;
-    QFile file;
-    if (!RegularFile::open(path, file))
+    qint64 size = 0;
+    const int descriptor = RegularFile::openDescriptor(path, &size);
+    if (descriptor < 0)
         return facts;
     facts.exists = true;
-    QImageReader reader(&file);
-    const bool readable = reader.canRead();
-    facts.displaySize = displaySize(reader);
+    // The header from one read of the file's start (few system calls: an
+    // order may name tens of thousands of pictures); the whole file only
+    // when the header reaches further.
+    QByteArray start = readAt(descriptor, 0, qMin(size, HeaderBytes));
+    QBuffer buffer(&start);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader headerReader(&buffer);
+    bool readable = headerReader.canRead();
+    facts.displaySize = headerSize(headerReader);
+    // The descriptor becomes a QFile (which then closes it) only when needed.
+    QFile file;
+    const auto fileOpen = [&file, descriptor] {
+        return file.isOpen() || file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    };
+    if (facts.displaySize.isEmpty() && fileOpen() && file.seek(0)) {
+        QImageReader reader(&file);
+        readable = reader.canRead();
+        facts.displaySize = displaySize(reader);
+    }
     facts.supported = extensionListed(path) && readable && !facts.displaySize.isEmpty();
-    facts.damaged = !facts.displaySize.isEmpty() && PictureDecoder::isTruncated(path);
+    // A JPEG that ends in its end marker is whole; any other is walked.
+    const bool jpeg = start.startsWith("\xFF\xD8");
+    facts.damaged = jpeg && !facts.displaySize.isEmpty() && readAt(descriptor, size - 2, 2) != "\xFF\xD9"
+        && fileOpen() && PictureDecoder::isTruncated(file);
+    if (!file.isOpen())
+        ::close(descriptor);
     return facts;
 }

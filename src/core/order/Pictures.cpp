@@ -55,12 +55,16 @@ Picture* Pictures::add(const QString& path)
 
 Picture* Pictures::find(const QString& path) const
 {
-    auto candidate = m_byPath.constFind(path);
-    if (candidate == m_byPath.constEnd())
+    if (!m_byPath.contains(path))
         return nullptr;
-    const QString serial = volumeSerialOf(path);
-    for (; candidate != m_byPath.constEnd() && candidate.key() == path; ++candidate)
-        if ((*candidate)->volumeSerial() == serial)
+    return find(path, volumeSerialOf(path));
+}
+
+Picture* Pictures::find(const QString& path, const QString& volumeSerial) const
+{
+    for (auto candidate = m_byPath.constFind(path); candidate != m_byPath.constEnd() && candidate.key() == path;
+         ++candidate)
+        if ((*candidate)->volumeSerial() == volumeSerial)
             return *candidate;
     return nullptr;
 }
@@ -91,11 +95,16 @@ Picture* Pictures::item(int index) const
     return m_pictures[static_cast<size_t>(index)].get();
 }
 
+// Searched from both ends at once: pictures mostly leave the list from its
+// front or its back.
 int Pictures::indexOf(const Picture* picture) const
 {
-    for (size_t i = 0; i < m_pictures.size(); ++i)
-        if (m_pictures[i].get() == picture)
-            return static_cast<int>(i);
+    for (size_t front = 0, back = m_pictures.size(); front < back; ++front) {
+        if (m_pictures[front].get() == picture)
+            return static_cast<int>(front);
+        if (m_pictures[--back].get() == picture)
+            return static_cast<int>(back);
+    }
     return -1;
 }
 

@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <deque>
 #include <memory>
-#include <vector>
 
 // The picture files of the order. A file is entered once per (path, volume
 // serial); the products hold references, and a picture whose last reference
@@ -26,6 +26,8 @@ public:
     // The picture with exactly this path and the current serial of its
     // volume; found through a hash of the path.
     Picture* find(const QString& path) const;
+    // The picture with exactly this path and volume serial.
+    Picture* find(const QString& path, const QString& volumeSerial) const;
 
     // The extension (upper-cased, with its dot) must occur in
     // ".JPG, .JPEG, .TIF, .TIFF, .BMP" and an image reader must accept the
@@ -52,7 +54,10 @@ private:
     friend class Picture;
     void remove(Picture* picture);
 
-    std::vector<std::unique_ptr<Picture>> m_pictures;
+    // A deque: products release their pictures in the order they were
+    // added, so an order of many pictures is emptied without moving the rest
+    // of the list at every step.
+    std::deque<std::unique_ptr<Picture>> m_pictures;
     // Every picture by its path, in step with m_pictures (a path is held
     // more than once only for files of different volumes).
     QMultiHash<QString, Picture*> m_byPath;

@@ -1,5 +1,6 @@
 // Adding pictures to the photo prints editor, offscreen: the time until
-// every row shows its thumbnail, the longest time the event loop was kept
+// every row is in (what a drop keeps the window busy for), until every row
+// shows its thumbnail, the longest time the event loop was kept
 // from running (a 5 ms timer measures its gaps), and the peak memory.
 // Driven by bench/editor.sh. The same program takes the screenshots of the
 // editors on the main window.
@@ -57,6 +58,10 @@ int add(const QString& dir, int count, const QString& appDir)
     LoopGapMeter gaps;
     gaps.start();
     editor.addFiles(paths);
+    const double addedSeconds = static_cast<double>(gaps.elapsed()) / 1000.0;
+    rusage added {};
+    getrusage(RUSAGE_SELF, &added);
+    std::fprintf(stderr, "rows in after %.2f s, peak %ld MB\n", addedSeconds, added.ru_maxrss / 1024);
     BenchPictures::waitFor(editor.loader());
     QCoreApplication::processEvents();
     const double seconds = static_cast<double>(gaps.elapsed()) / 1000.0;
@@ -67,7 +72,7 @@ int add(const QString& dir, int count, const QString& appDir)
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("rows=%d seconds=%.2f blocked_ms_max=%lld rss_mb=%ld\n", count, seconds,
+    std::printf("rows=%d added_s=%.2f seconds=%.2f blocked_ms_max=%lld rss_mb=%ld\n", count, addedSeconds, seconds,
                 static_cast<long long>(gaps.blockedMax()), usage.ru_maxrss / 1024);
     return 0;
 }

@@ -25,6 +25,15 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 
 // Writes orders.data anew with `change` applied and the manifest made to
 // match, as a tool that edits an order would.
+// Writes the manifest anew, matching the files as they are now.
+bool rewriteManifest(const QString& folder)
+{
+    OrderFolder center;
+    return center.readCustomerFile(folder)
+        && CustomerDataFile::writeToFolder(folder, center.customer(), center.orderTotal(),
+                                           center.picturesCompressed() != 0);
+}
+
 bool rewriteOrders(const QString& folder, const std::function<void(OrderData&)>& change)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("orders.data"));
@@ -32,10 +41,7 @@ bool rewriteOrders(const QString& folder, const std::function<void(OrderData&)>&
     if (!OrderDataFile::load(path, orders) || orders.photos.isEmpty())
         return false;
     change(orders);
-    OrderFolder center;
-    return OrderDataFile::save(path, orders) && center.readCustomerFile(folder)
-        && CustomerDataFile::writeToFolder(folder, center.customer(), center.orderTotal(),
-                                           center.picturesCompressed() != 0);
+    return OrderDataFile::save(path, orders) && rewriteManifest(folder);
 }
 }
 
@@ -51,6 +57,10 @@ bool damage(const QString& folder, const QString& kind)
         QByteArray bytes = readAll(pictures);
         bytes[bytes.size() - 1] = char(bytes.back() ^ 0x55);
         return writeAll(pictures, bytes);
+    }
+    if (kind == u"truncated") {
+        QFile file(pictures);
+        return file.resize(file.size() / 2) && rewriteManifest(folder);
     }
     if (kind == u"count") {
         return rewriteOrders(folder, [](OrderData& orders) {

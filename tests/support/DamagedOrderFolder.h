@@ -10,7 +10,8 @@
 // named is the one that fails.
 namespace DamagedOrderFolder {
 // "missing" (pictures.data removed), "garble" (customer.data not a zlib
-// stream), "md5" (a picture byte changed), "count" (orders.data names one
+// stream), "md5" (a picture byte changed), "truncated" (pictures.data cut
+// in the middle of a picture, the manifest made to match), "count" (orders.data names one
 // picture more), "escape" (the packaged name and its path "../0.jpg"),
 // "foreign" (orders.data names /etc/passwd), "link" (pictures.data a
 // symbolic link to the same bytes outside the folder), "inflating"

@@ -2,20 +2,39 @@
 
 #include "order/Customer.h"
 #include "order/CustomerDataFile.h"
+#include "order/OrderData.h"
+#include "order/OrderDataFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
-bool writeBytes(const QString& path, qint64 size, bool sparse)
+// The count, one entry header and the picture's bytes.
+constexpr qint64 EntryStart = 4 + 516;
+const QByteArray PackagedName = QByteArrayLiteral("0.jpg");
+
+QByteArray shortString(const QByteArray& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray field(256, '\0');
+    field[0] = char(text.size());
+    field.replace(1, text.size(), text);
+    return field;
+}
+
+QByteArray int32(qint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+bool writeBytes(QFile& file, qint64 size, bool sparse)
+{
     if (sparse)
-        return file.resize(size);
+        return file.resize(file.pos() + size);
     QByteArray block(64 * 1024, Qt::Uninitialized);
     for (qint64 done = 0; done < size; done += block.size()) {
         QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
@@ -24,17 +43,40 @@ bool writeBytes(const QString& path, qint64 size, bool sparse)
     }
     return true;
 }
+
+bool writeFile(const QString& path, const QByteArray& start, qint64 restBytes, bool sparse)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && writeBytes(file, restBytes, sparse);
 }
 
-QString DiscOrderFixture::make(const QString& root, const QString& id, qint64 picturesBytes, qint64 ordersBytes,
-                               bool sparse)
+bool writePictures(const QString& folder, qint64 picturesBytes, bool sparse)
+{
+    const qint64 pictureBytes = qMax<qint64>(1, picturesBytes - EntryStart);
+    const QByteArray start = int32(1) + shortString(PackagedName) + int32(qint32(pictureBytes))
+        + shortString(QByteArrayLiteral("/home/customer/") + PackagedName);
+    return writeFile(QDir(folder).filePath(QStringLiteral("pictures.data")), start, pictureBytes, sparse);
+}
+
+bool writeOrders(const QString& folder)
+{
+    OrderData orders;
+    OrderData::Photo photo;
+    photo.path = QString::fromLatin1(PackagedName);
+    photo.sizeId = 1;
+    photo.copies = 1;
+    orders.photos.append(photo);
+    return OrderDataFile::save(QDir(folder).filePath(QStringLiteral("orders.data")), orders);
+}
+}
+
+QString DiscOrderFixture::make(const QString& root, const QString& id, qint64 picturesBytes, bool sparse)
 {
     const QString folder = QDir(root).filePath(id);
     Customer customer;
-    const bool made = QDir().mkpath(folder)
-        && writeBytes(QDir(folder).filePath(QStringLiteral("pictures.data")), picturesBytes, sparse)
-        && writeBytes(QDir(folder).filePath(QStringLiteral("orders.data")), ordersBytes, false)
-        && writeBytes(QDir(folder).filePath(QStringLiteral("megrendeles.html")), 100, false)
+    customer.setOrderID(id);
+    const bool made = QDir().mkpath(folder) && writePictures(folder, picturesBytes, sparse) && writeOrders(folder)
+        && writeFile(QDir(folder).filePath(QStringLiteral("megrendeles.html")), {}, 100, false)
         && CustomerDataFile::writeToFolder(folder, customer, 1990.0, false);
     if (!made) {
         QTest::qFail("the order folder cannot be made", __FILE__, __LINE__);

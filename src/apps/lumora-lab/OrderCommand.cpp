@@ -1,4 +1,5 @@
 #include "LabArguments.h"
+#include "LabCommandLine.h"
 #include "LabCommands.h"
 #include "LabHelp.h"
 #include "LabOutput.h"
@@ -329,6 +330,7 @@ int package(const QStringList& words)
     QDir().mkpath(QFileInfo(listPath).path());
     OrderList orderList(listPath);
     OrderPackager packager(order);
+    packager.listedName = [](const QString& folder) { return LabCommandLine::shown(folder); };
     const bool recorded = packager.packageAndRecord(parent, Version, name, orderList);
     // A complete folder that only missed the list can still be sent: say where.
     if (!packager.folder().isEmpty())

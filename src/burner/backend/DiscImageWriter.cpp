@@ -37,13 +37,15 @@ RecorderResult DiscImageWriter::start(const DiscLayout& layout, const QString& p
 {
     if (m_thread)
         return RecorderResult::failed(QStringLiteral("A disc image is being written already."));
-    QString detail;
-    const DiscLayout::Problem problem = layout.problem(&detail);
-    if (problem != DiscLayout::Problem::None)
-        return RecorderResult::failed(DiscLayout::describe(problem, detail));
+    const QString problem = layout.problemText();
+    if (!problem.isEmpty())
+        return RecorderResult::failed(problem);
     const QFileInfo target(path);
     if (path.isEmpty() || target.isDir() || !target.absoluteDir().exists())
         return RecorderResult::failed(QStringLiteral("The disc image cannot be saved as %1.").arg(path));
+    // Saving replaces the target: a pipe or a device would become a plain file.
+    if (target.exists() && !target.isFile())
+        return RecorderResult::failed(QStringLiteral("The disc image cannot be saved as %1: it exists and is not a regular file.").arg(path));
 
     IsoImageBuilder builder;
     if (!builder.addLayout(layout))

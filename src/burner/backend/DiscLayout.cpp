@@ -1,5 +1,7 @@
 #include "backend/DiscLayout.h"
 
+#include "order/OrderFolderCheck.h"
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -24,7 +26,7 @@ qint64 DiscLayout::totalBytes() const
     return total;
 }
 
-DiscLayout::Problem DiscLayout::problem(QString* detail) const
+DiscLayout::Problem DiscLayout::problem(QString* detail, QString* reason) const
 {
     auto fail = [detail](Problem problem, const QString& what) {
         if (detail)
@@ -48,10 +50,26 @@ DiscLayout::Problem DiscLayout::problem(QString* detail) const
         if (!info.isFile() || !info.isReadable())
             return fail(Problem::MissingFile, file.sourcePath);
     }
+    // A folder the lab would refuse must not reach a disc as if it were sound.
+    for (const DiscOrder& order : m_orders) {
+        OrderFolderCheck check(order.folder());
+        if (!check.run()) {
+            if (reason)
+                *reason = check.message();
+            return fail(Problem::DamagedOrder, order.folder());
+        }
+    }
     return fail(Problem::None, {});
 }
 
-QString DiscLayout::describe(Problem problem, const QString& detail)
+QString DiscLayout::problemText() const
+{
+    QString detail;
+    QString reason;
+    return describe(problem(&detail, &reason), detail, reason);
+}
+
+QString DiscLayout::describe(Problem problem, const QString& detail, const QString& reason)
 {
     switch (problem) {
     case Problem::None:
@@ -64,6 +82,8 @@ QString DiscLayout::describe(Problem problem, const QString& detail)
         return QStringLiteral("The order id \"%1\" is chosen twice.").arg(detail);
     case Problem::MissingFile:
         return QStringLiteral("The order file %1 is missing or cannot be read.").arg(detail);
+    case Problem::DamagedOrder:
+        return QStringLiteral("The order folder %1 is damaged (%2); nothing was written.").arg(detail, reason);
     }
     return {};
 }

@@ -287,10 +287,9 @@ RecorderResult Recorder::startWrite(const DiscLayout& layout, const WriteOptions
 {
     if (isBusy())
         return RecorderResult::failed(QStringLiteral("The recorder is busy."));
-    QString detail;
-    const DiscLayout::Problem problem = layout.problem(&detail);
-    if (problem != DiscLayout::Problem::None)
-        return RecorderResult::failed(DiscLayout::describe(problem, detail));
+    const QString problem = layout.problemText();
+    if (!problem.isEmpty())
+        return RecorderResult::failed(problem);
     const MediumStatus status = mediumStatus();
     if (!m_drive)
         return RecorderResult::failed(m_error);

@@ -770,20 +770,39 @@ void DiscWizard::burn()
     m_stop->hide();
     m_burningInfo->clear();
     setGauge(0, 1);
-    QString detail;
-    const DiscLayout::Problem problem = m_layout.problem(&detail);
-    if (problem != DiscLayout::Problem::None) {
-        const QString failure = problem == DiscLayout::Problem::MissingFile
-            ? text(QStringLiteral("111.046"), QStringLiteral("An order file is missing:")) + QLatin1Char(' ') + QDir::toNativeSeparators(detail)
-            : text(QStringLiteral("111.062"), QStringLiteral("The order id cannot be written to the disc:")) + QLatin1Char(' ') + detail;
-        message(failure, MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
-        finishWriting(RecorderResult::failed(failure));
-        m_burningInfo->setText(failure);
+    if (refusedLayout())
         return;
-    }
     if (m_eraseFirst && !eraseFirst())
         return;
     startWriting();
+}
+
+// Tells why the chosen orders cannot be written, when they cannot, and ends
+// the writing step before anything is written.
+bool DiscWizard::refusedLayout()
+{
+    QString detail;
+    QString reason;
+    const DiscLayout::Problem problem = m_layout.problem(&detail, &reason);
+    QString failure;
+    switch (problem) {
+    case DiscLayout::Problem::None:
+        return false;
+    case DiscLayout::Problem::MissingFile:
+        failure = text(QStringLiteral("111.046"), QStringLiteral("An order file is missing:"));
+        break;
+    case DiscLayout::Problem::DamagedOrder:
+        failure = text(QStringLiteral("111.064"), QStringLiteral("This order folder is damaged, so nothing was written:"));
+        break;
+    default:
+        failure = text(QStringLiteral("111.062"), QStringLiteral("The order id cannot be written to the disc:"));
+        break;
+    }
+    failure += QLatin1Char(' ') + QDir::toNativeSeparators(detail);
+    message(failure, MessageDialog::Icon::Error, MessageDialog::Buttons::Ok);
+    finishWriting(RecorderResult::failed(DiscLayout::describe(problem, detail, reason)));
+    m_burningInfo->setText(failure);
+    return true;
 }
 
 bool DiscWizard::eraseFirst()
@@ -881,8 +900,10 @@ void DiscWizard::saveImage(const QString& path)
     setStatus(m_language.text(QStringLiteral("standards"), QStringLiteral("019"), QStringLiteral("Add files...")));
     setGauge(0, 1);
     m_burningInfo->setToolTip(QString());
-    m_writing = true;
     m_savingImage = true;
+    if (refusedLayout())
+        return;
+    m_writing = true;
     m_stop->show();
     m_stop->setEnabled(true);
     const RecorderResult started = m_imageWriter.start(m_layout, path, m_verify->isChecked());
@@ -930,7 +951,7 @@ void DiscWizard::finishWriting(const RecorderResult& result)
         // A medium that grows in place gets its new first blocks only after
         // a whole session, so a stopped write leaves its orders readable.
         if (m_medium.growsInPlace && !m_savingImage)
-            setStatus(text(QStringLiteral("111.064"),
+            setStatus(text(QStringLiteral("111.065"),
                            QStringLiteral("Writing was cancelled. The orders written earlier are kept on the disc.")));
         else
             setStatus(text(QStringLiteral("111.044"), QStringLiteral("Writing was cancelled. The disc is unusable.")));

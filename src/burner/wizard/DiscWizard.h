@@ -93,6 +93,7 @@ private:
     void setCheckRow(int row, int lamp, const QString& rowText = {});
     void backFromCheck();
     void burn();
+    bool refusedLayout();
     bool eraseFirst();
     void startWriting();
     void showBurnInformation();

@@ -420,7 +420,8 @@ const Entry catalogue[] = {
     { "frmCDBurn", "111.060", { "Burning the disc..." } },
     { "frmCDBurn", "111.062", { "The order id cannot be written to the disc:" } },
     { "frmCDBurn", "111.063", { "There is not enough free space for the disc image: %1 bytes are needed, only %2 bytes are free." } },
-    { "frmCDBurn", "111.064", { "Writing was cancelled. The orders written earlier are kept on the disc." } },
+    { "frmCDBurn", "111.064", { "This order folder is damaged, so nothing was written:" } },
+    { "frmCDBurn", "111.065", { "Writing was cancelled. The orders written earlier are kept on the disc." } },
 };
 
 // Section and key, folded as matching names are, joined by a character that

@@ -1,11 +1,14 @@
 #include "imaging/PictureDecoder.h"
 
+#include "io/RegularFile.h"
+
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QTransform>
 
 #include <libexif/exif-data.h>
+#include <libexif/exif-loader.h>
 
 #include <cstring>
 
@@ -14,6 +17,9 @@ namespace {
 // The EXIF block of a JPEG lies in its first 64 KiB segment; a thumbnail
 // larger than that cannot be a valid one.
 constexpr unsigned int MaxEmbeddedBytes = 0x10000;
+// The file bytes fed to the EXIF reader at most: the start of a JPEG up to
+// and with one APP1 segment (64 KiB) and some segments before it.
+constexpr qint64 MaxExifBytes = 256 * 1024;
 
 bool turnsQuarter(QImageIOHandler::Transformations transformation)
 {
@@ -41,9 +47,10 @@ constexpr int FastDecodeQuality = 49;
 // decoder scale down while it reads (libjpeg's DCT scaling) where it can.
 QImage decodeScaled(const QString& path, QSize target, Qt::TransformationMode mode, bool fast)
 {
-    if (target.isEmpty())
+    QFile file;
+    if (target.isEmpty() || !RegularFile::open(path, file))
         return {};
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QSize stored = target;
     if (turnsQuarter(reader.transformation()))
@@ -106,8 +113,13 @@ bool reachesEndOfImage(const uchar* data, qint64 size)
 
 bool PictureDecoder::isTruncated(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+    QFile file;
+    return RegularFile::open(path, file) && isTruncated(file);
+}
+
+bool PictureDecoder::isTruncated(QFile& file)
+{
+    if (file.size() < 4 || !file.seek(0))
         return false;
     if (file.read(2) != QByteArrayLiteral("\xFF\xD8"))
         return false;
@@ -124,7 +136,21 @@ bool PictureDecoder::isTruncated(const QString& path)
 
 QByteArray PictureDecoder::embeddedThumbnail(const QString& path)
 {
-    ExifData* exif = exif_data_new_from_file(QFile::encodeName(path).constData());
+    QFile file;
+    if (!RegularFile::open(path, file))
+        return {};
+    // The EXIF block sits in the file's first segments: fed until the loader
+    // has it, never more than a JPEG's APP1 segment can hold.
+    ExifLoader* loader = exif_loader_new();
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (qint64 fed = 0; fed < MaxExifBytes;) {
+        const qint64 got = file.read(chunk.data(), chunk.size());
+        if (got <= 0 || !exif_loader_write(loader, reinterpret_cast<unsigned char*>(chunk.data()), static_cast<unsigned int>(got)))
+            break;
+        fed += got;
+    }
+    ExifData* exif = exif_loader_get_data(loader);
+    exif_loader_unref(loader);
     if (!exif)
         return {};
     QByteArray bytes;
@@ -141,7 +167,10 @@ QImage PictureDecoder::thumbnail(const QString& path, QSize target)
     const QImage embedded = QImage::fromData(embeddedThumbnail(path));
     if (embedded.isNull())
         return decodeScaled(path, target, Qt::SmoothTransformation, true);
-    QImageReader reader(path);
+    QFile file;
+    if (!RegularFile::open(path, file))
+        return {};
+    QImageReader reader(&file);
     return oriented(embedded, reader.transformation())
         .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

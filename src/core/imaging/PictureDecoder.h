@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+class QFile;
+
 // Decoding of picture files at a small size, in display orientation (the
 // file's EXIF orientation applied). Pure functions of the file: safe on any
 // thread, so thumbnails and previews are made on a thread pool while the
@@ -26,6 +28,8 @@ public:
     // after the picture, or a cut) is walked through its markers. False for
     // other formats and unreadable files.
     static bool isTruncated(const QString& path);
+    // The same for a file open for reading; its position is changed.
+    static bool isTruncated(QFile& file);
     // The JPEG thumbnail of the file's EXIF block; empty without one.
     static QByteArray embeddedThumbnail(const QString& path);
 };

@@ -1,7 +1,9 @@
 #include "imaging/ThumbnailQueue.h"
 
 #include "imaging/PictureDecoder.h"
+#include "io/RegularFile.h"
 
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QMetaObject>
@@ -16,7 +18,10 @@ constexpr int ThumbnailPriority = 0;
 
 QSize displaySize(const QString& path)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (!RegularFile::open(path, file))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())

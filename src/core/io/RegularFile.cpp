@@ -36,6 +36,40 @@ bool isReadable(const struct stat& info, qint64 limit, QString* error)
 
 }
 
+int RegularFile::openDescriptor(const QString& path, qint64* size, QString* error)
+{
+    const QByteArray name = LocalFileName::encode(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return failWithCode(error, errno), -1;
+    if (!S_ISREG(info.st_mode))
+        return fail(error, QStringLiteral("not a regular file")), -1;
+    // Non-blocking, so that a FIFO swapped in since the check cannot make the
+    // open wait for a writer; the descriptor is checked again below.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failWithCode(error, errno), -1;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return fail(error, QStringLiteral("not a regular file")), -1;
+    }
+    if (size)
+        *size = info.st_size;
+    return descriptor;
+}
+
+bool RegularFile::open(const QString& path, QFile& file, QString* error)
+{
+    const int descriptor = openDescriptor(path, nullptr, error);
+    if (descriptor < 0)
+        return false;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(error, file.errorString());
+    }
+    return true;
+}
+
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 limit, QString* error)
 {
     const QByteArray name = LocalFileName::encode(path);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QFile;
+
 // Whole-file reads and replacements of the small files a user owns (the
 // settings). A read never blocks and never holds more than its limit in
 // memory; a replacement never writes through a symbolic link and never
@@ -16,6 +18,13 @@ public:
     // reading, and a larger file before any byte is read. `error` receives
     // the reason.
     static std::optional<QByteArray> read(const QString& path, qint64 limit, QString* error = nullptr);
+    // Opens the regular file at `path` (a symbolic link to one is followed)
+    // into `file` for reading, refusing anything else at the path without
+    // waiting on it: a FIFO with no writer cannot block the caller.
+    static bool open(const QString& path, QFile& file, QString* error = nullptr);
+    // The same as a descriptor open for reading (the caller closes it), or
+    // -1; `size` receives the file's size.
+    static int openDescriptor(const QString& path, qint64* size = nullptr, QString* error = nullptr);
 
     // Writes `bytes` to a new file in the folder of `path`, flushes it to the
     // disk and renames it over `path`. A symbolic link at `path` is replaced

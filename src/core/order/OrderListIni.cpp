@@ -1,6 +1,7 @@
 #include "order/OrderListIni.h"
 
 #include "io/AtomicFile.h"
+#include "io/LocalFileName.h"
 #include "io/RegularFile.h"
 
 #include <QDir>
@@ -24,22 +25,34 @@ QString percentOf(QChar c)
         text += QStringLiteral("%%1").arg(static_cast<quint8>(byte), 2, 16, QLatin1Char('0')).toUpper();
     return text;
 }
+
+// A byte of a file name that is not UTF-8, as LocalFileName holds it.
+bool isRawByte(const QString& text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    return c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
 }
 
+// Folder names that are not UTF-8 keep their bytes: each such byte is
+// written as %XX and read back as the same byte.
 QString OrderListIni::escape(const QString& text, bool isKey)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool atEdge = i == 0 || i == text.size() - 1;
-        out += needsEscape(c, isKey, atEdge) ? percentOf(c) : QString(c);
+        if (isRawByte(text, i))
+            out += QStringLiteral("%%1").arg(c.unicode() - 0xDC00, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += needsEscape(c, isKey, atEdge) ? percentOf(c) : QString(c);
     }
     return out;
 }
 
 QString OrderListIni::unescape(const QString& text)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+    return LocalFileName::decode(QByteArray::fromPercentEncoding(text.toUtf8()));
 }
 
 OrderListIni::Section* OrderListIni::section(const QString& name)

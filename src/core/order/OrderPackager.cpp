@@ -54,7 +54,8 @@ bool OrderPackager::packageAndRecord(const QString& parent, const QString& versi
     AtomicFile::Failure failure;
     if (!m_order.writeSummary(QDir(m_folder).filePath(QStringLiteral("megrendeles.html")), version, &failure))
         return abandon(failure);
-    if (!orderList.setTitle(OrderList::Packed, m_folder, title(m_order.customer().orderID(), savedName))) {
+    const QString listed = listedName ? listedName(m_folder) : m_folder;
+    if (!orderList.setTitle(OrderList::Packed, listed, title(m_order.customer().orderID(), savedName))) {
         m_order.setFailure(Order::NotListed, QStringLiteral("cannot write the order list ")
                                                  + QDir::toNativeSeparators(orderList.filePath()));
         return false;

@@ -22,6 +22,10 @@ public:
 
     // Draws a fresh order id; the order id generator unless replaced.
     std::function<QString()> newOrderId;
+    // The name under which the order list records a packaged folder: the
+    // folder itself unless replaced (the lab tool reaches folders whose
+    // names are not UTF-8 through another path).
+    std::function<QString(const QString& folder)> listedName;
 
     // Refused (NothingToOrder) for an order without an orderable product.
     // The order's free space check, new order id into the customer, a new folder

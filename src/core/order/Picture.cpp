@@ -2,6 +2,7 @@
 
 #include "imaging/PictureDecoder.h"
 #include "io/Rounding.h"
+#include "order/PictureFactsCache.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
 
@@ -29,16 +30,29 @@ bool Picture::readFile()
     m_volumeLabel = volume.label;
     m_volumeSerial = volume.serial;
     m_driveType = volume.driveType;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_fileSize = file.size();
-    file.close();
-    const QSize size = Pictures::displaySizeOf(m_fileName);
-    m_width = size.width();
-    m_height = size.height();
-    m_damaged = !size.isEmpty() && PictureDecoder::isTruncated(m_fileName);
-    return !size.isEmpty();
+    return takeFacts(PictureFactsCache::of(m_fileName));
+}
+
+bool Picture::takeFacts(const PictureFacts& facts)
+{
+    m_fileSize = facts.fileSize;
+    m_modifiedNs = facts.modifiedNs;
+    m_inode = facts.inode;
+    m_width = facts.displaySize.width();
+    m_height = facts.displaySize.height();
+    m_damaged = facts.damaged;
+    return facts.exists && !facts.displaySize.isEmpty();
+}
+
+void Picture::refresh()
+{
+    const PictureFacts facts = PictureFactsCache::of(m_fileName);
+    if (!facts.exists || (facts.fileSize == m_fileSize && facts.modifiedNs == m_modifiedNs && facts.inode == m_inode))
+        return;
+    takeFacts(facts);
+    m_displayImage = {};
+    m_thumbnail = {};
+    m_thumbnailMade = false;
 }
 
 void Picture::release()

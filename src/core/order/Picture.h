@@ -5,6 +5,7 @@
 #include <QString>
 
 class Pictures;
+struct PictureFacts;
 
 // One picture file of the order, shared by every product that shows it
 // through a reference count. Sizes and images are in display orientation:
@@ -37,6 +38,9 @@ public:
     // At 0 the picture removes itself from its owner, which frees it: the
     // pointer is invalid afterwards.
     void release();
+    // Takes the facts of the file again when it changed (size,
+    // modification time or inode) since they were read; its cached images go then.
+    void refresh();
 
     // What a decoder needs to make one of the picture's images on another
     // thread: a copy, so that the picture may go away meanwhile.
@@ -86,6 +90,8 @@ private:
     friend class Pictures;
     Picture(Pictures* owner, const QString& fileName);
     bool readFile();
+    // Takes `facts` for this picture's file; false when they hold no picture.
+    bool takeFacts(const PictureFacts& facts);
     bool onOriginalMedium() const;
 
     Pictures* m_owner = nullptr;
@@ -94,6 +100,8 @@ private:
     int m_height = 0;
     int m_refCount = 1;
     qint64 m_fileSize = 0;
+    qint64 m_modifiedNs = 0;
+    quint64 m_inode = 0;
     QString m_volumeLabel;
     QString m_volumeSerial;
     int m_driveType = 0;

@@ -66,12 +66,7 @@ void PictureLoader::queue(Kind kind, const Picture::Request& request, int priori
 
 Picture* PictureLoader::pictureOf(const Picture::Request& request) const
 {
-    for (int i = 0; i < m_pictures.count(); ++i) {
-        Picture* picture = m_pictures.item(i);
-        if (picture->fileName() == request.fileName && picture->volumeSerial() == request.volumeSerial)
-            return picture;
-    }
-    return nullptr;
+    return m_pictures.find(request.fileName, request.volumeSerial);
 }
 
 void PictureLoader::deliver(const Result& result)

@@ -1,5 +1,6 @@
 #include "order/Pictures.h"
 
+#include "order/PictureFactsCache.h"
 #include "platform/VolumeInfo.h"
 
 #include <QFileInfo>
@@ -34,50 +35,48 @@ Pictures::~Pictures() = default;
 
 QSize Pictures::displaySizeOf(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return reader.read().size();
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    return PictureFactsCache::of(path).displaySize;
 }
 
 Picture* Pictures::add(const QString& path)
 {
     if (Picture* existing = find(path)) {
         existing->addRef();
+        existing->refresh();
         return existing;
     }
     std::unique_ptr<Picture> picture(new Picture(this, path));
     if (!picture->readFile())
         return nullptr;
+    m_byPath.insert(path, picture.get());
     m_pictures.push_back(std::move(picture));
     return m_pictures.back().get();
 }
 
 Picture* Pictures::find(const QString& path) const
 {
-    if (m_pictures.empty())
+    if (!m_byPath.contains(path))
         return nullptr;
-    const QString serial = volumeSerialOf(path);
-    for (const auto& picture : m_pictures)
-        if (picture->fileName() == path && picture->volumeSerial() == serial)
-            return picture.get();
+    return find(path, volumeSerialOf(path));
+}
+
+Picture* Pictures::find(const QString& path, const QString& volumeSerial) const
+{
+    for (auto candidate = m_byPath.constFind(path); candidate != m_byPath.constEnd() && candidate.key() == path;
+         ++candidate)
+        if ((*candidate)->volumeSerial() == volumeSerial)
+            return *candidate;
     return nullptr;
 }
 
 bool Pictures::isSupportedPicture(const QString& path)
 {
-    if (!extensionListed(path, QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP")))
-        return false;
-    QImageReader reader(path);
-    return reader.canRead() && !displaySizeOf(path).isEmpty();
+    return PictureFactsCache::of(path).supported;
 }
 
 void Pictures::clear()
 {
+    m_byPath.clear();
     m_pictures.clear();
 }
 
@@ -96,11 +95,16 @@ Picture* Pictures::item(int index) const
     return m_pictures[static_cast<size_t>(index)].get();
 }
 
+// Searched from both ends at once: pictures mostly leave the list from its
+// front or its back.
 int Pictures::indexOf(const Picture* picture) const
 {
-    for (size_t i = 0; i < m_pictures.size(); ++i)
-        if (m_pictures[i].get() == picture)
-            return static_cast<int>(i);
+    for (size_t front = 0, back = m_pictures.size(); front < back; ++front) {
+        if (m_pictures[front].get() == picture)
+            return static_cast<int>(front);
+        if (m_pictures[--back].get() == picture)
+            return static_cast<int>(back);
+    }
     return -1;
 }
 
@@ -121,6 +125,8 @@ bool Pictures::hasUncompressedFormat() const
 void Pictures::remove(Picture* picture)
 {
     const int index = indexOf(picture);
-    if (index >= 0)
-        m_pictures.erase(m_pictures.begin() + index);
+    if (index < 0)
+        return;
+    m_byPath.remove(picture->fileName(), picture);
+    m_pictures.erase(m_pictures.begin() + index);
 }

@@ -2,10 +2,11 @@
 
 #include "order/Picture.h"
 
+#include <QHash>
 #include <QSize>
 #include <QString>
+#include <deque>
 #include <memory>
-#include <vector>
 
 // The picture files of the order. A file is entered once per (path, volume
 // serial); the products hold references, and a picture whose last reference
@@ -18,18 +19,22 @@ public:
     ~Pictures();
 
     // The picture of `path` on the volume now holding it, its reference count
-    // raised; else a new picture (count 1) appended. None when the file cannot
-    // be opened or its header cannot be read. The caller owns the reference.
+    // raised (and its facts read again when the file changed since); else a
+    // new picture (count 1) appended. None when the file cannot be opened or
+    // its header cannot be read. The caller owns the reference.
     Picture* add(const QString& path);
-    // The picture with exactly this path and the current serial of its volume.
+    // The picture with exactly this path and the current serial of its
+    // volume; found through a hash of the path.
     Picture* find(const QString& path) const;
+    // The picture with exactly this path and volume serial.
+    Picture* find(const QString& path, const QString& volumeSerial) const;
 
     // The extension (upper-cased, with its dot) must occur in
     // ".JPG, .JPEG, .TIF, .TIFF, .BMP" and an image reader must accept the
-    // file's header.
+    // file's header. Read once per file version (PictureFactsCache).
     static bool isSupportedPicture(const QString& path);
     // Pixel size in display orientation from the file's header; empty when
-    // the file cannot be read.
+    // the file cannot be read. Read once per file version.
     static QSize displaySizeOf(const QString& path);
 
     void clear();
@@ -49,7 +54,13 @@ private:
     friend class Picture;
     void remove(Picture* picture);
 
-    std::vector<std::unique_ptr<Picture>> m_pictures;
+    // A deque: products release their pictures in the order they were
+    // added, so an order of many pictures is emptied without moving the rest
+    // of the list at every step.
+    std::deque<std::unique_ptr<Picture>> m_pictures;
+    // Every picture by its path, in step with m_pictures (a path is held
+    // more than once only for files of different volumes).
+    QMultiHash<QString, Picture*> m_byPath;
     bool m_thumbnailsOnly = false;
 };
 

@@ -81,9 +81,35 @@ bool SingleInstanceGuard::alreadyRunning(const QStringList& parameters, bool sen
         return false;
     }
     lock.unlock();
-    if (sendParameters && !parameters.isEmpty())
-        handOver(socket, parameters);
-    return true;
+    if (!sendParameters || parameters.isEmpty())
+        return true;
+    m_handOverFailure = handOver(socket, parameters);
+    if (m_handOverFailure.isEmpty())
+        return true;
+    // The holder of the name did not take the pictures: this start keeps
+    // them and takes the name, rather than ending with nothing shown.
+    socket.abort();
+    if (!lock.tryLock(lockTimeoutMs))
+        throw std::runtime_error(QStringLiteral("Error creating shared memory %1 (%2)")
+                                     .arg(lockFilePath())
+                                     .arg(static_cast<int>(lock.error()))
+                                     .toStdString());
+    listen();
+    return false;
+}
+
+void SingleInstanceGuard::stopListening()
+{
+    if (!m_server)
+        return;
+    m_server->close();
+    m_server.reset();
+    // Connections already accepted get no answer: their senders open a
+    // window of their own.
+    for (const Incoming& incoming : std::as_const(m_waiting))
+        if (incoming.socket)
+            incoming.socket->abort();
+    m_waiting.clear();
 }
 
 bool SingleInstanceGuard::connectToFirst(QLocalSocket& socket) const
@@ -92,14 +118,17 @@ bool SingleInstanceGuard::connectToFirst(QLocalSocket& socket) const
     return socket.waitForConnected(connectTimeoutMs);
 }
 
-void SingleInstanceGuard::handOver(QLocalSocket& socket, const QStringList& parameters)
+QString SingleInstanceGuard::handOver(QLocalSocket& socket, const QStringList& parameters)
 {
     socket.write(encode(makePayload(parameters)));
     if (!socket.waitForBytesWritten(HandOverTimeoutMs))
-        return;
-    // The answer comes once the first process's handler took the paths; a
-    // first process that is still starting or hangs drops them.
-    socket.waitForReadyRead(HandOverTimeoutMs);
+        return QStringLiteral("the running orderdesk did not read the pictures (%1)").arg(socket.errorString());
+    // The answer comes once the first process's handler took the paths.
+    if (!socket.waitForReadyRead(HandOverTimeoutMs) || socket.read(1) != QByteArray(1, acknowledgement))
+        return QStringLiteral("the running orderdesk did not take the pictures within %1 s (%2)")
+            .arg(HandOverTimeoutMs / 1000)
+            .arg(socket.errorString());
+    return {};
 }
 
 void SingleInstanceGuard::listen()

@@ -45,13 +45,22 @@ public:
     static QString defaultServerName();
     const QString& serverName() const { return m_serverName; }
 
-    // True when another process holds the name; it has then been handed
-    // `parameters` when `sendParameters` is set and there is at least one
-    // (dropped when it does not take them within HandOverTimeoutMs). False:
-    // this process now holds the name and receives hand-overs.
-    // Throws std::logic_error on a second call and std::runtime_error when
-    // the name can be neither reached nor taken.
+    // True when another process holds the name; it has then taken
+    // `parameters` when `sendParameters` is set and there is at least one.
+    // False: this process now holds the name and receives hand-overs; also
+    // when the process holding the name did not take the parameters within
+    // HandOverTimeoutMs (it hangs or is ending), handOverFailure() then
+    // says why. Throws std::logic_error on a second call and
+    // std::runtime_error when the name can be neither reached nor taken.
     bool alreadyRunning(const QStringList& parameters, bool sendParameters = true);
+    // Why this start's parameters could not be handed over; empty when they
+    // were, or when none were sent.
+    const QString& handOverFailure() const { return m_handOverFailure; }
+
+    // Takes no more hand-overs and frees the name, so that a later start
+    // becomes the first instance: called once the process's window is
+    // gone, while it may still be ending.
+    void stopListening();
 
     // Receives the hand-overs of later starts; those that arrive before it
     // is set wait for it.
@@ -77,7 +86,8 @@ private:
 
     QString lockFilePath() const;
     bool connectToFirst(QLocalSocket& socket) const;
-    static void handOver(QLocalSocket& socket, const QStringList& parameters);
+    // Empty when the first process took the parameters, else why not.
+    static QString handOver(QLocalSocket& socket, const QStringList& parameters);
     void listen();
     void acceptConnection();
     void readFrom(QLocalSocket* socket);
@@ -85,6 +95,7 @@ private:
 
     QString m_serverName;
     bool m_asked = false;
+    QString m_handOverFailure;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void(const Payload&)> m_onPayload;
     QList<Incoming> m_waiting;

@@ -112,15 +112,19 @@ int driveTypeOf(const QStorageInfo& storage)
 
 VolumeInfo VolumeInfo::of(const QString& path)
 {
-    const QString folder = existingAncestor(path);
-    if (folder.isEmpty())
-        return {};
     // Reading the mount table costs far more than the picture it is asked
     // for, and an order's pictures sit on a few volumes: answers are kept
     // per device for a moment, short enough that a swapped disc is seen.
+    // The path itself is asked first: it mostly exists.
+    QString folder = path;
     struct stat folderInfo {};
-    if (::stat(LocalFileName::encode(folder).constData(), &folderInfo) != 0)
-        return ofFolder(folder);
+    if (::stat(LocalFileName::encode(path).constData(), &folderInfo) != 0) {
+        folder = existingAncestor(path);
+        if (folder.isEmpty())
+            return {};
+        if (::stat(LocalFileName::encode(folder).constData(), &folderInfo) != 0)
+            return ofFolder(folder);
+    }
     static QMutex mutex;
     static QHash<dev_t, std::pair<qint64, VolumeInfo>> recent;
     constexpr qint64 KeptMs = 2000;

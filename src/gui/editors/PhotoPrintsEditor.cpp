@@ -14,6 +14,7 @@
 #include "uikit/GradientCheckBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +24,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// How often the progress of adding pictures is painted, and how long the
+// thumbnails that arrive are gathered before their rows are shown (ms).
+constexpr int ProgressShowMs = 100;
+constexpr int ThumbnailPassMs = 100;
 
 const QString Qual = QStringLiteral("qual");
 const QString Thumbnail = QStringLiteral("thumbnail");
@@ -57,7 +64,11 @@ PhotoPrintsEditor::PhotoPrintsEditor(Order& order, const Language& language, QWi
     m_previewButton = createFooter("bPreview");
     connect(m_previewButton, &QAbstractButton::clicked, this, &PhotoPrintsEditor::showPreview);
     createMenus();
-    connect(m_loader, &PictureLoader::thumbnailReady, this, &PhotoPrintsEditor::refreshThumbnails);
+    connect(m_loader, &PictureLoader::thumbnailReady, this, &PhotoPrintsEditor::noteThumbnail);
+    connect(m_loader, &PictureLoader::idle, this, &PhotoPrintsEditor::refreshThumbnails);
+    m_thumbnailTimer.setSingleShot(true);
+    m_thumbnailTimer.setInterval(ThumbnailPassMs);
+    connect(&m_thumbnailTimer, &QTimer::timeout, this, &PhotoPrintsEditor::refreshThumbnails);
     m_order.photos().onChange = [this] { showTotals(); };
     m_order.photos().onCleared = [this] { clearEditor(); };
     m_preview = new PreviewWindow(*this);
@@ -289,13 +300,24 @@ void PhotoPrintsEditor::refreshPhotoRow(PhotoPrint* photo)
     refreshRow(m_grid->findRowByObject(photo));
 }
 
-void PhotoPrintsEditor::refreshThumbnails(Picture* picture)
+void PhotoPrintsEditor::noteThumbnail(Picture* picture)
 {
+    m_readyThumbnails.insert(picture);
+    if (!m_thumbnailTimer.isActive())
+        m_thumbnailTimer.start();
+}
+
+void PhotoPrintsEditor::refreshThumbnails()
+{
+    m_thumbnailTimer.stop();
+    if (m_readyThumbnails.isEmpty())
+        return;
+    const QSet<const Picture*> ready = std::exchange(m_readyThumbnails, {});
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         PhotoPrint* photo = rowPhoto(row);
-        if (photo && photo->picture() == picture)
+        if (photo && ready.contains(photo->picture()))
             m_grid->setCellPixmap(Thumbnail, row,
-                                  thumbnailOf(photo, !QFileInfo::exists(picture->fileName())));
+                                  thumbnailOf(photo, !QFileInfo::exists(photo->picture()->fileName())));
     }
 }
 
@@ -355,8 +377,17 @@ void PhotoPrintsEditor::addFiles(const QStringList& paths)
     photos.beginBatch();
     m_grid->beginUpdate();
     QStringList damaged;
+    // The dialog is painted a few times a second, not once per file:
+    // repainting it dominated a drop of many pictures. A Cancel click is
+    // taken after every file.
+    QElapsedTimer shown;
     for (const QString& path : paths) {
-        progress.setText(QString(), path);
+        if (!shown.isValid() || shown.elapsed() >= ProgressShowMs) {
+            progress.setText(QString(), path);
+            shown.start();
+        } else {
+            QCoreApplication::processEvents();
+        }
         if (progress.isCancelled())
             break;
         const PrintSettings& props = m_newProps;

@@ -3,6 +3,9 @@
 #include "editors/PrintSettings.h"
 #include "editors/ProductEditor.h"
 
+#include <QSet>
+#include <QTimer>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -103,7 +106,11 @@ private:
                      const std::function<void(PhotoPrint*, const PrintSettings&)>& set);
     void refreshRow(int row) override;
     void refreshPhotoRow(PhotoPrint* photo);
-    void refreshThumbnails(Picture* picture);
+    // Rows whose picture got its thumbnail, gathered while thumbnails arrive
+    // and shown in one pass over the rows (one pass per arrival would cost
+    // rows x pictures for a large drop).
+    void noteThumbnail(Picture* picture);
+    void refreshThumbnails();
     QPixmap thumbnailOf(PhotoPrint* photo, bool missing);
     void afterRowsChange() override;
     void refreshPreview();
@@ -118,6 +125,8 @@ private:
     PrintSettings m_allProps;
     PrintSettings* m_currentProps = &m_newProps;
     PreviewWindow* m_preview = nullptr;
+    QSet<const Picture*> m_readyThumbnails;
+    QTimer m_thumbnailTimer;
 
     GradientCheckBox* m_allCheck = nullptr;
     QLabel* m_sizeLabel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config/SettingsSchema.h"
 #include "config/Settings.h"
+#include "platform/ExitWatchdog.h"
 #include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
 #include "platform/TerminationSignal.h"
@@ -15,6 +16,9 @@
 #include <exception>
 
 namespace {
+
+// Longest time the program may take to end once its window is gone.
+constexpr int EndLimitMs = 20000;
 
 int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
 {
@@ -30,6 +34,13 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
     if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
         guarded->setLanguage(main.language());
     guard.setOnPayload([&main](const SingleInstanceGuard::Payload& payload) { main.receivePayload(payload); });
+    // From the moment the window goes, later starts open their own window
+    // rather than handing their pictures to a process that is ending, and
+    // nothing the ending waits for can keep the process alive for good.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [&guard] {
+        guard.stopListening();
+        ExitWatchdog::arm(EndLimitMs, 1);
+    });
 
     // The window appears with its first screen; the other pages, the lab's
     // web pages and the start-up update check follow its first paint.
@@ -58,6 +69,9 @@ int OrderdeskStartup::run(const QStringList& arguments)
         SingleInstanceGuard guard;
         if (guard.alreadyRunning(Settings::picturePaths(arguments)))
             return 0;
+        if (!guard.handOverFailure().isEmpty())
+            std::fprintf(stderr, "orderdesk: %s; this start opens a window of its own\n",
+                         qUtf8Printable(guard.handOverFailure()));
         return runFirstInstance(guard, arguments);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orderdesk: %s\n", error.what());

@@ -1,3 +1,4 @@
+#include "DamagedOrderFolder.h"
 #include "DiscOrderFixture.h"
 #include "DiscReadBack.h"
 #include "TestSupport.h"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using TestSupport::runLab;
 
@@ -75,7 +78,7 @@ private Q_SLOTS:
     void secondWriteKeepsTheFirstOrder()
     {
         QTemporaryDir dir;
-        const QString first = DiscOrderFixture::make(dir.path(), First, 3000, 500);
+        const QString first = DiscOrderFixture::make(dir.path(), First, 3000);
         const QString second = DiscOrderFixture::make(dir.path(), Second, 200000);
         const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
         const QStringList status { QStringLiteral("disc"), QStringLiteral("status"), QStringLiteral("--drive"), drive };
@@ -134,6 +137,51 @@ private Q_SLOTS:
         QVERIFY(!result.err.isEmpty());
         QVERIFY2(QString::fromUtf8(result.err).contains(error), result.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.iso"))));
+    }
+
+    // Saving the image replaces its target: a pipe stays a pipe.
+    void isoRefusesATargetThatIsNoRegularFile()
+    {
+        QTemporaryDir dir;
+        const QString order = DiscOrderFixture::make(dir.path(), First, 5000);
+        const QString target = dir.filePath(QStringLiteral("x.iso"));
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        const TestSupport::LabResult result = runLab({ QStringLiteral("disc"), QStringLiteral("iso"), QStringLiteral("-o"), target, order, First });
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("not a regular file"), result.err.constData());
+        struct stat info {};
+        QCOMPARE(lstat(QFile::encodeName(target).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // A folder that "order verify" refuses never reaches a disc or an image;
+    // the error names it and nothing is written, not even the sound order.
+    void damagedOrdersAreNotWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("damage");
+        for (const char* command : { "iso", "write" })
+            for (const char* damage : { "md5", "truncated" })
+                QTest::addRow("%s %s", command, damage) << QString::fromLatin1(command) << QString::fromLatin1(damage);
+    }
+
+    void damagedOrdersAreNotWritten()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString sound = DiscOrderFixture::make(dir.path(), First, 5000);
+        const QString damaged = DiscOrderFixture::make(dir.path(), Second, 20000);
+        QVERIFY(DamagedOrderFolder::damage(damaged, damage));
+        const QString image = dir.filePath(QStringLiteral("x.iso"));
+        const QStringList target = command == u"iso" ? QStringList { QStringLiteral("-o"), image }
+                                                     : QStringList { QStringLiteral("--drive"), QStringLiteral("stdio:") + image };
+        const TestSupport::LabResult result
+            = runLab(QStringList { QStringLiteral("disc"), command } + target + QStringList { sound, First, damaged, Second });
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(QString::fromUtf8(result.err).contains(damaged + QStringLiteral(" is damaged")), result.err.constData());
+        QCOMPARE(QFileInfo(image).size(), 0);
     }
 };
 

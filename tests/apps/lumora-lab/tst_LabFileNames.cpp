@@ -1,5 +1,7 @@
 #include "LabOrderFixture.h"
 #include "TestSupport.h"
+#include "io/LocalFileName.h"
+#include "order/OrderList.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_root = QFile::encodeName(m_dir.path());
-        LabOrderFixture fixture;
+        LabOrderFixture& fixture = m_fixture;
         QVERIFY(fixture.make(m_dir.path()));
         const LabResult packaged = runLab(fixture.packageArguments(m_dir.filePath(QStringLiteral("out"))));
         QCOMPARE(packaged.exitCode, 0);
@@ -100,6 +102,24 @@ private Q_SLOTS:
             QVERIFY2(result.err.contains(errorNames.replace("{root}", m_root)), result.err.constData());
     }
 
+    // The order list names a packaged folder by its own bytes, not by the
+    // path the tool reached it through.
+    void packagedFolderIsListedByItsBytes()
+    {
+        const QByteArray out = m_root + "/kimenet\xff";
+        QCOMPARE(::mkdir(out.constData(), 0700), 0);
+        QByteArrayList args;
+        for (const QString& arg : m_fixture.packageArguments(QStringLiteral("{out}")))
+            args << (arg == u"{out}" ? out : QFile::encodeName(arg));
+        const LabResult result = runLabBytes(args);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        const QByteArray id = QJsonDocument::fromJson(result.out).object().value(QStringLiteral("order_id")).toString().toUtf8();
+        QByteArrayList listed;
+        for (const OrderList::Entry& entry : OrderList(m_fixture.orderList).entries(OrderList::Packed))
+            listed << LocalFileName::encode(entry.key);
+        QVERIFY2(listed.contains(out + '/' + id), listed.join('\n').constData());
+    }
+
     // Qt's own removal cannot reach these names.
     void cleanupTestCase()
     {
@@ -110,6 +130,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     QByteArray m_root;
+    LabOrderFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(tst_LabFileNames)

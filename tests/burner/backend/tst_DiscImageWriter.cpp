@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write("an older image");
         older.close();
-        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(1) << 30, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(1) << 30, true);
         DiscImageWriter writer;
         // Once writing has begun, another program takes the space the check saw free.
         connect(&writer, &DiscImageWriter::progress, &writer, [&usb] {
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void cancelSavesNothing()
     {
         QTemporaryDir dir;
-        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(256) << 20, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(256) << 20, true);
         DiscImageWriter writer;
         const QString image = dir.filePath(QStringLiteral("orders.iso"));
         connect(&writer, &DiscImageWriter::progress, &writer, &DiscImageWriter::cancel, Qt::SingleShotConnection);

@@ -1,6 +1,8 @@
 #include "backend/Recorder.h"
 
 #include "DiscOrderFixture.h"
+#include "order/Customer.h"
+#include "order/CustomerDataFile.h"
 #include "DiscReadBack.h"
 #include "TmpfsMount.h"
 
@@ -42,7 +44,7 @@ private Q_SLOTS:
         if (!cd.isMounted())
             QSKIP("mounting a tmpfs needs root");
         const QString first = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), 300000);
-        const QString second = DiscOrderFixture::make(dir.path(), QStringLiteral("MNP-QRST-VWX"), 1200000, 9000);
+        const QString second = DiscOrderFixture::make(dir.path(), QStringLiteral("MNP-QRST-VWX"), 1200000);
 
         Recorder recorder;
         const QString image = cd.folder() + QStringLiteral("/disc.iso");
@@ -89,7 +91,7 @@ private Q_SLOTS:
         TmpfsMount small(dir.filePath(QStringLiteral("cd")), 4 * 1024 * 1024);
         if (!small.isMounted())
             QSKIP("mounting a tmpfs needs root");
-        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), picturesBytes, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), picturesBytes, true);
         Recorder recorder;
         const QString image = small.folder() + QStringLiteral("/disc.iso");
         QVERIFY(recorder.open(QStringLiteral("stdio:") + image));
@@ -117,7 +119,7 @@ private Q_SLOTS:
     void cancelLeavesTheRecorderUsable()
     {
         QTemporaryDir dir;
-        const QString big = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(256) << 20, 100, true);
+        const QString big = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), qint64(256) << 20, true);
         const QString small = DiscOrderFixture::make(dir.path(), QStringLiteral("MNP-QRST-VWX"), 5000);
         Recorder recorder;
         const QString image = dir.filePath(QStringLiteral("disc.iso"));
@@ -141,8 +143,8 @@ private Q_SLOTS:
     void laterWritesGrowTheImage()
     {
         QTemporaryDir dir;
-        const QString first = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), 2000, 300);
-        const QString big = DiscOrderFixture::make(dir.path(), QStringLiteral("DEF-GHJK-LMN"), qint64(256) << 20, 100, true);
+        const QString first = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), 2000);
+        const QString big = DiscOrderFixture::make(dir.path(), QStringLiteral("DEF-GHJK-LMN"), qint64(256) << 20, true);
         const QString second = DiscOrderFixture::make(dir.path(), QStringLiteral("MNP-QRST-VWX"), 120000);
         const QString image = dir.filePath(QStringLiteral("disc.iso"));
         Recorder recorder;
@@ -178,15 +180,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString order = DiscOrderFixture::make(dir.path(), QStringLiteral("ABC-DEFG-HJK"), 20000);
-        // pictures.data no longer matches the manifest of customer.data.
-        QFile pictures(order + QStringLiteral("/pictures.data"));
-        QVERIFY(pictures.open(QIODevice::ReadWrite));
-        pictures.seek(100);
-        pictures.write("changed");
-        pictures.close();
         Recorder recorder;
         QVERIFY(recorder.open(QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"))));
         QVERIFY(recorder.startWrite(layoutOf({ order }), { true, false }).ok());
+        // Once the folder passed the check before the write, its manifest
+        // changes: what was written no longer matches it.
+        Customer customer;
+        QVERIFY(CustomerDataFile::writeToFolder(order, customer, 1990.0, false, QStringLiteral("0123456789abcdef0123456789abcdef")));
         const RecorderResult result = waitForWrite(recorder);
         QCOMPARE(result.outcome, RecorderResult::Outcome::VerifyFailed);
         QVERIFY2(result.message.contains(QStringLiteral("ABC-DEFG-HJK/pictures.data")), qPrintable(result.message));

@@ -1,5 +1,6 @@
 #include "wizard/DiscWizard.h"
 
+#include "DamagedOrderFolder.h"
 #include "DiscOrderFixture.h"
 #include "DiscReadBack.h"
 #include "GridTouch.h"
@@ -291,7 +292,7 @@ private Q_SLOTS:
     void secondOrderKeepsTheFirstOnTheDisc()
     {
         QTemporaryDir dir;
-        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000, 700);
+        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000);
         const QString second = DiscOrderFixture::make(dir.path(), SecondId, 150000);
         const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
         const Language language = hungarian();
@@ -372,7 +373,7 @@ private Q_SLOTS:
         TmpfsMount cd(dir.filePath(QStringLiteral("cd")), 4 * 1024 * 1024);
         if (!cd.isMounted())
             QSKIP("mounting a tmpfs needs root");
-        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 6 * 1024 * 1024, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 6 * 1024 * 1024, true);
         const Language english;
         DiscWizard wizard(english, startWith({ order, FirstId }, QStringLiteral("stdio:") + cd.folder() + QStringLiteral("/disc.iso")));
         wizard.show();
@@ -408,10 +409,49 @@ private Q_SLOTS:
         shot(&wizard, QStringLiteral("en-6-missing-file"));
     }
 
+    // A folder that "order verify" would refuse is named, and neither the
+    // disc nor the image gets anything.
+    void damagedOrderIsNotWritten_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("disc, wrong MD5") << QStringLiteral("md5") << false;
+        QTest::newRow("disc, truncated pictures.data") << QStringLiteral("truncated") << false;
+        QTest::newRow("image, wrong MD5") << QStringLiteral("md5") << true;
+    }
+
+    void damagedOrderIsNotWritten()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, image);
+        QTemporaryDir dir;
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 20000);
+        QVERIFY(DamagedOrderFolder::damage(order, damage));
+        const QString target = dir.filePath(QStringLiteral("disc.iso"));
+        const Language language = hungarian();
+        DiscWizard wizard(language, startWith({ order, FirstId }, image ? QString() : QStringLiteral("stdio:") + target));
+        wizard.show();
+        std::unique_ptr<ModalAnswer> refused(answer(QStringLiteral("OK"), QStringLiteral("hu-13-damaged-order")));
+        if (image) {
+            // The name the file dialog returns (the dialog is the platform's).
+            wizard.saveImage(target);
+        } else {
+            click(wizard, "bNext");
+            QVERIFY(child<GradientButton>(wizard, "bBurn")->isEnabled());
+            click(wizard, "bBurn");
+        }
+        QVERIFY(refused->answered());
+        QVERIFY2(refused->texts().contains(QStringLiteral("A megrendelés mappája sérült, ezért a program semmit sem írt ki: ") + order),
+                 qPrintable(refused->texts().join(QLatin1Char('|'))));
+        QCOMPARE(labelText(wizard, "lStatusLine"), QStringLiteral("Az írás nem sikerült."));
+        QVERIFY(child<GradientButton>(wizard, "bBackWriting")->isVisible());
+        QCOMPARE(QFileInfo(target).size(), 0);
+    }
+
     void cancelWhileWritingLeavesTheWizardUsable()
     {
         QTemporaryDir dir;
-        const QString order = DiscOrderFixture::make(dir.path(), FirstId, qint64(1) << 30, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, qint64(1) << 30, true);
         const QString image = dir.filePath(QStringLiteral("disc.iso"));
         const Language language = hungarian();
         DiscWizard wizard(language, startWith({ order, FirstId }, QStringLiteral("stdio:") + image));
@@ -447,7 +487,7 @@ private Q_SLOTS:
         TmpfsMount stick(dir.filePath(QStringLiteral("stick")), 1024 * 1024);
         if (!stick.isMounted())
             QSKIP("mounting a tmpfs needs root");
-        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 3 * 1024 * 1024, 100, true);
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 3 * 1024 * 1024, true);
         const Language language = hungarian();
         DiscWizard wizard(language, startWith({ order, FirstId }, QString()));
         wizard.show();

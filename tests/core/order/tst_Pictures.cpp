@@ -1,3 +1,4 @@
+#include "imaging/PictureDecoder.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
 
@@ -9,6 +10,12 @@
 #include <QTest>
 
 #include <libexif/exif-data.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +77,28 @@ QString saveRotatedJpegWithThumbnail(const QString& path)
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
         return {};
     return path;
+}
+
+// Rewrites the file in place (same inode) and sets its modification time.
+bool rewrite(const QString& path, const QByteArray& bytes, const struct timespec& modified)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const struct timespec times[2] = { modified, modified };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+QByteArray bmpBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
 }
 
 bool near(QRgb pixel, QColor expected)
@@ -234,6 +263,67 @@ private Q_SLOTS:
         // The first picture's medium is gone: its preview is its thumbnail.
         QVERIFY(first->displayImage().isNull());
         QFile::remove(mount);
+    }
+
+    // A file's header is read once per version of the file (size, time,
+    // inode); every add of the path shares one picture, which takes the
+    // file's facts again once it changed.
+    void factsAreReadOncePerFileVersion()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("version.bmp"));
+        const QByteArray wide = bmpBytes(QSize(40, 20));
+        const QByteArray tall = bmpBytes(QSize(20, 40));
+        QCOMPARE(tall.size(), wide.size());
+        struct stat info {};
+        QVERIFY(rewrite(path, wide, { 1700000000, 5 }));
+        Pictures pictures;
+        Picture* first = pictures.add(path);
+        QVERIFY(first);
+        QCOMPARE(first->width(), 40);
+
+        // Same size and time: taken as the file already read.
+        QVERIFY(rewrite(path, tall, { 1700000000, 5 }));
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(40, 20));
+        QCOMPARE(pictures.add(path), first);
+        QCOMPARE(first->width(), 40);
+
+        // Another time: read again, by the shared picture too.
+        QVERIFY(rewrite(path, tall, { 1700000001, 5 }));
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(20, 40));
+        QCOMPARE(pictures.add(path), first);
+        QCOMPARE(first->width(), 20);
+        QCOMPARE(first->height(), 40);
+        QCOMPARE(first->refCount(), 3);
+        QCOMPARE(pictures.count(), 1);
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(first->fileSize(), qint64(info.st_size));
+    }
+
+    // A FIFO named like a picture is never opened for reading: nothing waits
+    // for a writer that never comes.
+    void fifoIsRefusedWithoutWaiting()
+    {
+        const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("x.jpg")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const QString path = QFile::decodeName(fifo);
+        std::atomic<bool> done { false };
+        bool refused = false;
+        std::thread reader([&] {
+            refused = !Pictures::isSupportedPicture(path) && PictureDecoder::thumbnail(path, QSize(60, 45)).isNull()
+                && PictureDecoder::scaled(path, QSize(60, 45), Qt::FastTransformation).isNull()
+                && PictureDecoder::embeddedThumbnail(path).isEmpty() && !PictureDecoder::isTruncated(path);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        // A reader stuck in open() is let go by a writer, so the test ends.
+        while (!done) {
+            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            std::this_thread::yield();
+        }
+        reader.join();
+        QVERIFY(refused);
     }
 
     void previewFallsBackToThumbnailWhenFileIsGone()

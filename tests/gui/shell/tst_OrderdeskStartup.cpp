@@ -3,7 +3,9 @@
 #include "ModelFixture.h"
 #include "TestSupport.h"
 #include "editors/PhotoPrintsEditor.h"
+#include "browser/PictureBrowser.h"
 #include "editors/ProductsPage.h"
+#include "order/OrdersManager.h"
 #include "order/Order.h"
 #include "order/OrderDataFile.h"
 #include "order/Picture.h"
@@ -15,12 +17,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 // The real orderdesk started on a copy of the demo catalogue, with the
 // user's folders in a temporary folder: it runs its whole start-up, takes a
@@ -38,31 +44,78 @@ private Q_SLOTS:
         TestSupport::makeDemoProgramFolder(app);
         const QProcessEnvironment environment = userEnvironment(root);
         const QString settings = root.filePath(QStringLiteral("home/.local/share/Lumora 3/lumora.settings"));
+        const QStringList pictures { ModelFixture::writePicture(root.filePath(QStringLiteral("első.jpg")), QSize(300, 200)),
+                                     ModelFixture::writePicture(root.filePath(QStringLiteral("második.jpg")), QSize(200, 300)) };
 
-        QProcess first;
-        first.setProcessEnvironment(environment);
-        first.start(program(), { QStringLiteral("--app-dir"), app, QStringLiteral("/p/first.jpg") });
-        QVERIFY(first.waitForStarted());
-        QSignalSpy firstEnded(&first, &QProcess::finished);
-        // The pages are written near the end of the main window's set-up.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(app + QStringLiteral("/info.mht")) || !firstEnded.isEmpty(), 60000);
-        QVERIFY2(firstEnded.isEmpty(), first.readAllStandardError().constData());
+        Child first;
+        startReporting(first, root, {});
+        QVERIFY2(first.waitFor("shown"), first.errors.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(app + QStringLiteral("/info.mht")), 30000);
         QVERIFY(!QFileInfo::exists(settings));
 
         QProcess second;
         second.setProcessEnvironment(environment);
-        second.start(program(), { QStringLiteral("/p/second.jpg") });
+        second.start(program(), pictures);
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
-        QVERIFY(firstEnded.isEmpty());
+        QVERIFY2(second.readAllStandardError().isEmpty(), "the hand-over was reported as failed");
+        for (const QString& picture : pictures)
+            QVERIFY2(first.waitFor("basket " + picture.toUtf8()), first.output.constData());
+        QCOMPARE(first.process.state(), QProcess::Running);
 
-        first.terminate();
-        QVERIFY(firstEnded.wait(30000));
-        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(first.exitCode(), 0);
+        first.process.terminate();
+        QVERIFY(first.process.waitForFinished(30000));
+        QCOMPARE(first.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.process.exitCode(), 0);
         QVERIFY(QFileInfo(settings).size() > 0);
         QVERIFY(!QFileInfo::exists(app + QStringLiteral("/info.mht")));
         QVERIFY(!QFileInfo::exists(app + QStringLiteral("/pricelist.mht")));
+    }
+
+    // A first instance whose window is gone but whose ending hangs takes no
+    // more hand-overs: a later start opens its own window with its picture,
+    // and the hanging one ends by itself.
+    void aLaterStartDoesNotHandOverToAnEndingInstance()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        TestSupport::makeDemoProgramFolder(root.filePath(QStringLiteral("app")));
+        Child first;
+        startReporting(first, root, {}, true);
+        QVERIFY(first.waitFor("shown"));
+        first.process.terminate();
+        QVERIFY(first.waitFor("ending"));
+
+        const QString picture = ModelFixture::writePicture(root.filePath(QStringLiteral("kép.jpg")), QSize(300, 200));
+        Child second;
+        startReporting(second, root, { picture });
+        QVERIFY2(second.waitFor("shown"), second.output.constData());
+        QVERIFY(second.waitFor("basket " + picture.toUtf8()));
+        QVERIFY(first.process.waitForFinished(60000));
+        second.process.terminate();
+        QVERIFY(second.process.waitForFinished(30000));
+        QCOMPARE(second.process.exitCode(), 0);
+    }
+
+    // A running instance that does not take the pictures: the later start
+    // says why and opens its own window with them.
+    void aHandOverThatIsNotTakenIsReported()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        TestSupport::makeDemoProgramFolder(root.filePath(QStringLiteral("app")));
+        QLocalServer silent;
+        const QString name = userEnvironment(root).value(QStringLiteral("XDG_RUNTIME_DIR"))
+            + QStringLiteral("/{6F1B2C8E-4A37-4D52-9E61-0B7C3F5A9D24}-") + QString::number(getuid());
+        QVERIFY(silent.listen(name));
+        const QString picture = ModelFixture::writePicture(root.filePath(QStringLiteral("kép.jpg")), QSize(300, 200));
+        Child second;
+        startReporting(second, root, { picture });
+        QVERIFY2(second.waitFor("shown"), second.output.constData());
+        QVERIFY(second.waitFor("basket " + picture.toUtf8()));
+        QVERIFY2(second.errors.contains("did not take the pictures"), second.errors.constData());
+        second.process.terminate();
+        QVERIFY(second.process.waitForFinished(30000));
     }
 
     // After a kill the next start asks whether the order of the recovery
@@ -147,6 +200,48 @@ private Q_SLOTS:
         QCOMPARE(kept.photos[0].path, root.filePath(QStringLiteral("kép.jpg")));
     }
 
+    // The program's own start-up in a process of its own that tells on its
+    // standard output when its window shows ("shown") and each picture that
+    // reaches its basket ("basket PATH"). With LUMORA_TEST_CHILD_HANG set,
+    // its ending then never finishes by itself ("ending"), as with a
+    // decoder stuck in a file.
+    void childReportsItsWindow()
+    {
+        if (qEnvironmentVariableIsEmpty("LUMORA_TEST_CHILD_REPORT"))
+            QSKIP("the program's process of the start-up tests");
+        const bool hang = !qEnvironmentVariableIsEmpty("LUMORA_TEST_CHILD_HANG");
+        QStringList reported;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&reported, hang] {
+            MainWindow* main = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                main = main ? main : qobject_cast<MainWindow*>(window);
+            if (!main || !main->isVisible() || !main->ordersManager())
+                return;
+            if (reported.isEmpty()) {
+                reported << QString();
+                tell("shown");
+                if (hang)
+                    connect(qApp, &QCoreApplication::aboutToQuit, [] {
+                        tell("ending");
+                        for (;;)
+                            ::pause();
+                    });
+            }
+            for (const QString& path : main->ordersManager()->pictureBrowser()->basketFiles()) {
+                if (!reported.contains(path)) {
+                    reported << path;
+                    tell("basket " + path.toUtf8());
+                }
+            }
+        });
+        poll.start(50);
+        const QStringList pictures = qEnvironmentVariable("LUMORA_TEST_CHILD_PICTURES").split(u'\n', Qt::SkipEmptyParts);
+        const int result = OrderdeskStartup::run(
+            QStringList { program(), QStringLiteral("--app-dir"), qEnvironmentVariable("LUMORA_TEST_CHILD_APP") } + pictures);
+        QCOMPARE(result, 0);
+    }
+
     // The program's own start-up in a process of its own, as the recovery
     // tests start it; the photo is added with the photo editor's Add button.
     void childAddsAPhotoByHand()
@@ -176,6 +271,45 @@ private Q_SLOTS:
         const int result = OrderdeskStartup::run(
             { program(), QStringLiteral("--app-dir"), qEnvironmentVariable("LUMORA_TEST_CHILD_APP") });
         QCOMPARE(result, 0);
+    }
+
+private:
+    // A child process of childReportsItsWindow and what it said so far.
+    struct Child {
+        QProcess process;
+        QByteArray output;
+        QByteArray errors;
+
+        // Until a line `line` was said; false when the child ended first.
+        bool waitFor(const QByteArray& line)
+        {
+            const auto said = [this, &line] {
+                output += process.readAllStandardOutput();
+                errors += process.readAllStandardError();
+                return output.split('\n').contains(line);
+            };
+            return QTest::qWaitFor([&] { return said() || process.state() == QProcess::NotRunning; }, 90000)
+                && said();
+        }
+    };
+
+    static void tell(const QByteArray& line)
+    {
+        std::printf("%s\n", line.constData());
+        std::fflush(stdout);
+    }
+
+    static void startReporting(Child& child, const QTemporaryDir& root, const QStringList& pictures, bool hang = false)
+    {
+        QProcessEnvironment environment = userEnvironment(root);
+        environment.insert(QStringLiteral("LUMORA_TEST_CHILD_REPORT"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LUMORA_TEST_CHILD_APP"), root.filePath(QStringLiteral("app")));
+        environment.insert(QStringLiteral("LUMORA_TEST_CHILD_PICTURES"), pictures.join(u'\n'));
+        if (hang)
+            environment.insert(QStringLiteral("LUMORA_TEST_CHILD_HANG"), QStringLiteral("1"));
+        child.process.setProcessEnvironment(environment);
+        child.process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("childReportsItsWindow") });
+        QVERIFY(child.process.waitForStarted());
     }
 
 private:

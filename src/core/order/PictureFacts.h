@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSize>
+#include <QtGlobal>
+
+// What the header of a picture file says, as read once per path and file
+// version (PictureFactsCache): the file's size and modification time that
+// identify the version, its pixel size in display orientation (EXIF
+// orientation applied), whether the order may take it, and whether it is a
+// JPEG cut short.
+struct PictureFacts {
+    bool exists = false;      // a regular file was found at the path
+    qint64 fileSize = 0;      // bytes
+    qint64 modifiedNs = 0;    // modification time, nanoseconds since the epoch
+    quint64 inode = 0;        // a file put in the path's place is another file
+    QSize displaySize;        // empty when no header could be read
+    bool supported = false;   // a listed extension and a header an image reader accepts
+    bool damaged = false;     // see Picture::damaged()
+};

@@ -1,0 +1,141 @@
+#include "order/PictureFactsCache.h"
+
+#include "imaging/PictureDecoder.h"
+#include "io/LocalFileName.h"
+#include "io/RegularFile.h"
+#include "order/Pictures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QMutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Far above the pictures of any order; past it the cache starts afresh, so
+// that browsing folder after folder cannot grow it without end.
+constexpr qsizetype MaxEntries = 200000;
+
+QMutex& cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, PictureFacts>& cache()
+{
+    static QHash<QString, PictureFacts> facts;
+    return facts;
+}
+
+bool extensionListed(const QString& path)
+{
+    const QString extension = pictureExtension(path).toUpper();
+    return !extension.isEmpty() && QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP").contains(extension);
+}
+
+// The bytes of a file's start that hold the header of nearly every picture
+// (a JPEG's EXIF block with its thumbnail comes before the frame header).
+constexpr qint64 HeaderBytes = 64 * 1024;
+
+// `length` bytes at `offset`, fewer at the file's end.
+QByteArray readAt(int descriptor, qint64 offset, qint64 length)
+{
+    if (offset < 0 || length <= 0)
+        return {};
+    QByteArray bytes(length, Qt::Uninitialized);
+    const ssize_t got = ::pread(descriptor, bytes.data(), size_t(length), off_t(offset));
+    bytes.resize(got > 0 ? got : 0);
+    return bytes;
+}
+
+// Pixel size in display orientation from the header; empty when the header
+// does not tell it.
+QSize headerSize(QImageReader& reader)
+{
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+// The header's size, else the decoded size.
+QSize displaySize(QImageReader& reader)
+{
+    const QSize size = headerSize(reader);
+    return size.isValid() ? size : reader.read().size();
+}
+}
+
+PictureFacts PictureFactsCache::of(const QString& path)
+{
+    struct stat info {};
+    if (::stat(LocalFileName::encode(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    {
+        const QMutexLocker lock(&cacheMutex());
+        const auto found = cache().constFind(path);
+        if (found != cache().constEnd() && found->fileSize == info.st_size && found->modifiedNs == modified
+            && found->inode == info.st_ino)
+            return *found;
+    }
+    PictureFacts facts = read(path, info.st_size, modified);
+    facts.inode = info.st_ino;
+    const QMutexLocker lock(&cacheMutex());
+    if (cache().size() >= MaxEntries)
+        cache().clear();
+    cache().insert(path, facts);
+    return facts;
+}
+
+void PictureFactsCache::clear()
+{
+    const QMutexLocker lock(&cacheMutex());
+    cache().clear();
+}
+
+PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint64 modifiedNs)
+{
+    PictureFacts facts;
+    facts.fileSize = fileSize;
+    facts.modifiedNs = modifiedNs;
+    qint64 size = 0;
+    const int descriptor = RegularFile::openDescriptor(path, &size);
+    if (descriptor < 0)
+        return facts;
+    facts.exists = true;
+    // The header from one read of the file's start (few system calls: an
+    // order may name tens of thousands of pictures); the whole file only
+    // when the header reaches further.
+    QByteArray start = readAt(descriptor, 0, qMin(size, HeaderBytes));
+    QBuffer buffer(&start);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader headerReader(&buffer);
+    bool readable = headerReader.canRead();
+    facts.displaySize = headerSize(headerReader);
+    // The descriptor becomes a QFile (which then closes it) only when needed.
+    QFile file;
+    const auto fileOpen = [&file, descriptor] {
+        return file.isOpen() || file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    };
+    if (facts.displaySize.isEmpty() && fileOpen() && file.seek(0)) {
+        QImageReader reader(&file);
+        readable = reader.canRead();
+        facts.displaySize = displaySize(reader);
+    }
+    facts.supported = extensionListed(path) && readable && !facts.displaySize.isEmpty();
+    // A JPEG that ends in its end marker is whole; any other is walked.
+    const bool jpeg = start.startsWith("\xFF\xD8");
+    facts.damaged = jpeg && !facts.displaySize.isEmpty() && readAt(descriptor, size - 2, 2) != "\xFF\xD9"
+        && fileOpen() && PictureDecoder::isTruncated(file);
+    if (!file.isOpen())
+        ::close(descriptor);
+    return facts;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "order/PictureFacts.h"
+
+#include <QString>
+
+// The facts of every picture file asked for, read from the file once and
+// then answered from memory while the file keeps its size, modification time
+// and inode (one stat per question); a file that changed is read again. Only
+// regular files are opened, without blocking, so a FIFO or device under a
+// picture's name can never hold a caller. Any thread.
+class PictureFactsCache {
+public:
+    // The facts of the file at `path` as it is now.
+    static PictureFacts of(const QString& path);
+    // Forgets every path (tests, and a catalogue of fresh pictures).
+    static void clear();
+
+private:
+    static PictureFacts read(const QString& path, qint64 fileSize, qint64 modifiedNs);
+};

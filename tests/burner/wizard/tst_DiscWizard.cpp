@@ -318,8 +318,8 @@ private Q_SLOTS:
     void cancelledSecondWriteKeepsTheFirstOrder()
     {
         QTemporaryDir dir;
-        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000, 700);
-        const QString second = DiscOrderFixture::make(dir.path(), SecondId, qint64(1) << 30, 100, true);
+        const QString first = DiscOrderFixture::make(dir.path(), FirstId, 5000);
+        const QString second = DiscOrderFixture::make(dir.path(), SecondId, qint64(1) << 30, true);
         const QString drive = QStringLiteral("stdio:") + dir.filePath(QStringLiteral("disc.iso"));
         const Language language = hungarian();
         {

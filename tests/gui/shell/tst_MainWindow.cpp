@@ -3,7 +3,6 @@
 #include "KeyTyping.h"
 #include "ModalAnswer.h"
 #include "ModelFixture.h"
-#include "MouseDrag.h"
 #include "TestSupport.h"
 #include "UploadFixture.h"
 #include "settings/SettingsDialog.h"
@@ -42,6 +41,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -463,10 +463,19 @@ private Q_SLOTS:
         auto* layouts = editor->findChild<QListWidget*>(QStringLiteral("lvPageTypes"));
         QListWidgetItem* fourPictures = layouts->findItems(QStringLiteral("Négy kép"), Qt::MatchExactly).value(0);
         QVERIFY(fourPictures);
+        QTest::mouseClick(layouts->viewport(), Qt::LeftButton, {}, layouts->visualItemRect(fourPictures).center());
+        std::unique_ptr<QMimeData> dragged(layouts->model()->mimeData({layouts->model()->index(layouts->row(fourPictures), 0)}));
         CompositePage* page = editor->compositePage();
-        // Above the picture, in the page's margin.
+        // Above the picture, in the page's margin, where the drop lands on
+        // the widget that takes drops there, as in a real drag.
         const QPoint margin(page->width() / 2, 2);
-        QVERIFY(mouseDrag(layouts->viewport(), layouts->visualItemRect(fourPictures).center(), page, margin));
+        QWidget* target = dropTarget(*page, margin);
+        QVERIFY(target);
+        const QPoint at = target->mapFrom(page, margin);
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
         QCOMPARE(page->picturePlaceCount(), 4);
         QVERIFY(!album->finished());
 
@@ -939,6 +948,19 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // The widget under `point` of `top` that takes drops, as Qt picks it
+    // for a drag: the deepest child there, or its nearest parent that
+    // accepts drops.
+    static QWidget* dropTarget(QWidget& top, const QPoint& point)
+    {
+        QWidget* widget = top.childAt(point);
+        if (!widget)
+            widget = &top;
+        while (widget && !widget->acceptDrops())
+            widget = widget->parentWidget();
+        return widget;
     }
 
     // The price of the basket's header row named `name`; -1 without one.

@@ -160,6 +160,17 @@ QByteArray PictureDecoder::embeddedThumbnail(const QString& path)
     return bytes;
 }
 
+QSize PictureDecoder::headerSize(QImageReader& reader)
+{
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
 QImage PictureDecoder::thumbnail(const QString& path, QSize target)
 {
     if (target.isEmpty())

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QFile;
+class QImageReader;
 
 // Decoding of picture files at a small size, in display orientation (the
 // file's EXIF orientation applied). Pure functions of the file: safe on any
@@ -30,6 +31,9 @@ public:
     static bool isTruncated(const QString& path);
     // The same for a file open for reading; its position is changed.
     static bool isTruncated(QFile& file);
+    // The pixel size in display orientation that `reader`'s header tells
+    // (it is set to apply the EXIF orientation); empty when it tells none.
+    static QSize headerSize(QImageReader& reader);
     // The JPEG thumbnail of the file's EXIF block; empty without one.
     static QByteArray embeddedThumbnail(const QString& path);
 };

@@ -4,7 +4,6 @@
 #include "io/RegularFile.h"
 
 #include <QFile>
-#include <QImageIOHandler>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -22,13 +21,7 @@ QSize displaySize(const QString& path)
     if (!RegularFile::open(path, file))
         return {};
     QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    return PictureDecoder::headerSize(reader);
 }
 }
 

@@ -52,23 +52,10 @@ QByteArray readAt(int descriptor, qint64 offset, qint64 length)
     return bytes;
 }
 
-// Pixel size in display orientation from the header; empty when the header
-// does not tell it.
-QSize headerSize(QImageReader& reader)
-{
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
-}
-
 // The header's size, else the decoded size.
 QSize displaySize(QImageReader& reader)
 {
-    const QSize size = headerSize(reader);
+    const QSize size = PictureDecoder::headerSize(reader);
     return size.isValid() ? size : reader.read().size();
 }
 }
@@ -119,7 +106,7 @@ PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint6
     buffer.open(QIODevice::ReadOnly);
     QImageReader headerReader(&buffer);
     bool readable = headerReader.canRead();
-    facts.displaySize = headerSize(headerReader);
+    facts.displaySize = PictureDecoder::headerSize(headerReader);
     // The descriptor becomes a QFile (which then closes it) only when needed.
     QFile file;
     const auto fileOpen = [&file, descriptor] {

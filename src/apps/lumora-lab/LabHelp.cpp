@@ -1,6 +1,7 @@
 #include "LabHelp.h"
 
 #include "LabOutput.h"
+#include "version/ProgramVersion.h"
 
 #include <cstdio>
 #include <span>
@@ -147,7 +148,7 @@ void printOverview()
 {
     QString text = QStringLiteral("lumora-lab %1: the lab's files, codes and orders from the shell\n\n"
                                   "usage: lumora-lab COMMAND [ARGUMENTS]\n\n")
-                       .arg(Version);
+                       .arg(ProgramVersion::Text);
     for (const Entry& entry : entries)
         text += overviewLine(entry);
     text += QStringLiteral("\n  help COMMAND      the options and arguments of a command (or COMMAND --help)\n"

@@ -8,8 +8,6 @@
 // to standard output.
 namespace LabHelp {
 
-inline const QString Version = QStringLiteral("3.1.3");
-
 // Every command with its overview line.
 void printOverview();
 // The help of the command named by the leading words (e.g. "order

@@ -10,13 +10,14 @@
 #include "order/PicturesDataReader.h"
 
 #include "catalogue/CatalogueLoader.h"
-#include "config/IniFile.h"
 #include "order/OrderDataFile.h"
 #include "order/OrderDataPrice.h"
 #include "order/OrderPackager.h"
 #include "order/OrderFolder.h"
 #include "order/Order.h"
 #include "order/OrderList.h"
+#include "platform/PartnerFile.h"
+#include "version/ProgramVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,6 @@
 #include <QStandardPaths>
 
 namespace {
-const QString Version = QStringLiteral("3.1.3");
-
 QString folderFile(const QString& folder, const char* name)
 {
     return QDir(folder).filePath(QString::fromLatin1(name));
@@ -245,19 +244,6 @@ int price(const QStringList& words)
     return 0;
 }
 
-// The program's partner number: "Lumora 3/partner.ini", section
-// "Lumora 3", key "PartnerID", in the configuration folders; 0 when absent.
-qint32 partnerId()
-{
-    const QString file = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
-                                                QStringLiteral("Lumora 3/partner.ini"));
-    if (file.isEmpty())
-        return 0;
-    IniFile ini;
-    ini.loadIniFile(file);
-    return ini.readInteger(QStringLiteral("Lumora 3"), QStringLiteral("PartnerID"), 0);
-}
-
 QString orderListPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -321,7 +307,7 @@ int package(const QStringList& words)
     if (!loadOrder(order, appDir, operands.first(), allowMissing, error))
         return LabOutput::fail(error);
     OrderJson::toCustomer(customer, order.customer());
-    order.customer().setPartnerId(partnerId());
+    order.customer().setPartnerId(PartnerFile::read().partnerId);
     order.setCompressPictures(OrderPackager::compressPicturesFor(zipTypeValue, order.pictures(), order.compressPictures()));
     // No one can insert a medium here: every request is answered Cancel.
     order.onMediaRequest = [](int) { return 2; };
@@ -331,7 +317,7 @@ int package(const QStringList& words)
     OrderList orderList(listPath);
     OrderPackager packager(order);
     packager.listedName = [](const QString& folder) { return LabCommandLine::shown(folder); };
-    const bool recorded = packager.packageAndRecord(parent, Version, name, orderList);
+    const bool recorded = packager.packageAndRecord(parent, ProgramVersion::Text, name, orderList);
     // A complete folder that only missed the list can still be sent: say where.
     if (!packager.folder().isEmpty())
         LabOutput::printJson(QJsonObject{{QStringLiteral("folder"), packager.folder()},

@@ -2,6 +2,7 @@
 #include "LabCommands.h"
 #include "LabHelp.h"
 #include "LabOutput.h"
+#include "version/ProgramVersion.h"
 
 #include <QGuiApplication>
 #include <functional>
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (first == QLatin1String("--version")) {
-        LabOutput::printLine(QStringLiteral("lumora-lab ") + LabHelp::Version);
+        LabOutput::printLine(QStringLiteral("lumora-lab ") + ProgramVersion::Text);
         return 0;
     }
     if (first == QLatin1String("help") || LabHelp::asksForHelp(args)) {

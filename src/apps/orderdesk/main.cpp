@@ -2,6 +2,7 @@
 #include "shell/GuiEnvironment.h"
 #include "shell/MainWindow.h"
 #include "shell/OrderdeskStartup.h"
+#include "version/ProgramVersion.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,7 @@ int main(int argc, char* argv[])
 {
     // Answered before the QApplication exists, so that it needs no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("orderdesk %s\n", qPrintable(MainWindow::Version));
+        std::printf("orderdesk %s\n", qPrintable(ProgramVersion::Text));
         return 0;
     }
     GuiEnvironment::prepare();

@@ -8,6 +8,7 @@
 #include "transfer/FtpLogon.h"
 #include "transfer/UpdateDigest.h"
 #include "transfer/UpdateDesignList.h"
+#include "version/ProgramVersion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +116,7 @@ bool UpdateCheck::softwareIsOld(const QString& softwareIni, qint32 mediaId)
 {
     IniFile software;
     software.loadIniFile(softwareIni);
-    return software.readInteger(QStringLiteral("SOFTWARE"), QStringLiteral("version"), 100) > ProgramVersion
+    return software.readInteger(QStringLiteral("SOFTWARE"), QStringLiteral("version"), 100) > ProgramVersion::Number
         && mediaId == 0;
 }
 

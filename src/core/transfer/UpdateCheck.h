@@ -23,9 +23,6 @@ class PriceList;
 class UpdateCheck {
 public:
     enum Bit : int { SoftwareBit = 1, PriceListBit = 2, HelpBit = 4, CalendarBit = 8, AlbumBit = 16 };
-    // The release number of this program as "software.ini" writes it.
-    static constexpr int ProgramVersion = 313;
-
     // The price list, settings and language are the caller's and outlive
     // this object; the price list may be reloaded in place by
     // onReloadCatalogue.
@@ -78,10 +75,9 @@ public:
     const std::vector<UpdateRow>& rows() const { return m_rows; }
     int currentRow() const { return m_currentRow; }
     qint64 totalBytes() const { return m_totalBytes; }
-    qint64 receivedBytes() const { return m_receivedBytes; }
 
     // True when "SOFTWARE"/"version" of the file (100 when missing) is above
-    // ProgramVersion and `mediaId` is 0.
+    // ProgramVersion::Number and `mediaId` is 0.
     static bool softwareIsOld(const QString& softwareIni, qint32 mediaId);
     // A record path up to and including its last "/"; empty without one.
     static QString directoryPart(const QString& path);

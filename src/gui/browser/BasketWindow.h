@@ -26,7 +26,6 @@ public:
     // Translucency while no drag is over the window; `blendValue` 255 is
     // opaque, 0 invisible.
     void setAlphaBlend(bool on);
-    bool alphaBlend() const { return m_alphaBlend; }
     void setBlendValue(int blendValue);
     int blendValue() const { return m_blendValue; }
     void setSnap(bool on) { m_snap = on; }

@@ -19,12 +19,10 @@ public:
     const QStringList& fileMasks() const { return m_fileMasks; }
     // An empty list stands for "*.*".
     void setFileMasks(const QStringList& masks);
-    int fileType() const { return m_fileType; }
     void setFileType(int type);
     bool recursive() const { return m_recursive; }
     void setRecursive(bool recursive);
     // Every change of the four settings above scans again.
-    bool autoPrepare() const { return m_autoPrepare; }
     void setAutoPrepare(bool on) { m_autoPrepare = on; }
 
     // Empties the list and scans directory(); a missing folder lists nothing.

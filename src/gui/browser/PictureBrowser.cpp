@@ -179,13 +179,6 @@ void PictureBrowser::setBasketCaption(const QString& caption)
     m_sourceBox->setItemText(int(Source::Basket), caption);
 }
 
-void PictureBrowser::setGaugeColor(const QColor& color)
-{
-    QPalette palette = m_gauge->palette();
-    palette.setColor(QPalette::Highlight, color);
-    m_gauge->setPalette(palette);
-}
-
 void PictureBrowser::setThreadCount(int threads)
 {
     m_queue.setThreadCount(threads);

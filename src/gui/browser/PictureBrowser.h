@@ -38,7 +38,6 @@ public:
     // Lists the folder chosen in the tree again.
     void setFileMasks(const QStringList& masks);
     const QStringList& basketFiles() const { return m_basketFiles; }
-    bool forceThumbnail() const { return m_forceThumbnail; }
     // Real thumbnails for every picture of a folder, not only for those with
     // an embedded one (the basket always has them); lists the shown folder
     // again.
@@ -48,7 +47,6 @@ public:
     void setSelectAllCaption(const QString& caption) { m_selectAllAction->setText(caption); }
     void setFileSystemCaption(const QString& caption);
     void setBasketCaption(const QString& caption);
-    void setGaugeColor(const QColor& color);
     // The read threads; the processor's cores by default.
     void setThreadCount(int threads);
 
@@ -82,7 +80,6 @@ public:
     PictureList* pictureList() const { return m_list; }
     QProgressBar* gauge() const { return m_gauge; }
     QLabel* countLabel() const { return m_countLabel; }
-    QMenu* listMenu() const { return m_menu; }
     // The placeholder shown until (or instead of) a thumbnail.
     static QIcon placeholder();
 

@@ -38,16 +38,6 @@ QMimeData* PictureList::mimeDataFor(const QStringList& paths)
     return mime;
 }
 
-QStringList PictureList::selectedPaths() const
-{
-    QStringList paths;
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->isSelected())
-            paths.append(item(row)->data(PathRole).toString());
-    }
-    return paths;
-}
-
 QStringList PictureList::mimeTypes() const
 {
     return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};

@@ -20,7 +20,6 @@ public:
     // editors and the file manager read) and the full paths, one a line, as
     // plain text.
     static QMimeData* mimeDataFor(const QStringList& paths);
-    QStringList selectedPaths() const;
 
 protected:
     QStringList mimeTypes() const override;

@@ -92,12 +92,6 @@ void CompositePage::setBorderEmpty(const QPen& pen)
     refreshBorders();
 }
 
-void CompositePage::setBorderSelected(const QPen& pen)
-{
-    m_borderSelected = pen;
-    refreshBorders();
-}
-
 void CompositePage::setBorderHover(const QPen& pen)
 {
     m_borderHover = pen;

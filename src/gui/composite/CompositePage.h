@@ -36,20 +36,13 @@ public:
     void setPageAspect(const PageAspect& aspect);
     const PageAspect& pageAspect() const { return m_aspect; }
     void setPageColor(const QColor& colour);
-    QColor pageColor() const { return m_pageColor; }
     // A number above 0 shows in the page's corner while shown.
     void setPageNumber(int number);
-    int pageNumber() const { return m_pageNumber; }
     void setShowPageNumber(bool show);
-    bool showPageNumber() const { return m_showPageNumber; }
     void setBorderDefault(const QPen& pen);
     void setBorderEmpty(const QPen& pen);
-    void setBorderSelected(const QPen& pen);
     void setBorderHover(const QPen& pen);
-    const QPen& borderDefault() const { return m_borderDefault; }
-    const QPen& borderEmpty() const { return m_borderEmpty; }
     const QPen& borderSelected() const { return m_borderSelected; }
-    const QPen& borderHover() const { return m_borderHover; }
     void setThumbnailSize(int side) { m_thumbnailSize = qMax(1, side); }
     int thumbnailSize() const { return m_thumbnailSize; }
     void setThumbnailMaskColor(const QColor& colour) { m_thumbnailMask = colour; }

@@ -156,12 +156,6 @@ void Grid::setColumnWidth(const GridColumnKey& key, int width)
     }
 }
 
-int Grid::columnWidth(const GridColumnKey& key) const
-{
-    const int index = columnIndex(key);
-    return index < 0 ? 0 : m_view->header()->sectionSize(index);
-}
-
 void Grid::setColumnCaption(const GridColumnKey& key, const QString& caption)
 {
     if (GridColumn* column = findColumn(key)) {
@@ -288,22 +282,10 @@ void Grid::setHideSelection(bool hide)
     m_view->viewport()->update();
 }
 
-void Grid::setMarkSortedColumn(bool mark)
-{
-    m_markSorted = mark;
-    m_view->header()->setSortIndicatorShown(mark && m_sortColumn >= 0);
-}
-
 void Grid::setRowHeight(int pixels)
 {
     m_rowHeight = std::max(0, pixels);
     m_view->doItemsLayout();
-}
-
-void Grid::setGridColour(const QColor& colour)
-{
-    m_gridColour = colour;
-    m_view->viewport()->update();
 }
 
 // --- rows -------------------------------------------------------------
@@ -516,22 +498,10 @@ void Grid::clearSelection()
     m_view->selectionModel()->clear();
 }
 
-void Grid::scrollToRow(int row)
-{
-    if (m_model->isValidRow(row))
-        m_view->scrollTo(indexOf(0, row));
-}
-
 int Grid::rowAt(const QPoint& point) const
 {
     const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFrom(this, point));
     return index.isValid() ? m_model->rowOfIndex(index) : -1;
-}
-
-int Grid::columnAt(const QPoint& point) const
-{
-    const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFrom(this, point));
-    return index.isValid() ? index.column() : -1;
 }
 
 // --- cells ------------------------------------------------------------

@@ -47,7 +47,6 @@ public:
     void refreshColumns();
     void setColumnVisible(const GridColumnKey& column, bool visible);
     void setColumnWidth(const GridColumnKey& column, int width);
-    int columnWidth(const GridColumnKey& column) const;
     void setColumnCaption(const GridColumnKey& column, const QString& caption);
     // Widens every column whose header caption would be cut to the
     // caption's width (captions change with the language).
@@ -72,10 +71,8 @@ public:
     bool hideFocus() const { return m_hideFocus; }
     void setHideSelection(bool hide);     // the cell colouring hook shows the selection
     bool hideSelection() const { return m_hideSelection; }
-    void setMarkSortedColumn(bool mark);
     void setRowHeight(int pixels);        // 0: from the font
     int rowHeight() const { return m_rowHeight; }
-    void setGridColour(const QColor& colour);   // background of cells without a colour
     QColor gridColour() const { return m_gridColour; }
 
     // --- rows -----------------------------------------------------------
@@ -114,10 +111,8 @@ public:
     QList<int> selectedRows() const;      // ascending
     int selectedCount() const;
     void clearSelection();
-    void scrollToRow(int row);
     // Row and column under a point of the grid widget; -1 when none.
     int rowAt(const QPoint& point) const;
-    int columnAt(const QPoint& point) const;
 
     // --- cells ----------------------------------------------------------
     QVariant cellValue(const GridColumnKey& column, int row) const;

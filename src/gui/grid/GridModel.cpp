@@ -33,14 +33,6 @@ int GridModel::columnIndex(const QString& name) const
     return -1;
 }
 
-int GridModel::treeColumn() const
-{
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i]->kind() == GridColumn::Kind::Tree)
-            return static_cast<int>(i);
-    return -1;
-}
-
 // --- flat index ---------------------------------------------------------
 
 void GridModel::invalidateFlat()
@@ -86,14 +78,6 @@ int GridModel::positionInParent(const Row* row) const
         if (siblings[i].get() == row)
             return static_cast<int>(i);
     return -1;
-}
-
-int GridModel::lastDescendantIndex(const Row* row) const
-{
-    while (!row->children.empty())
-        row = row->children.back().get();
-    rebuildFlat();
-    return row->flatIndex;
 }
 
 // --- rows ---------------------------------------------------------------

@@ -29,7 +29,6 @@ public:
     GridColumn& column(int index) { return *m_columns.at(static_cast<size_t>(index)); }
     const GridColumn& column(int index) const { return *m_columns.at(static_cast<size_t>(index)); }
     int columnIndex(const QString& name) const;   // -1 when unknown
-    int treeColumn() const;                        // -1 without a tree column
 
     // Rows by flat index.
     int rowTotal() const;
@@ -96,7 +95,6 @@ private:
     void invalidateFlat();
     void rebuildFlat() const;
     void collect(Row* row) const;
-    int lastDescendantIndex(const Row* row) const;
     void sortChildren(Row* row, int column, bool ascending);
     bool lessThan(const Row* a, const Row* b, int column) const;
     void changed();

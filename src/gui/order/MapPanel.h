@@ -32,7 +32,6 @@ public:
     void startLoading(const QString& path, bool compressed);
     bool isLoading() const { return m_reading != nullptr; }
 
-    const QString& mapName() const { return m_name; }
     QSize originalSize() const { return m_originalSize; }
     int regionCount() const { return static_cast<int>(m_regions.size()); }
     MapRegion* region(int index) const;

@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "config/Language.h"
+#include "config/SettingsSchema.h"
 #include "imaging/WinColor.h"
 #include "order/OrderFolderCopy.h"
 
@@ -66,7 +67,7 @@ OrderDoneDialog::OrderDoneDialog(const QString& orderId, const QString& folder, 
     m_newOrder = new GradientCheckBox(text("frmSettings", "106.042", "do not open new order"));
     m_newOrder->setObjectName(QStringLiteral("cbNewOrder"));
     m_newOrder->setFixedHeight(20);
-    m_newOrder->setChecked(!settings.readBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), true));
+    m_newOrder->setChecked(!SettingsSchema::readBool(settings, SettingsSchema::OrderNewOrder));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(3);
@@ -123,6 +124,6 @@ void OrderDoneDialog::copyOrder()
 
 void OrderDoneDialog::done(int result)
 {
-    m_settings.writeBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), !m_newOrder->isChecked());
+    SettingsSchema::writeBool(m_settings, SettingsSchema::OrderNewOrder, !m_newOrder->isChecked());
     QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 #include "catalogue/PriceList.h"
 #include "catalogue/Transport.h"
 #include "config/Language.h"
+#include "config/SettingsSchema.h"
 #include "imaging/WinColor.h"
 #include "io/Rounding.h"
 #include "order/CustomerSettings.h"
@@ -13,6 +14,7 @@
 #include "order/PackagingCheck.h"
 #include "order/Picture.h"
 #include "order/TransportList.h"
+#include "version/ProgramVersion.h"
 
 #include "grid/Grid.h"
 #include "grid/GridColumn.h"
@@ -67,7 +69,6 @@ constexpr int statusFrame = 32;
 constexpr int packagingSteps = 4;
 const QString keyColumn = QStringLiteral("key");
 const QString valueColumn = QStringLiteral("value");
-const QString productVersion = QStringLiteral("3.1.3");
 
 // Key labels of the personal grid rows, section "frmOrder".
 struct RowLabel {
@@ -138,11 +139,11 @@ OrderForm::OrderForm(MainWindow& main, QWidget* parent) : QWidget(parent), m_mai
         return QFileDialog::getExistingDirectory(this, title, start);
     };
     confirmOrder = [this] {
-        OrderSummaryDialog summary(m_main.order(), m_main.language(), m_main.oxIni(), window());
+        OrderSummaryDialog summary(m_main.order(), m_main.language(), m_main.ini(), window());
         return summary.exec() == QDialog::Accepted;
     };
     orderDone = [this](const QString& orderId, const QString& folder) {
-        OrderDoneDialog done(orderId, folder, m_main.language(), m_main.oxIni(),
+        OrderDoneDialog done(orderId, folder, m_main.language(), m_main.ini(),
                              BurnerLauncher(m_main.settings().appDir()), window());
         return done.exec() == QDialog::Accepted;
     };
@@ -179,7 +180,7 @@ OrderForm::~OrderForm()
 {
     for (Grid* grid : { m_personalGrid, m_deliveryGrid, m_invoiceGrid, m_orderGrid })
         grid->endEditing();
-    CustomerSettings::save(m_main.oxIni(), m_main.order().customer(), orderFolder());
+    CustomerSettings::save(m_main.ini(), m_main.order().customer(), orderFolder());
 }
 
 QString OrderForm::text(const char* section, const char* key, const char* defaultText) const
@@ -474,11 +475,11 @@ void OrderForm::applyLanguage()
 void OrderForm::loadCustomer()
 {
     Customer& customer = m_main.order().customer();
-    CustomerSettings::load(m_main.oxIni(), customer);
+    CustomerSettings::load(m_main.ini(), customer);
     showCustomer();
     m_orderGrid->setCellText(valueColumn, FolderRow,
                              QDir::toNativeSeparators(CustomerSettings::orderFolder(
-                                 m_main.oxIni(), m_main.settings().documentsDir(),
+                                 m_main.ini(), m_main.settings().documentsDir(),
                                  text("standards", "017", "Lumora orders"))));
 }
 
@@ -758,11 +759,11 @@ void OrderForm::warn(const QString& message, bool error)
 
 void OrderForm::packageOrder()
 {
-    IniFile& settings = m_main.oxIni();
-    if (settings.readBool(QStringLiteral("ORDER"), QStringLiteral("askbefore"), true) && !confirmOrder())
+    IniFile& settings = m_main.ini();
+    if (SettingsSchema::readBool(settings, SettingsSchema::OrderAskBefore) && !confirmOrder())
         return;
     QString folder = orderFolder();
-    if (settings.readBool(QStringLiteral("ORDER"), QStringLiteral("askpath"), true)) {
+    if (SettingsSchema::readBool(settings, SettingsSchema::OrderAskPath)) {
         folder = chooseFolder(text("frmOrder", "103.015", "Select a folder for order!"), folder);
         if (folder.isEmpty())
             return;
@@ -772,7 +773,7 @@ void OrderForm::packageOrder()
         return;
     Order& order = m_main.order();
     order.setCompressPictures(OrderPackager::compressPicturesFor(
-        settings.readInteger(QStringLiteral("ORDER"), QStringLiteral("ziptype"), 0), order.pictures(),
+        SettingsSchema::readInteger(settings, SettingsSchema::OrderZipType, SettingsSchema::OrderZipTypePackagingFallback), order.pictures(),
         order.compressPictures()));
     QString packed;
     if (runPackager(folder, packed))
@@ -813,7 +814,7 @@ bool OrderForm::runPackager(const QString& folder, QString& packedFolder)
     order.onMediaRequest = [this](int index) { return askForMedium(index); };
     OrderList list(m_main.ordersListPath());
     OrderPackager packager(order);
-    const bool done = packager.packageAndRecord(folder, productVersion, savedOrderName(), list);
+    const bool done = packager.packageAndRecord(folder, ProgramVersion::Text, savedOrderName(), list);
     order.onProgress = nullptr;
     order.onMediaRequest = nullptr;
     m_main.setEnabled(true);
@@ -850,7 +851,7 @@ void OrderForm::afterPackaging(const QString& folder)
 {
     Order& order = m_main.order();
     const bool upload = orderDone(order.customer().orderID(), folder);
-    if (m_main.oxIni().readBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), true))
+    if (SettingsSchema::readBool(m_main.ini(), SettingsSchema::OrderNewOrder))
         m_main.startNewOrder();
     order.customer().setCouponCode(QString());
     m_personalGrid->setCellText(valueColumn, static_cast<int>(Field::CouponCode), QString());

@@ -3,6 +3,7 @@
 #include "catalogue/AmountText.h"
 #include "config/IniFile.h"
 #include "config/Language.h"
+#include "config/SettingsSchema.h"
 #include "imaging/WinColor.h"
 #include "order/Order.h"
 #include "order/OrderBasketView.h"
@@ -150,6 +151,6 @@ void OrderSummaryDialog::fillStatus(const Order& order)
 
 void OrderSummaryDialog::done(int result)
 {
-    m_settings.writeBool(QStringLiteral("ORDER"), QStringLiteral("askbefore"), !m_askBefore->isChecked());
+    SettingsSchema::writeBool(m_settings, SettingsSchema::OrderAskBefore, !m_askBefore->isChecked());
     QDialog::done(result);
 }

@@ -190,7 +190,7 @@ QWidget* OrdersManager::createBrowserPage(PageControl* pages)
     m_browser->setPictureCaption(text("frmOrderMain", "101.014", "Photos"));
     m_browser->setSelectAllCaption(text("frmOrderMain", "101.038", "Select all"));
     m_browser->setMultiSelect(true);
-    m_browser->setForceThumbnail(SettingsSchema::readBool(m_main.oxIni(), SettingsSchema::MainForceThumbs));
+    m_browser->setForceThumbnail(SettingsSchema::readBool(m_main.ini(), SettingsSchema::MainForceThumbs));
     m_browser->enableAutoRefresh();
     layout->addWidget(m_browser);
     connect(page, &Page::shown, m_browser, &PictureBrowser::refresh);
@@ -351,7 +351,7 @@ bool OrdersManager::newOrder()
         ? ask(text("frmOrderMain", "101.020", "Do you want to Save?"), MessageDialog::Icon::Question,
               MessageDialog::Buttons::YesNoCancel)
         : MessageDialog::ResultNo;
-    const bool clearPersonal = m_main.oxIni().readBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), false);
+    const bool clearPersonal = SettingsSchema::readBool(m_main.ini(), SettingsSchema::PersonalClear);
     if (!m_stored.startNewOrder(answerOf(answer), [this] { return saveOrder(); },
                                 [this] { m_products->clearEditors(); },
                                 clearPersonal ? StoredOrders::PersonalData::Clear : StoredOrders::PersonalData::Keep))

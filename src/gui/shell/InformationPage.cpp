@@ -116,11 +116,6 @@ QUrl InformationPage::infoUrl() const
     return QUrl::fromLocalFile(QDir(m_appDir).filePath(InfoName));
 }
 
-QUrl InformationPage::priceUrl() const
-{
-    return QUrl::fromLocalFile(QDir(m_appDir).filePath(PriceName));
-}
-
 QWidget* InformationPage::infoView() const
 {
     return m_infoBrowser ? m_infoBrowser->widget() : nullptr;

@@ -52,7 +52,6 @@ public:
 
     // The archives in the program folder.
     QUrl infoUrl() const;
-    QUrl priceUrl() const;
     // The browsers' widgets; null until the browsers exist.
     QWidget* infoView() const;
     QWidget* priceView() const;

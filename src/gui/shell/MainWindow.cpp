@@ -166,14 +166,14 @@ void MainWindow::placeBasket()
 {
     using namespace SettingsSchema;
     m_basket = std::make_unique<BasketWindow>();
-    m_basket->setAlphaBlend(readBool(m_oxIni, BasketAlpha));
-    m_basket->setBlendValue(SettingsDialog::blendValue(readInteger(m_oxIni, BasketAlphaValue)));
-    m_basket->setSnap(readBool(m_oxIni, BasketSnap));
-    m_basket->move(readInteger(m_oxIni, BasketLeft), readInteger(m_oxIni, BasketTop));
+    m_basket->setAlphaBlend(readBool(m_ini, BasketAlpha));
+    m_basket->setBlendValue(SettingsDialog::blendValue(readInteger(m_ini, BasketAlphaValue)));
+    m_basket->setSnap(readBool(m_ini, BasketSnap));
+    m_basket->move(readInteger(m_ini, BasketLeft), readInteger(m_ini, BasketTop));
     m_basket->keepInWorkArea();
     connect(m_basket.get(), &BasketWindow::fileDropped, this, &MainWindow::addFileFromParameter);
     connect(m_basket.get(), &BasketWindow::clearRequested, this, &MainWindow::clearBasket);
-    m_basket->setVisible(readBool(m_oxIni, BasketShow));
+    m_basket->setVisible(readBool(m_ini, BasketShow));
 }
 
 void MainWindow::clearBasket()
@@ -185,7 +185,7 @@ void MainWindow::clearBasket()
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && m_basket)
-        m_basket->setVisible(!isActiveWindow() && SettingsSchema::readBool(m_oxIni, SettingsSchema::BasketShow));
+        m_basket->setVisible(!isActiveWindow() && SettingsSchema::readBool(m_ini, SettingsSchema::BasketShow));
     QMainWindow::changeEvent(event);
 }
 
@@ -205,14 +205,14 @@ void MainWindow::loadPaths(const QString& appDir)
 void MainWindow::loadSettings()
 {
     const SettingsFile::LoadResult loaded
-        = SettingsFile::load(m_oxIni, settingsFilePath(), SecretProtector(), QDateTime::currentDateTime());
+        = SettingsFile::load(m_ini, settingsFilePath(), SecretProtector(), QDateTime::currentDateTime());
     if (loaded.status == SettingsFile::Status::Damaged)
         qWarning("orderdesk: %s", qPrintable(loaded.warning));
 }
 
 void MainWindow::loadLanguage()
 {
-    m_language.load(Language::filePath(m_settings.appDir(), SettingsSchema::readString(m_oxIni, SettingsSchema::MainLanguage)));
+    m_language.load(Language::filePath(m_settings.appDir(), SettingsSchema::readString(m_ini, SettingsSchema::MainLanguage)));
     // Dates and numbers go with the texts, not with the system's settings.
     const QString locale = m_language.localeName();
     QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
@@ -546,7 +546,7 @@ void MainWindow::uploadOrder(const QString& folder)
 {
     const Endpoint* endpoint = m_order->priceList().findUpdate(QStringLiteral("upload"));
     const UploadRequest::Outcome outcome = UploadRequest::uploadOrder(
-        *m_uploadQueue, folder, endpoint ? *endpoint : Endpoint {}, m_oxIni, SecretProtector());
+        *m_uploadQueue, folder, endpoint ? *endpoint : Endpoint {}, m_ini, SecretProtector());
     if (outcome == UploadRequest::Outcome::Invalid) {
         MessageDialog::ask(this, m_language, QStringLiteral("Lumora"),
                          text("errors", "008", "Not a valid order! Maybe it is created with an older program."),
@@ -576,7 +576,7 @@ void MainWindow::showSettings()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Endpoint* upload = m_order->priceList().findUpdate(QStringLiteral("upload"));
-    SettingsDialog dialog(m_language, m_oxIni, SecretProtector(), settingsFilePath(),
+    SettingsDialog dialog(m_language, m_ini, SecretProtector(), settingsFilePath(),
                         QCoreApplication::applicationFilePath(),
                         upload ? std::optional<Endpoint>(*upload) : std::nullopt, this);
     QApplication::restoreOverrideCursor();
@@ -586,7 +586,7 @@ void MainWindow::showSettings()
     connect(&dialog, &SettingsDialog::forceThumbnailsChanged, m_ordersManager->pictureBrowser(),
             &PictureBrowser::setForceThumbnail);
     dialog.exec();
-    m_basket->setSnap(SettingsSchema::readBool(m_oxIni, SettingsSchema::BasketSnap));
+    m_basket->setSnap(SettingsSchema::readBool(m_ini, SettingsSchema::BasketSnap));
 }
 
 void MainWindow::prepareUpdateWindow(UpdateWindow& form)
@@ -636,7 +636,7 @@ void MainWindow::reopenOrderAfterUpdate()
 
 void MainWindow::showUpdate()
 {
-    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_oxIni, m_language, this);
+    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_ini, m_language, this);
     prepareUpdateWindow(form);
     form.exec();
 }
@@ -646,7 +646,7 @@ bool MainWindow::autoUpdateCheck()
     updateOnlineState();
     if (!m_isOnline)
         return false;
-    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_oxIni, m_language, this);
+    UpdateWindow form(m_settings.appDir(), m_order->priceList(), m_ini, m_language, this);
     prepareUpdateWindow(form);
     return form.runAutomaticCheck();
 }
@@ -725,8 +725,8 @@ void MainWindow::showHelp()
 void MainWindow::showAbout()
 {
     AboutDialog about(m_language, this);
-    about.setVersion(QStringLiteral("Ver: ") + Version,
-        text("frmMain", "000.013", "Version:") + QLatin1Char(' ') + Version);
+    about.setVersion(QStringLiteral("Ver: ") + ProgramVersion::Text,
+        text("frmMain", "000.013", "Version:") + QLatin1Char(' ') + ProgramVersion::Text);
     about.exec();
 }
 
@@ -785,10 +785,10 @@ bool MainWindow::closeQuery()
 
 void MainWindow::saveOnExit()
 {
-    SettingsSchema::writeInteger(m_oxIni, SettingsSchema::BasketTop, m_basket->y());
-    SettingsSchema::writeInteger(m_oxIni, SettingsSchema::BasketLeft, m_basket->x());
+    SettingsSchema::writeInteger(m_ini, SettingsSchema::BasketTop, m_basket->y());
+    SettingsSchema::writeInteger(m_ini, SettingsSchema::BasketLeft, m_basket->x());
     QString error;
-    bool saved = m_oxIni.saveXmlFile(settingsFilePath(), false, &error);
+    bool saved = m_ini.saveXmlFile(settingsFilePath(), false, &error);
     if (!saved)
         error = settingsFilePath() + QStringLiteral(": ") + error;
     for (const QString& name : { infoArchive, priceArchive }) {

@@ -7,6 +7,7 @@
 #include "order/OrderStatusList.h"
 #include "platform/PowerOff.h"
 #include "platform/SingleInstanceGuard.h"
+#include "version/ProgramVersion.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -39,8 +40,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    static inline const QString Title = QStringLiteral("Lumora 3.1.3");
-    static inline const QString Version = QStringLiteral("3.1.3");
+    static inline const QString Title = QStringLiteral("Lumora ") + ProgramVersion::Text;
 
     struct Startup {
         QString appDir;
@@ -73,7 +73,7 @@ public:
     ~MainWindow() override;
 
     Settings& settings() { return m_settings; }
-    IniFile& oxIni() { return m_oxIni; }
+    IniFile& ini() { return m_ini; }
     const Language& language() const { return m_language; }
     Order& order() { return *m_order; }
     qint32 mediaId() const { return m_mediaId; }
@@ -96,7 +96,6 @@ public:
     QWidget* orderFormPage() const { return m_orderFormPage; }
     QWidget* activePage() const { return m_activePage; }
     QFrame* hider() const { return m_hiderFrame; }
-    BasketWindow* basketWindow() const { return m_basket.get(); }
 
     // Shows `page` in the client area and moves the marker under `tab`;
     // nothing happens when it is shown already.
@@ -215,7 +214,7 @@ private:
 
     Startup m_startup;
     Settings m_settings;
-    IniFile m_oxIni;
+    IniFile m_ini;
     Language m_language;
     std::unique_ptr<Order> m_order;
     std::unique_ptr<OrderRecovery> m_recovery;

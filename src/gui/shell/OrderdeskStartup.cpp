@@ -53,7 +53,7 @@ int runFirstInstance(SingleInstanceGuard& guard, const QStringList& arguments)
         main.flushPendingFiles();
         // The update check talks to the lab's servers (up to a reply
         // timeout each): it runs once the window is on the screen.
-        if (SettingsSchema::readBool(main.oxIni(), SettingsSchema::UpdateAutoUpdate))
+        if (SettingsSchema::readBool(main.ini(), SettingsSchema::UpdateAutoUpdate))
             QTimer::singleShot(0, &main, [&main] { main.autoUpdateCheck(); });
     });
     if (termination.requested())

@@ -39,7 +39,6 @@ public:
 
     // When on, the widget's mask is the rounded shape of the whole control
     // with the radius height / 2 - border width and the face's corners.
-    bool realFace() const { return m_realFace; }
     void setRealFace(bool on);
 
     bool isDefault() const { return m_defaultKey != nullptr; }

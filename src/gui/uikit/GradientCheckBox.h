@@ -30,7 +30,6 @@ public:
 
     bool isChecked() const { return m_checked; }
     void setChecked(bool checked);
-    ControlType controlType() const { return m_controlType; }
     void setControlType(ControlType type);
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);
@@ -40,9 +39,7 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    const GradientCheckBoxFace& faceNormal() const { return m_faceNormal; }
     void setFaceNormal(const GradientCheckBoxFace& face);
-    const GradientCheckBoxFace& faceFocused() const { return m_faceFocused; }
     void setFaceFocused(const GradientCheckBoxFace& face);
     const GradientCheckBoxFace& faceChecked() const { return m_faceChecked; }
     void setFaceChecked(const GradientCheckBoxFace& face);

@@ -65,21 +65,6 @@ void PageControl::setActivePage(Page* page)
     Q_EMIT activePageChanged(page);
 }
 
-void PageControl::setTabsFace(const PageTabFace& face)
-{
-    m_tabsFace = face;
-    for (Page* page : m_pages)
-        applyTabFace(page);
-}
-
-void PageControl::setBorderColor(const QColor& colour)
-{
-    m_borderColor = colour;
-    for (Page* page : m_pages)
-        page->m_tab->setLineColor(colour);
-    update();
-}
-
 void PageControl::setColor(const QColor& colour)
 {
     m_color = colour;

@@ -29,14 +29,9 @@ public:
     // Only one of this control's own pages is taken.
     void setActivePage(Page* page);
 
-    const PageTabFace& tabsFace() const { return m_tabsFace; }
-    void setTabsFace(const PageTabFace& face);
-    QColor borderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor& colour);
     QColor color() const { return m_color; }
     void setColor(const QColor& colour);
     // When off, clicking a tab does not switch pages.
-    bool headerEnabled() const { return m_headerEnabled; }
     void setHeaderEnabled(bool on) { m_headerEnabled = on; }
     PageHeader* header() const { return m_header; }
 

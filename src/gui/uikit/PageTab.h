@@ -17,7 +17,6 @@ public:
     void setSelectedFace(const GradientButtonFaceState& face);
     QColor stripColor() const { return m_stripColor; }
     void setStripColor(const QColor& colour);
-    QColor lineColor() const { return m_lineColor; }
     void setLineColor(const QColor& colour);
 
 protected:

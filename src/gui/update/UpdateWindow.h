@@ -29,7 +29,6 @@ public:
     UpdateCheck& check() { return m_check; }
     // Set by the start-up check: the window closes itself after a download.
     bool automaticMode() const { return m_automaticMode; }
-    void setAutomaticMode(bool on) { m_automaticMode = on; }
 
     // Sets a non-empty order aside (or keeps it when the person cancels);
     // returns whether the order is empty now. The update runs only then.

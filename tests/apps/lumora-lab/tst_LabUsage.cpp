@@ -24,13 +24,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("firstLine"); // "%d": a missing path below the temporary folder
 
-        const QString overview = QStringLiteral("lumora-lab 3.1.3: the lab's files, codes and orders from the shell");
+        const QString overview = QStringLiteral("lumora-lab " LUMORA_PROJECT_VERSION ": the lab's files, codes and orders from the shell");
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
         QTest::newRow("no arguments") << QStringList() << 0 << overview;
         QTest::newRow("-h") << QStringList { QStringLiteral("-h") } << 0 << overview;
         QTest::newRow("--help") << QStringList { QStringLiteral("--help") } << 0 << overview;
         QTest::newRow("help") << QStringList { QStringLiteral("help") } << 0 << overview;
-        QTest::newRow("--version") << QStringList { QStringLiteral("--version") } << 0 << QStringLiteral("lumora-lab 3.1.3");
+        QTest::newRow("--version") << QStringList { QStringLiteral("--version") } << 0 << QStringLiteral("lumora-lab " LUMORA_PROJECT_VERSION);
         QTest::newRow("command --help")
             << QStringList { QStringLiteral("order"), QStringLiteral("package"), QStringLiteral("--help") } << 0
             << QStringLiteral("usage: lumora-lab order package SAVED.zqs --app-dir DIR --customer C.json --out PARENT "

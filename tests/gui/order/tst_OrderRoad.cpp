@@ -50,9 +50,9 @@ private Q_SLOTS:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.findChild<QAbstractButton*>(QStringLiteral("bOrder"))->click();
-        main.oxIni().writeBool(QStringLiteral("ORDER"), QStringLiteral("askbefore"), false);
-        main.oxIni().writeBool(QStringLiteral("ORDER"), QStringLiteral("askpath"), false);
-        main.oxIni().writeBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), false);
+        main.ini().writeBool(QStringLiteral("ORDER"), QStringLiteral("askbefore"), false);
+        main.ini().writeBool(QStringLiteral("ORDER"), QStringLiteral("askpath"), false);
+        main.ini().writeBool(QStringLiteral("ORDER"), QStringLiteral("neworder"), false);
 
         Order& order = main.order();
         const QString photo = ModelFixture::writePicture(root.filePath(QStringLiteral("photo.jpg")), QSize(1800, 1200));

@@ -314,7 +314,7 @@ private Q_SLOTS:
         QFETCH(bool, clearPersonal);
         QFETCH(bool, returnableCredit);
         auto main = create();
-        main->oxIni().writeBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), clearPersonal);
+        main->ini().writeBool(QStringLiteral("PERSONAL"), QStringLiteral("clear"), clearPersonal);
         addPhoto(*main);
         OrderForm* form = main->orderForm();
         QVERIFY(form->enterPersonal(OrderForm::Field::Name, QStringLiteral("Kiss Éva")));

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(button(*main, "bInfo")->text(), QStringLiteral("Startpage"));
         QCOMPARE(button(*main, "bHelp")->text(), QStringLiteral("Help"));
         QCOMPARE(main->orderName(), QStringLiteral("noname"));
-        QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
+        QVERIFY(SettingsSchema::readBool(main->ini(), SettingsSchema::UpdateAutoUpdate));
         QCOMPARE(main->settings().partnerId(), 0);
         QCOMPARE(main->mediaId(), 0);
         QCOMPARE(main->order().customer().partnerId(), 0);
@@ -246,7 +246,7 @@ private Q_SLOTS:
             main->refreshOrderViews();
             QCOMPARE(main->windowTitle(), QStringLiteral("Lumora"));
             if (damage == QStringLiteral("settings"))
-                QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::UpdateAutoUpdate));
+                QVERIFY(SettingsSchema::readBool(main->ini(), SettingsSchema::UpdateAutoUpdate));
             ModalAnswer saveFailed(answerWith(MessageDialog::ResultOk), 3000);
             main.reset();
             // Only folders in place of the archives keep the exit from
@@ -509,7 +509,7 @@ private Q_SLOTS:
     {
         {
             auto main = create();
-            SettingsSchema::writeString(main->oxIni(), SettingsSchema::ConnectionProxyServer, QStringLiteral("proxy.példa"));
+            SettingsSchema::writeString(main->ini(), SettingsSchema::ConnectionProxyServer, QStringLiteral("proxy.példa"));
             QVERIFY(QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
         }
         QVERIFY(!QFileInfo::exists(m_app + QStringLiteral("/info.mht")));
@@ -696,8 +696,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(main->settingsButton(), Qt::LeftButton);
         QVERIFY(dialog.answered());
-        QVERIFY(SettingsSchema::readBool(main->oxIni(), SettingsSchema::ConnectionUseProxy));
-        QCOMPARE(SettingsSchema::readProxyPassword(main->oxIni(), SecretProtector()), typed);
+        QVERIFY(SettingsSchema::readBool(main->ini(), SettingsSchema::ConnectionUseProxy));
+        QCOMPARE(SettingsSchema::readProxyPassword(main->ini(), SecretProtector()), typed);
     }
 
     void updateButtonOpensTheUpdateWindow()

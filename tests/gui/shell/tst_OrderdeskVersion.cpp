@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "io/Cp1250.h"
 #include "shell/MainWindow.h"
-#include "transfer/UpdateCheck.h"
+#include "version/ProgramVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +48,9 @@ private Q_SLOTS:
         QTest::newRow("lumora-lab --version")
             << QString::fromUtf8(TestSupport::runLab({ QStringLiteral("--version") }).out.trimmed())
             << QStringLiteral("lumora-lab ") + version;
+        QTest::newRow("program version") << ProgramVersion::Text << version;
         QTest::newRow("main window title") << MainWindow::Title << QStringLiteral("Lumora ") + version;
-        QTest::newRow("about box version") << MainWindow::Version << version;
-        QTest::newRow("update check's program number") << QString::number(UpdateCheck::ProgramVersion) << number;
+        QTest::newRow("update check's program number") << QString::number(ProgramVersion::Number) << number;
         QTest::newRow("newest release of the AppStream metainfo") << newestMetainfoRelease() << version;
         QTest::newRow("demo lab's software record") << demoLabProgramVersion() << number;
         QTest::newRow("order summary of lumora-lab order package") << packagedSummaryVersion() << version;

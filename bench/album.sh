@@ -52,4 +52,4 @@ if command -v vipsthumbnail >/dev/null; then
 else
     echo "display images of $COUNT pictures, 2 threads: ours ${ours}s, vipsthumbnail n/a"
 fi
-echo "$out" | tail -n 1
+echo "$out" | tail -n 1 | bench_tag

@@ -25,6 +25,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
 fi
 cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_Thumbnails bench_Browser >/dev/null
 "$BUILD/bench/bench_Thumbnails" make "$DATA" "$DISTINCT"
 vips=$(command -v vipsthumbnail || true)
@@ -87,4 +89,4 @@ echo "vipsthumbnail, 2 processes: ${theirs}s for $made pictures"
 seconds=$(echo "$ours" | sed 's/.*seconds=\([0-9.]*\).*/\1/')
 blocked=$(echo "$ours" | sed 's/.*blocked_ms_max=\([0-9]*\).*/\1/')
 ratio=$(echo "scale=3; $seconds / $theirs" | bc)
-echo "ratio=$ratio blocked_ms_max=$blocked"
+echo "ratio=$ratio blocked_ms_max=$blocked" | bench_tag

@@ -22,6 +22,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
 fi
 cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_CrashWriter bench_OrderPackage lumora-lab lumora_demo >/dev/null
 writer="$BUILD/bench/bench_CrashWriter"
 lab="$BUILD/src/apps/lumora-lab/lumora-lab"
@@ -160,4 +162,4 @@ while [ $i -lt "$TRIALS" ]; do
 done
 echo "package: $TRIALS kills, $package_listed complete and listed, $package_unlisted unfinished and unlisted, $package_damaged damaged" >&2
 
-echo "settings_damaged=$settings_damaged orders_list_damaged=$orders_list_damaged saved_order_damaged=$saved_order_damaged package_damaged=$package_damaged package_listed=$package_listed package_unlisted=$package_unlisted leftover_temp_files=$(cat "$work/leftovers" 2>/dev/null | wc -l) trials=$TRIALS"
+echo "settings_damaged=$settings_damaged orders_list_damaged=$orders_list_damaged saved_order_damaged=$saved_order_damaged package_damaged=$package_damaged package_listed=$package_listed package_unlisted=$package_unlisted leftover_temp_files=$(cat "$work/leftovers" 2>/dev/null | wc -l) trials=$TRIALS" | bench_tag

@@ -7,17 +7,20 @@
 #
 #   bench/disc.sh
 #
-# Environment: BUILD (build folder with lumora-lab, default build), RUNS (3).
+# Environment: BUILD (a Release build folder with lumora-lab, default
+# build-bench), RUNS (3).
 # The last line is ratio=X: our MB/s over xorriso's.
 set -eu
 
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build}
+BUILD=${BUILD:-build-bench}
 RUNS=${RUNS:-3}
 LAB="$BUILD/src/apps/lumora-lab/lumora-lab"
 ID=ABC-DEFG-HJK
 
 [ -x "$LAB" ] || { echo "build lumora-lab first ($LAB)" >&2; exit 1; }
+. bench/bench-context.sh
+bench_require_release
 command -v xorriso >/dev/null || { echo "xorriso is not installed" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/lumora-disc-bench.XXXXXX)
@@ -61,4 +64,4 @@ theirs_rate=$(echo "$bytes / 1000000 / $best_theirs" | bc -l)
 printf 'data: %s bytes; MB = 10^6 bytes; load %s\n' "$bytes" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'lumora-lab disc write: %.1f MB/s\n' "$ours_rate"
 printf 'xorriso -as mkisofs:   %.1f MB/s\n' "$theirs_rate"
-printf 'ratio=%.3f\n' "$(echo "$ours_rate / $theirs_rate" | bc -l)"
+printf 'ratio=%.3f\n' "$(echo "$ours_rate / $theirs_rate" | bc -l)" | bench_tag

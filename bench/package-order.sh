@@ -20,6 +20,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
 fi
 cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_Thumbnails bench_OrderPackage lumora-lab lumora_demo >/dev/null
 "$BUILD/bench/bench_Thumbnails" make "$DATA" "$COUNT"
 
@@ -67,4 +69,4 @@ ours0=$(best package 0)
 tools0=$(best compressed_tools)
 echo "ziptype 1: ours ${ours1}s, cat + md5sum ${tools1}s"
 echo "ziptype 0: ours ${ours0}s, pigz -9 -z -p 2 + md5sum ${tools0}s"
-echo "ratio_stored=$(echo "scale=3; $ours1 / $tools1" | bc) ratio_compressed=$(echo "scale=3; $ours0 / $tools0" | bc)"
+echo "ratio_stored=$(echo "scale=3; $ours1 / $tools1" | bc) ratio_compressed=$(echo "scale=3; $ours0 / $tools0" | bc)" | bench_tag

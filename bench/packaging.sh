@@ -27,9 +27,11 @@ fi
 
 command -v pigz >/dev/null || { echo "pigz is not installed" >&2; exit 1; }
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_TESTS=OFF >/dev/null
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_Packaging >/dev/null
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); pigz $(pigz --version 2>&1 | cut -d' ' -f2)"
 echo "MB = 10^6 bytes; outputs go to the page cache (no fsync), as do the tools' outputs"
-nice -n 10 "$BUILD/bench/bench_Packaging" --data "$DATA" --work "$WORK" \
+bench_run nice -n 10 "$BUILD/bench/bench_Packaging" --data "$DATA" --work "$WORK" \
     --megabytes "$MEGABYTES" --threads "$THREADS"

@@ -6,11 +6,14 @@
 #   bench_links FOLDER COUNT fills FOLDER once with COUNT hard links to those
 #                            JPEGs, so that each path is decoded on its own
 
+. bench/bench-context.sh
+
 bench_build() {
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
     fi
     cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+    bench_require_release
     cmake --build "$BUILD" -j2 --target bench_Thumbnails "$@" >/dev/null
     "$BUILD/bench/bench_Thumbnails" make "$DATA" "$DISTINCT"
 }

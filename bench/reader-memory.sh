@@ -28,9 +28,11 @@ BUILD=${BUILD:-build-bench}
 WORK=${WORK:-/tmp/lumora-bench-readers}
 PYTHON=/usr/bin/python3
 mkdir -p "$WORK"
+. bench/bench-context.sh
 if [ -z "${LAB:-}" ]; then
     [ -f "$BUILD/CMakeCache.txt" ] ||
         cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
+    bench_require_release
     cmake --build "$BUILD" -j2 --target lumora-lab lumora_demo >/dev/null
     LAB="$BUILD/src/apps/lumora-lab/lumora-lab"
 fi
@@ -207,4 +209,4 @@ for file in points.map points-700k.map regions.map; do
 done
 echo "  inflating-folder: $(du -sb "$folder" | cut -f1) bytes"
 measure "    order verify" "$LAB" order verify "$folder"
-echo "pricelist_ratio=$(echo "scale=2; $ours_pl / $peer_pl" | bc) design_ratio=$(echo "scale=2; $ours_design / $peer_design" | bc) lang_ratio=$(echo "scale=2; $ours_lang / $peer_lang" | bc) hostile_max_mb=$hostile_mb hostile_max_s=$hostile_s"
+echo "pricelist_ratio=$(echo "scale=2; $ours_pl / $peer_pl" | bc) design_ratio=$(echo "scale=2; $ours_design / $peer_design" | bc) lang_ratio=$(echo "scale=2; $ours_lang / $peer_lang" | bc) hostile_max_mb=$hostile_mb hostile_max_s=$hostile_s" | bench_tag

@@ -20,11 +20,13 @@ if [ "$(id -u)" -eq 0 ]; then
     echo "Run it as a normal user: as root the web engine does not start." >&2
     exit 1
 fi
+. bench/bench-context.sh
 if [ -z "${NO_BUILD:-}" ]; then
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-        cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_BUILD_BENCH=ON \
+        cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_BENCH=ON \
             -DLUMORA_BUILD_TESTS=OFF >/dev/null
     fi
+    bench_require_release
     cmake --build "$BUILD" -j2 --target orderdesk lumora_demo bench_Startup bench_BareWindow >/dev/null
 fi
 
@@ -55,5 +57,5 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); display $DISPLAY"
-"$BUILD/bench/bench_Startup" --orderdesk "$BUILD/src/apps/orderdesk/orderdesk" \
+bench_run "$BUILD/bench/bench_Startup" --orderdesk "$BUILD/src/apps/orderdesk/orderdesk" \
     --bare "$BUILD/bench/bench_BareWindow" --app-dir "$work/app" --rounds "$ROUNDS"

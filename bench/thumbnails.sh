@@ -22,6 +22,8 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF >/dev/null
 fi
 cmake -S . -B "$BUILD" -DLUMORA_BUILD_BENCH=ON >/dev/null
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_Thumbnails >/dev/null
 bench="$BUILD/bench/bench_Thumbnails"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -72,4 +74,4 @@ for set in plain exif; do
         eval "ratio_${set}_${threads}=$ratio"
     done
 done
-echo "ratio_noexif=$ratio_plain_2 ratio_exif=$ratio_exif_2"
+echo "ratio_noexif=$ratio_plain_2 ratio_exif=$ratio_exif_2" | bench_tag

@@ -21,11 +21,13 @@ command -v curl >/dev/null || { echo "curl is not installed" >&2; exit 1; }
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_TESTS=OFF >/dev/null
 fi
+. bench/bench-context.sh
+bench_require_release
 cmake --build "$BUILD" -j2 --target bench_Upload >/dev/null
 
 mkdir -p "$WORK"
 trap 'rm -rf "$WORK/server" "$WORK/orders" "$WORK/orders.list" "$WORK/password" "$WORK/curl.config"' EXIT
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $(curl --version | head -1 | cut -d' ' -f1-3)"
 echo "MB = 10^6 bytes; the server writes to the page cache (no fsync)"
-"$BUILD/bench/bench_Upload" --work "$WORK" --script tests/support/ftp_server.py \
+bench_run "$BUILD/bench/bench_Upload" --work "$WORK" --script tests/support/ftp_server.py \
     --pictures "$PICTURES" --megabytes "$MEGABYTES" --rounds "$ROUNDS"

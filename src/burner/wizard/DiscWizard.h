@@ -6,7 +6,7 @@
 #include "backend/MediumCheck.h"
 #include "backend/MediumStatus.h"
 #include "backend/Recorder.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QList>
 #include <QStringList>

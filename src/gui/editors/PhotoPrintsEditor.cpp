@@ -8,7 +8,7 @@
 #include "grid/Grid.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
-#include "shell/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"

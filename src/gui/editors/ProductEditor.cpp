@@ -11,7 +11,7 @@
 #include "order/Picture.h"
 #include "order/PictureLoader.h"
 #include "order/Pictures.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 

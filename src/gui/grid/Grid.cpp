@@ -7,7 +7,7 @@
 #include "grid/GridFooter.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

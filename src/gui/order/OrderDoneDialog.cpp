@@ -6,7 +6,7 @@
 #include "imaging/WinColor.h"
 #include "order/OrderFolderCopy.h"
 
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 

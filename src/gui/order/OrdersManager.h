@@ -5,7 +5,7 @@
 #include "order/OrderLoader.h"
 #include "order/StoredOrders.h"
 #include "platform/BurnerLauncher.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QWidget>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "io/Rounding.h"
 #include "platform/AutostartEntry.h"
 #include "grid/Grid.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "transfer/ConnectionCheck.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"

@@ -1,7 +1,7 @@
 #include "shell/GuardedApplication.h"
 
 #include "config/Language.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QTimer>
 

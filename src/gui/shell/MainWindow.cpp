@@ -25,7 +25,7 @@
 #include "editors/ProductsPage.h"
 #include "order/OrdersManager.h"
 #include "shell/InformationPage.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "order/OrderForm.h"
 #include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"

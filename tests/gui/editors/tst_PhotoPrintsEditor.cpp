@@ -14,7 +14,7 @@
 #include "grid/GridView.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
-#include "shell/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 #include "uikit/GradientCheckBox.h"
 
 #include <QAbstractButton>

@@ -15,7 +15,7 @@
 #include "order/Order.h"
 #include "order/PictureLoader.h"
 #include "order/Poster.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QSignalSpy>
 

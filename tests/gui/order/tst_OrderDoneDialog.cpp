@@ -7,7 +7,7 @@
 #include "order/Order.h"
 #include "order/OrderDoneDialog.h"
 #include "order/OrderPackager.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 

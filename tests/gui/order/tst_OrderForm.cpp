@@ -18,7 +18,7 @@
 #include "order/OrderList.h"
 #include "order/TransportPanel.h"
 #include "shell/MainWindow.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"

@@ -9,7 +9,7 @@
 #include "config/IniFile.h"
 #include "settings/SettingsDialog.h"
 #include "grid/Grid.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 

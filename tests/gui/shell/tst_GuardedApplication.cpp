@@ -3,7 +3,7 @@
 #include "config/Language.h"
 #include "shell/GuardedApplication.h"
 #include "shell/GuiEnvironment.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QApplication>
 #include <QMouseEvent>

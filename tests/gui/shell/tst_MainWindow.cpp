@@ -30,7 +30,7 @@
 #include "order/OrderList.h"
 #include "platform/TerminationSignal.h"
 #include "shell/InformationPage.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "transfer/UploadQueue.h"
 #include "upload/UploadWindow.h"
 #include "uikit/GradientButton.h"

@@ -1,4 +1,4 @@
-#include "shell/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 
 #include "config/Language.h"
 #include "imaging/WinColor.h"

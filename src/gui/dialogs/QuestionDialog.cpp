@@ -1,4 +1,4 @@
-#include "shell/QuestionDialog.h"
+#include "dialogs/QuestionDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

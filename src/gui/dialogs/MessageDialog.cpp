@@ -1,4 +1,4 @@
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include "config/Language.h"
 #include "imaging/WinColor.h"

@@ -4,7 +4,7 @@
 
 #include "io/Cp1250.h"
 #include "config/Language.h"
-#include "shell/MessageDialog.h"
+#include "dialogs/MessageDialog.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

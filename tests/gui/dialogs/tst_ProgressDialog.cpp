@@ -1,7 +1,7 @@
 #include "GuiTestMain.h"
 
 #include "config/Language.h"
-#include "shell/ProgressDialog.h"
+#include "dialogs/ProgressDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
 
-#include "shell/QuestionDialog.h"
+#include "dialogs/QuestionDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

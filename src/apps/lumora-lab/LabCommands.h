@@ -13,5 +13,6 @@ int runCodeCommand(const QStringList& args);
 int runOrderCommand(const QStringList& args);
 int runDiscCommand(const QStringList& args);
 int runUpdateCommand(const QStringList& args);
+int runPictureCommand(const QStringList& args);
 // "order upload": the words after "upload".
 int runOrderUpload(const QStringList& words);

@@ -123,6 +123,16 @@ const Entry entries[] = {
         "Each file must match the digest published beside it, and a price list or design\n"
         "must read whole; then all files are put in place at once. Exit 1, with nothing\n"
         "changed, when any file fails (the JSON names it and the reason).\n" },
+    { "picture info", "FILE", "show what orderdesk sees of a picture file",
+        "  FILE  a picture (JPEG, TIFF, BMP, HEIC/HEIF, AVIF, WebP, PNG, JPEG XL)\n"
+        "Prints its format, its pixel size after orientation, its colour profile, whether\n"
+        "an order takes it (else why not) and whether the lab gets it as it is or as a\n"
+        "JPEG.\n" },
+    { "picture convert", "FILE -o OUT.jpg", "write the JPEG that packaging sends for a picture",
+        "  FILE        a picture of a converted format (HEIC/HEIF, AVIF, WebP, PNG, JPEG XL)\n"
+        "  -o OUT.jpg  the JPEG to write: the bytes pictures.data would hold\n"
+        "Exit 1 when an order would not take the file; a JPEG, TIFF or BMP is sent as it is\n"
+        "and is not converted.\n" },
 };
 
 void printText(const QString& text)

@@ -40,6 +40,7 @@ int main(int argc, char* argv[])
         { QStringLiteral("order"), runOrderCommand },
         { QStringLiteral("disc"), runDiscCommand },
         { QStringLiteral("update"), runUpdateCommand },
+        { QStringLiteral("picture"), runPictureCommand },
     };
     const QString first = args.value(0);
     if (args.isEmpty() || (args.size() == 1 && (first == QLatin1String("help") || LabHelp::asksForHelp(args)))) {

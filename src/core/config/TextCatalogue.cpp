@@ -422,6 +422,15 @@ const Entry catalogue[] = {
     { "frmCDBurn", "111.063", { "There is not enough free space for the disc image: %1 bytes are needed, only %2 bytes are free." } },
     { "frmCDBurn", "111.064", { "This order folder is damaged, so nothing was written:" } },
     { "frmCDBurn", "111.065", { "Writing was cancelled. The orders written earlier are kept on the disc." } },
+    { "pictures", "001", { "All pictures" } },
+    { "pictures", "002", { "JPEG pictures" } },
+    { "pictures", "003", { "TIFF pictures" } },
+    { "pictures", "004", { "BMP pictures" } },
+    { "pictures", "005", { "HEIC/HEIF pictures" } },
+    { "pictures", "006", { "AVIF pictures" } },
+    { "pictures", "007", { "WebP pictures" } },
+    { "pictures", "008", { "PNG pictures" } },
+    { "pictures", "009", { "JPEG XL pictures" } },
 };
 
 // Section and key, folded as matching names are, joined by a character that

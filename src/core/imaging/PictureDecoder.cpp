@@ -1,7 +1,9 @@
 #include "imaging/PictureDecoder.h"
 
+#include "imaging/PictureFormatPlugin.h"
 #include "io/RegularFile.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -13,6 +15,9 @@
 #include <cstring>
 
 namespace {
+
+// The readers of HEIF and JPEG XL, for every QImageReader of the program.
+[[maybe_unused]] const bool formatsInstalled = PictureFormatPlugin::install();
 
 // The EXIF block of a JPEG lies in its first 64 KiB segment; a thumbnail
 // larger than that cannot be a valid one.
@@ -38,6 +43,17 @@ QImage oriented(const QImage& image, QImageIOHandler::Transformations transforma
     return result;
 }
 
+// The picture in sRGB, the colours the screen shows: a colour profile the
+// file carries (an Adobe RGB camera picture, a Display P3 phone picture) is
+// converted.
+QImage sRgb(QImage image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    return image;
+}
+
 // Qt's JPEG reader takes a quality below 50 as leave to use libjpeg's fast
 // integer IDCT without fancy upsampling: a third less time, and no visible
 // difference once the picture is a thumbnail.
@@ -60,7 +76,7 @@ QImage decodeScaled(const QString& path, QSize target, Qt::TransformationMode mo
         reader.setScaledSize(stored);
     if (fast)
         reader.setQuality(FastDecodeQuality);
-    QImage image = reader.read();
+    QImage image = sRgb(reader.read());
     if (!image.isNull() && image.size() != target)
         image = image.scaled(target, Qt::IgnoreAspectRatio, mode);
     return image;

@@ -8,7 +8,8 @@ class QFile;
 class QImageReader;
 
 // Decoding of picture files at a small size, in display orientation (the
-// file's EXIF orientation applied). Pure functions of the file: safe on any
+// file's EXIF orientation applied) and in sRGB (a colour profile the file
+// carries converted). Pure functions of the file: safe on any
 // thread, so thumbnails and previews are made on a thread pool while the
 // interface thread only receives the results.
 class PictureDecoder {

@@ -1,6 +1,7 @@
 #include "order/Picture.h"
 
 #include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormat.h"
 #include "io/Rounding.h"
 #include "order/PictureFactsCache.h"
 #include "order/Pictures.h"
@@ -123,7 +124,16 @@ QImage Picture::readDisplayImage(const Request& request)
 QString Picture::packagedName() const
 {
     const int index = m_owner ? m_owner->indexOf(this) : 0;
-    return QString::number(index) + pictureExtension(m_fileName);
+    return QString::number(index)
+        + (PictureFormat::converted(m_fileName) ? QStringLiteral(".jpg") : pictureExtension(m_fileName));
+}
+
+qint64 Picture::packagedSizeEstimate() const
+{
+    constexpr qint64 ConvertedBytesPerPixel = 2;
+    if (!PictureFormat::converted(m_fileName))
+        return m_fileSize;
+    return qMax(m_fileSize, qint64(m_width) * m_height * ConvertedBytesPerPixel);
 }
 
 QString Picture::name() const

@@ -26,6 +26,10 @@ public:
     int height() const { return m_height; }
     int refCount() const { return m_refCount; }
     qint64 fileSize() const { return m_fileSize; }
+    // The bytes the picture takes in pictures.data: the file's size, or for
+    // a picture packaging converts, what its JPEG may take at most (quality
+    // 95 with full chroma stays below 2 bytes a pixel).
+    qint64 packagedSizeEstimate() const;
     const QString& volumeLabel() const { return m_volumeLabel; }
     const QString& volumeSerial() const { return m_volumeSerial; }
     int driveType() const { return m_driveType; }
@@ -76,7 +80,8 @@ public:
     // The file exists and the medium holding it is the one it was found on.
     static bool isOnMedium(const Request& request);
 
-    // Index in the owner's list and the path's extension, e.g. "3.jpg".
+    // Index in the owner's list and the path's extension, e.g. "3.tif";
+    // ".jpg" for a picture packaging converts to JPEG ("4.jpg" for a HEIC).
     QString packagedName() const;
     // The file name without folder.
     QString name() const;

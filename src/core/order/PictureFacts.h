@@ -14,6 +14,6 @@ struct PictureFacts {
     qint64 modifiedNs = 0;    // modification time, nanoseconds since the epoch
     quint64 inode = 0;        // a file put in the path's place is another file
     QSize displaySize;        // empty when no header could be read
-    bool supported = false;   // a listed extension and a header an image reader accepts
+    bool supported = false;   // see Pictures::isSupportedPicture()
     bool damaged = false;     // see Picture::damaged()
 };

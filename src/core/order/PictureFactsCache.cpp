@@ -1,6 +1,7 @@
 #include "order/PictureFactsCache.h"
 
 #include "imaging/PictureDecoder.h"
+#include "imaging/PictureFormat.h"
 #include "io/LocalFileName.h"
 #include "io/RegularFile.h"
 #include "order/Pictures.h"
@@ -29,12 +30,6 @@ QHash<QString, PictureFacts>& cache()
 {
     static QHash<QString, PictureFacts> facts;
     return facts;
-}
-
-bool extensionListed(const QString& path)
-{
-    const QString extension = pictureExtension(path).toUpper();
-    return !extension.isEmpty() && QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP").contains(extension);
 }
 
 // The bytes of a file's start that hold the header of nearly every picture
@@ -117,7 +112,12 @@ PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint6
         readable = reader.canRead();
         facts.displaySize = displaySize(reader);
     }
-    facts.supported = extensionListed(path) && readable && !facts.displaySize.isEmpty();
+    const PictureFormat::Kind kind = PictureFormat::ofPath(path);
+    facts.supported = kind != PictureFormat::Kind::None && readable && !facts.displaySize.isEmpty();
+    // A converted picture must decode whole: the lab gets only what it
+    // decodes to, so a cut one is refused rather than sent grey.
+    if (facts.supported && !PictureFormat::sentAsIs(kind))
+        facts.supported = fileOpen() && !PictureFormat::isCut(kind, file);
     // A JPEG that ends in its end marker is whole; any other is walked.
     const bool jpeg = start.startsWith("\xFF\xD8");
     facts.damaged = jpeg && !facts.displaySize.isEmpty() && readAt(descriptor, size - 2, 2) != "\xFF\xD9"

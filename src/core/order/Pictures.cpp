@@ -84,7 +84,7 @@ qint64 Pictures::totalSize() const
 {
     qint64 total = 0;
     for (const auto& picture : m_pictures)
-        total += picture->fileSize();
+        total += picture->packagedSizeEstimate();
     return total;
 }
 

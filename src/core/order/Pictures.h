@@ -29,15 +29,16 @@ public:
     // The picture with exactly this path and volume serial.
     Picture* find(const QString& path, const QString& volumeSerial) const;
 
-    // The extension (upper-cased, with its dot) must occur in
-    // ".JPG, .JPEG, .TIF, .TIFF, .BMP" and an image reader must accept the
-    // file's header. Read once per file version (PictureFactsCache).
+    // The extension must name a format of PictureFormat and an image reader
+    // must accept the file's header; a file of a converted format must not
+    // be cut short. Read once per file version (PictureFactsCache).
     static bool isSupportedPicture(const QString& path);
     // Pixel size in display orientation from the file's header; empty when
     // the file cannot be read. Read once per file version.
     static QSize displaySizeOf(const QString& path);
 
     void clear();
+    // The bytes of the pictures in pictures.data (Picture::packagedSizeEstimate).
     qint64 totalSize() const;
     Picture* item(int index) const;
     int count() const { return static_cast<int>(m_pictures.size()); }

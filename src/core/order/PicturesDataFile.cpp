@@ -1,11 +1,15 @@
 #include "order/PicturesDataFile.h"
 
+#include "imaging/JpegConversionQueue.h"
+#include "imaging/JpegConverter.h"
+#include "imaging/PictureFormat.h"
 #include "io/ByteWriter.h"
 #include "order/Md5Writer.h"
 #include "order/ParallelDeflate.h"
 #include "order/Pictures.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -22,6 +26,18 @@ int usedCount(const Pictures& pictures, const PicturesDataFile::Hooks& hooks)
             ++count;
     return count;
 }
+
+// The files packaging converts, by their index in the sorted list.
+QStringList convertedPaths(const Pictures& pictures, const PicturesDataFile::Hooks& hooks)
+{
+    QStringList paths;
+    for (int i = 0; i < pictures.count(); ++i) {
+        const Picture* picture = pictures.item(i);
+        const bool converted = hooks.isUsed(picture) && PictureFormat::converted(picture->fileName());
+        paths << (converted ? picture->fileName() : QString());
+    }
+    return paths;
+}
 }
 
 bool PicturesDataFile::writeEntry(ByteSink& sink, const Picture& picture)
@@ -32,20 +48,42 @@ bool PicturesDataFile::writeEntry(ByteSink& sink, const Picture& picture)
     const qint64 size = in.size();
     if (size > std::numeric_limits<qint32>::max())
         return false;
+    return sink.write(entryHeader(picture, size)) && sink.copyFrom(in, size);
+}
+
+QByteArray PicturesDataFile::entryHeader(const Picture& picture, qint64 size)
+{
     ByteWriter header;
     header.writeShortString(picture.packagedName());
     header.writeInt32(static_cast<qint32>(size));
     header.writeShortString(picture.name());
-    return sink.write(header.data()) && sink.copyFrom(in, size);
+    return header.data();
 }
 
-bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor)
+bool PicturesDataFile::writeConverted(ByteSink& sink, const Picture& picture, JpegConversionQueue& conversions,
+                                      int index, QString* error)
+{
+    JpegConversionQueue::Result converted = conversions.take(index);
+    // Made before the picture's check, the JPEG may have missed a medium
+    // put in since: once more now.
+    if (converted.jpeg.isEmpty())
+        converted.jpeg = JpegConverter::convert(picture.fileName(), &converted.error);
+    if (converted.jpeg.isEmpty() || converted.jpeg.size() > std::numeric_limits<qint32>::max()) {
+        *error = converted.error;
+        return false;
+    }
+    return sink.write(entryHeader(picture, converted.jpeg.size())) && sink.write(converted.jpeg);
+}
+
+bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor,
+                                    AtomicFile::Failure* failure)
 {
     ByteWriter count;
     count.writeInt32(usedCount(pictures, hooks));
     if (!sink.write(count.data()))
         return false;
     pictures.sortByVolume();
+    JpegConversionQueue conversions(convertedPaths(pictures, hooks));
     for (int i = 0; i < pictures.count(); ++i) {
         const Picture* picture = pictures.item(i);
         const bool used = hooks.isUsed(picture);
@@ -56,8 +94,18 @@ bool PicturesDataFile::writeEntries(ByteSink& sink, Pictures& pictures, const Ho
         if (hooks.onProgress)
             hooks.onProgress();
         startWriteBack(descriptor);
-        if (used && !writeEntry(sink, *picture))
+        if (!used)
+            continue;
+        QString error;
+        const bool written = PictureFormat::converted(picture->fileName())
+            ? writeConverted(sink, *picture, conversions, i, &error)
+            : writeEntry(sink, *picture);
+        if (!written) {
+            if (failure && !error.isEmpty())
+                *failure = {false, QStringLiteral("cannot convert %1 to JPEG: %2")
+                                       .arg(QDir::toNativeSeparators(picture->fileName()), error), error};
             return false;
+        }
     }
     return true;
 }
@@ -75,7 +123,7 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
         QCryptographicHash digest(QCryptographicHash::Md5);
         ParallelDeflate deflate;
         deflate.setOutputDigest(&digest);
-        const bool written = deflate.open(&out, 9) && writeEntries(deflate, pictures, hooks, out.handle());
+        const bool written = deflate.open(&out, 9) && writeEntries(deflate, pictures, hooks, out.handle(), failure);
         if (!deflate.finish() || !written)
             return failed(file, out, deflate, failure);
         if (md5Hex)
@@ -84,7 +132,7 @@ bool PicturesDataFile::write(const QString& file, Pictures& pictures, bool compr
     }
     Md5Writer plain;
     plain.open(&out);
-    const bool written = writeEntries(plain, pictures, hooks, out.handle());
+    const bool written = writeEntries(plain, pictures, hooks, out.handle(), failure);
     if (!plain.finish() || !written)
         return failed(file, out, plain, failure);
     if (md5Hex)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ByteSink;
+class JpegConversionQueue;
 class QFile;
 class Picture;
 class Pictures;
@@ -14,7 +15,10 @@ class Pictures;
 // (S[255] packaged name, Int32 byte count, S[255] file name) and the file's
 // bytes. Compressed, the whole file is one zlib stream at level 9.
 //
-// Pictures are streamed from disk in chunks, never held whole in memory.
+// Pictures are streamed from disk in chunks, never held whole in memory. A
+// picture of a converted format (PictureFormat) is stored as the JPEG that
+// JpegConverter makes of it, under its packaged name ending in ".jpg"; the
+// JPEGs are made a few pictures ahead on a thread pool.
 class PicturesDataFile {
 public:
     static constexpr qint64 HeaderSize = 516;
@@ -47,8 +51,15 @@ private:
     // Flushes the written file to the disk; false with `failure` when it fails.
     static bool synced(const QString& file, QFile& out, AtomicFile::Failure* failure);
     // Writes the count and the used pictures; before each picture the file
-    // open as `descriptor` starts its write-back.
-    static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor);
+    // open as `descriptor` starts its write-back. A picture that cannot be
+    // converted fills `failure`.
+    static bool writeEntries(ByteSink& sink, Pictures& pictures, const Hooks& hooks, int descriptor,
+                             AtomicFile::Failure* failure);
     static void startWriteBack(int descriptor);
+    static QByteArray entryHeader(const Picture& picture, qint64 size);
     static bool writeEntry(ByteSink& sink, const Picture& picture);
+    // The picture's JPEG from `conversions` (entry `index`); `error` says why
+    // it could not be made.
+    static bool writeConverted(ByteSink& sink, const Picture& picture, JpegConversionQueue& conversions, int index,
+                               QString* error);
 };

@@ -6,6 +6,7 @@
 #include "editors/TotalsBar.h"
 #include "grid/Grid.h"
 #include "grid/GridRowColours.h"
+#include "imaging/PictureFormat.h"
 #include "order/Order.h"
 #include "order/OrderStatusList.h"
 #include "order/Picture.h"
@@ -239,7 +240,41 @@ bool ProductEditor::enableForRows(std::initializer_list<QWidget*> controls)
 
 QStringList ProductEditor::chosenFiles()
 {
-    return openDialog ? openDialog() : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"));
+    return openDialog ? openDialog()
+                      : QFileDialog::getOpenFileNames(window(), QStringLiteral("Válasszon képeket"), QString(),
+                                                      openFilter());
+}
+
+QString ProductEditor::openFilter() const
+{
+    // The file dialog matches names case-sensitively on Linux: cameras
+    // write "IMG_0001.JPG", phones "IMG_0001.HEIC".
+    const auto bothCases = [](const QStringList& patterns) {
+        QStringList both;
+        for (const QString& pattern : patterns)
+            both << pattern << pattern.toUpper();
+        return both.join(u' ');
+    };
+    using Kind = PictureFormat::Kind;
+    static const struct {
+        Kind kind;
+        const char* key;
+        const char* name;
+    } formats[] = {
+        {Kind::Jpeg, "002", "JPEG pictures"}, {Kind::Tiff, "003", "TIFF pictures"},
+        {Kind::Bmp, "004", "BMP pictures"},   {Kind::Heif, "005", "HEIC/HEIF pictures"},
+        {Kind::Avif, "006", "AVIF pictures"}, {Kind::WebP, "007", "WebP pictures"},
+        {Kind::Png, "008", "PNG pictures"},   {Kind::JpegXl, "009", "JPEG XL pictures"},
+    };
+    QStringList all;
+    QStringList filters;
+    for (const auto& format : formats) {
+        const QString patterns = bothCases(PictureFormat::patterns(format.kind));
+        all << patterns;
+        filters << QStringLiteral("%1 (%2)").arg(text("pictures", format.key, format.name), patterns);
+    }
+    filters.prepend(QStringLiteral("%1 (%2)").arg(text("pictures", "001", "All pictures"), all.join(u' ')));
+    return filters.join(QStringLiteral(";;"));
 }
 
 void ProductEditor::addFromDialog()

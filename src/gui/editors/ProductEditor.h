@@ -123,6 +123,8 @@ protected:
     // again. Returns whether there are rows.
     bool enableForRows(std::initializer_list<QWidget*> controls);
     QStringList chosenFiles();
+    // The open dialog's filters: all pictures, then one per format.
+    QString openFilter() const;
     virtual void addFromDialog();
     // The files the client can open as pictures, in order.
     static QStringList supportedPictures(const QStringList& paths);

@@ -195,7 +195,8 @@ private Q_SLOTS:
         QTest::newRow("tiff") << "c.tiff" << QByteArray("TIFF") << true;
         QTest::newRow("bmp") << "d.bmp" << QByteArray("BMP") << true;
         QTest::newRow("fragment .jp decodes") << "e.jp" << QByteArray("JPEG") << true;
-        QTest::newRow("png extension") << "f.png" << QByteArray("PNG") << false;
+        QTest::newRow("png") << "f.png" << QByteArray("PNG") << true;
+        QTest::newRow("ppm") << "f.ppm" << QByteArray("PPM") << false;
         QTest::newRow("no extension") << "g" << QByteArray("JPEG") << false;
         QTest::newRow("jpg that is text") << "h.jpg" << QByteArray() << false;
         QTest::newRow("fragment .jp that is text") << "i.jp" << QByteArray() << false;

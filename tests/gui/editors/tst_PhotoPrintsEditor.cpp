@@ -1,6 +1,7 @@
 #include "GuiTestMain.h"
 
 #include "EditorFixture.h"
+#include "FormatFixtures.h"
 #include "GridTouch.h"
 #include "ModalAnswer.h"
 
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void sizeMenuMarksQualityOfTheSelectedRow();
     void fitMarginsShowAsWhitePaper();
     void truncatedJpegIsMarkedDamaged();
+    void phonePicturesAreAdded();
 
 private:
     void addThree();
@@ -277,14 +280,15 @@ void tst_PhotoPrintsEditor::supportedAndUnsupportedFiles()
         return QStringList {text, m_landscape, fake, png, bmp, m_dir.filePath(QStringLiteral("none.jpg"))};
     };
     click("bAdd");
-    QCOMPARE(m_editor->grid()->rowCount(), 2);
+    QCOMPARE(m_editor->grid()->rowCount(), 3);
     QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 0), QStringLiteral("landscape.jpg"));
-    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 1), QStringLiteral("scan.bmp"));
-    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("res"), 1), QStringLiteral("300x200"));
-    QCOMPARE(m_editor->grid()->selectedRow(), 1);
-    QCOMPARE(m_order->photos().count(), 2);
-    QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
-    QCOMPARE(m_editor->totalPriceText(), QStringLiteral("100 Ft"));
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 1), QStringLiteral("picture.png"));
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 2), QStringLiteral("scan.bmp"));
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("res"), 2), QStringLiteral("300x200"));
+    QCOMPARE(m_editor->grid()->selectedRow(), 2);
+    QCOMPARE(m_order->photos().count(), 3);
+    QCOMPARE(m_editor->totalCountText(), QStringLiteral("3 pcs"));
+    QCOMPARE(m_editor->totalPriceText(), QStringLiteral("150 Ft"));
 }
 
 // "Cancel" in the progress window stops before the next file; what was
@@ -654,6 +658,28 @@ void tst_PhotoPrintsEditor::truncatedJpegIsMarkedDamaged()
     QVERIFY(!message.texts().join(u'\n').contains(QStringLiteral("square.JPEG")));
     QCOMPARE(m_editor->grid()->cellImage(QStringLiteral("qual"), 1), QualityIcons::DamagedFace);
     QVERIFY(m_editor->grid()->cellImage(QStringLiteral("qual"), 0) != QualityIcons::DamagedFace);
+}
+
+// A phone's HEIC (turned upright by its rotation) and a WebP come in
+// through "Add" like JPEGs: their sizes in display orientation, their
+// thumbnails; a HEIC cut short is left out.
+void tst_PhotoPrintsEditor::phonePicturesAreAdded()
+{
+    useHungarianEditor();
+    const QString heic = FormatFixtures::sample(QStringLiteral("heic"), m_dir.path(), 6);
+    const QString webp = FormatFixtures::sample(QStringLiteral("webp"), m_dir.path());
+    QVERIFY(!heic.isEmpty() && !webp.isEmpty());
+    const QString cut = FormatFixtures::cut(heic, m_dir.filePath(QStringLiteral("csonka.heic")), 500);
+    m_editor->openDialog = [&] { return QStringList {heic, cut, webp}; };
+    click("bAdd");
+    QCOMPARE(m_editor->grid()->rowCount(), 2);
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 0), QFileInfo(heic).fileName());
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("res"), 0), QStringLiteral("64x96"));
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("filename"), 1), QFileInfo(webp).fileName());
+    QCOMPARE(m_editor->grid()->cellText(QStringLiteral("res"), 1), QStringLiteral("96x64"));
+    waitForThumbnails();
+    QCOMPARE(m_order->photos().items(0)->picture()->cachedThumbnail().size(), QSize(40, 60));
+    QCOMPARE(m_order->photos().items(1)->picture()->cachedThumbnail().size(), QSize(60, 40));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_PhotoPrintsEditor)

@@ -259,6 +259,8 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 2);
         QVERIFY(first->volumeSerial() != second->volumeSerial());
         QCOMPARE(first->refCount(), 1);
+        QCOMPARE(pictures.indexOf(first), 0);
+        QCOMPARE(pictures.indexOf(second), 1);
 
         // The first picture's medium is gone: its preview is its thumbnail.
         QVERIFY(first->displayImage().isNull());
@@ -368,6 +370,53 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 2);
         pictures.clear();
         QCOMPARE(pictures.count(), 0);
+    }
+
+    // A picture's place (its packaged name) follows the list through adds,
+    // releases at the front, back and middle, sorting and clearing; names
+    // differing only in case are different files.
+    void placesFollowTheList()
+    {
+        QStringList paths;
+        for (const char* name : {"a.jpg", "A.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+            paths << savePicture(m_dir.filePath(QLatin1String(name)), QSize(8, 6), "JPEG");
+        Pictures pictures;
+        Pictures other;
+        QList<Picture*> added;
+        for (const QString& path : paths)
+            added << pictures.add(path);
+        QCOMPARE(pictures.count(), 6);
+        const auto placesAre = [&pictures](const QList<Picture*>& expected) {
+            for (int i = 0; i < expected.size(); ++i)
+                if (pictures.indexOf(expected[i]) != i || pictures.item(i) != expected[i])
+                    return false;
+            return pictures.count() == expected.size();
+        };
+        QVERIFY(placesAre(added));
+        QCOMPARE(added[1]->packagedName(), QStringLiteral("1.jpg"));
+        QCOMPARE(pictures.indexOf(other.add(paths[0])), -1);
+        QCOMPARE(pictures.indexOf(nullptr), -1);
+
+        pictures.add(paths[2]);  // a second reference moves nothing
+        added[2]->release();
+        QVERIFY(placesAre(added));
+        added.takeLast()->release();
+        QVERIFY(placesAre(added));
+        added << pictures.add(paths[5]);
+        QVERIFY(placesAre(added));
+        added.takeAt(2)->release();
+        QVERIFY(placesAre(added));
+        added.takeFirst()->release();
+        QVERIFY(placesAre(added));
+        added << pictures.add(paths[0]);
+        QVERIFY(placesAre(added));
+        QCOMPARE(added.last()->packagedName(), QStringLiteral("4.jpg"));
+        pictures.sortByVolume();  // one volume: the order stays
+        QVERIFY(placesAre(added));
+        pictures.clear();
+        QCOMPARE(pictures.count(), 0);
+        Picture* fresh = pictures.add(paths[3]);
+        QCOMPARE(pictures.indexOf(fresh), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "config/Language.h"
 #include "order/Order.h"
+#include "order/PictureFactsCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,10 +104,9 @@ QString OrderLoader::text(const Drop& drop, const Language& language)
 
 bool OrderLoader::pictureUsable(const QString& path, Drop::Reason& reason)
 {
-    const QFileInfo info(path);
-    if (!info.isAbsolute())
+    if (!QFileInfo(path).isAbsolute())
         reason = Drop::Reason::NotFullPath;
-    else if (!info.isFile())
+    else if (!PictureFactsCache::of(path).regular)
         reason = Drop::Reason::PictureMissing;
     else
         return true;

@@ -3,6 +3,7 @@
 #include "imaging/PictureDecoder.h"
 #include "io/LocalFileName.h"
 #include "io/RegularFile.h"
+#include "order/PictureFactsMoment.h"
 #include "order/Pictures.h"
 
 #include <QBuffer>
@@ -37,8 +38,10 @@ bool extensionListed(const QString& path)
     return !extension.isEmpty() && QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP").contains(extension);
 }
 
-// The bytes of a file's start that hold the header of nearly every picture
-// (a JPEG's EXIF block with its thumbnail comes before the frame header).
+// The bytes of a file's start that hold the header of most pictures, then
+// of nearly every picture (a JPEG's EXIF block with its thumbnail comes
+// before the frame header).
+constexpr qint64 ShortHeaderBytes = 16 * 1024;
 constexpr qint64 HeaderBytes = 64 * 1024;
 
 // `length` bytes at `offset`, fewer at the file's end.
@@ -52,6 +55,18 @@ QByteArray readAt(int descriptor, qint64 offset, qint64 length)
     return bytes;
 }
 
+// The display size in the header held by `bytes` (empty when they hold
+// none); `readable`: whether an image reader takes them.
+QSize headerSizeOf(const QByteArray& bytes, bool& readable)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    readable = reader.canRead();
+    return PictureDecoder::headerSize(reader);
+}
+
 // The header's size, else the decoded size.
 QSize displaySize(QImageReader& reader)
 {
@@ -62,6 +77,17 @@ QSize displaySize(QImageReader& reader)
 
 PictureFacts PictureFactsCache::of(const QString& path)
 {
+    QHash<QString, PictureFacts>* moment = PictureFactsMoment::seen();
+    if (!moment)
+        return look(path);
+    const auto found = moment->constFind(path);
+    if (found != moment->constEnd())
+        return *found;
+    return *moment->insert(path, look(path));
+}
+
+PictureFacts PictureFactsCache::look(const QString& path)
+{
     struct stat info {};
     if (::stat(LocalFileName::encode(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
@@ -70,11 +96,12 @@ PictureFacts PictureFactsCache::of(const QString& path)
         const QMutexLocker lock(&cacheMutex());
         const auto found = cache().constFind(path);
         if (found != cache().constEnd() && found->fileSize == info.st_size && found->modifiedNs == modified
-            && found->inode == info.st_ino)
+            && found->inode == info.st_ino && found->device == info.st_dev)
             return *found;
     }
     PictureFacts facts = read(path, info.st_size, modified);
     facts.inode = info.st_ino;
+    facts.device = info.st_dev;
     const QMutexLocker lock(&cacheMutex());
     if (cache().size() >= MaxEntries)
         cache().clear();
@@ -88,25 +115,31 @@ void PictureFactsCache::clear()
     cache().clear();
 }
 
+// Called right after a stat() found a regular file at `path`.
 PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint64 modifiedNs)
 {
     PictureFacts facts;
+    facts.regular = true;
     facts.fileSize = fileSize;
     facts.modifiedNs = modifiedNs;
     qint64 size = 0;
-    const int descriptor = RegularFile::openDescriptor(path, &size);
+    const int descriptor = RegularFile::openFoundRegular(path, &size);
     if (descriptor < 0)
         return facts;
     facts.exists = true;
-    // The header from one read of the file's start (few system calls: an
-    // order may name tens of thousands of pictures); the whole file only
-    // when the header reaches further.
-    QByteArray start = readAt(descriptor, 0, qMin(size, HeaderBytes));
-    QBuffer buffer(&start);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader headerReader(&buffer);
-    bool readable = headerReader.canRead();
-    facts.displaySize = PictureDecoder::headerSize(headerReader);
+    // The header from a read of the file's start (few system calls and
+    // bytes: an order may name tens of thousands of pictures), a short one
+    // first; the whole file only when the header reaches further. A start
+    // cut short gives no size rather than a wrong one: a JPEG's size needs
+    // all its markers up to the scan, which hold its EXIF orientation too.
+    QByteArray start;
+    bool readable = false;
+    for (const qint64 length : {ShortHeaderBytes, HeaderBytes}) {
+        start = readAt(descriptor, 0, qMin(size, length));
+        facts.displaySize = headerSizeOf(start, readable);
+        if (!facts.displaySize.isEmpty() || size <= length)
+            break;
+    }
     // The descriptor becomes a QFile (which then closes it) only when needed.
     QFile file;
     const auto fileOpen = [&file, descriptor] {

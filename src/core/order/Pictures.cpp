@@ -59,7 +59,8 @@ Picture* Pictures::find(const QString& path) const
 {
     if (!m_byPath.contains(path))
         return nullptr;
-    return find(path, volumeSerialOf(path));
+    const PictureFacts facts = PictureFactsCache::of(path);
+    return find(path, facts.regular ? VolumeInfo::ofDevice(path, facts.device).serial : volumeSerialOf(path));
 }
 
 Picture* Pictures::find(const QString& path, const QString& volumeSerial) const

@@ -1,4 +1,5 @@
 #include "imaging/PictureDecoder.h"
+#include "order/PictureFactsMoment.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
 
@@ -185,6 +186,32 @@ private Q_SLOTS:
         QVERIFY(near(preview.pixel(20, 200), Qt::blue));
     }
 
+    // Markers longer than the first bytes read of a file (a camera's notes
+    // and thumbnail) before the EXIF block and the frame header: both are
+    // still found.
+    void headerBehindLongMarkers()
+    {
+        const QString path = saveRotatedJpegWithThumbnail(m_dir.filePath(QStringLiteral("camera.jpg")));
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray notes(30000, 'n');
+        QByteArray comment("\xFF\xFE", 2);
+        comment.append(char((notes.size() + 2) >> 8)).append(char((notes.size() + 2) & 0xff)).append(notes);
+        bytes.insert(2, comment);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(Pictures::isSupportedPicture(path));
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(300, 400));
+        Pictures pictures;
+        Picture* p = pictures.add(path);
+        QVERIFY(p);
+        QCOMPARE(QSize(p->width(), p->height()), QSize(300, 400));
+        QVERIFY(!p->damaged());
+    }
+
     void supportedPictures_data()
     {
         QTest::addColumn<QString>("name");
@@ -299,6 +326,42 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 1);
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(first->fileSize(), qint64(info.st_size));
+    }
+
+    // Within a moment a path is looked at once: a load naming it on many
+    // lines shares those facts; the next moment, and any other thread, see
+    // the file as it is.
+    void aMomentLooksAtEachPathOnce()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("moment.bmp"));
+        QVERIFY(rewrite(path, bmpBytes(QSize(40, 20)), { 1700000000, 5 }));
+        const QString gone = m_dir.filePath(QStringLiteral("moment-gone.jpg"));
+        Pictures pictures;
+        Picture* first = nullptr;
+        {
+            const PictureFactsMoment moment;
+            first = pictures.add(path);
+            QVERIFY(first);
+            QVERIFY(!Pictures::isSupportedPicture(gone));
+            QVERIFY(rewrite(path, bmpBytes(QSize(20, 40)), { 1700000002, 5 }));
+            QVERIFY(!savePicture(gone, QSize(8, 6), "JPEG").isEmpty());
+            {
+                const PictureFactsMoment inner;
+                QCOMPARE(Pictures::displaySizeOf(path), QSize(40, 20));
+            }
+            QCOMPARE(pictures.add(path), first);
+            QCOMPARE(first->width(), 40);
+            QVERIFY(!Pictures::isSupportedPicture(gone));
+            QSize elsewhere;
+            std::thread other([&] { elsewhere = Pictures::displaySizeOf(path); });
+            other.join();
+            QCOMPARE(elsewhere, QSize(20, 40));
+        }
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(20, 40));
+        QVERIFY(Pictures::isSupportedPicture(gone));
+        QCOMPARE(pictures.add(path), first);
+        QCOMPARE(first->width(), 20);
+        QCOMPARE(first->refCount(), 3);
     }
 
     // A FIFO named like a picture is never opened for reading: nothing waits

@@ -11,6 +11,12 @@
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,11 +44,32 @@ bool extensionListed(const QString& path)
     return !extension.isEmpty() && QStringLiteral(".JPG, .JPEG, .TIF, .TIFF, .BMP").contains(extension);
 }
 
-// The bytes of a file's start that hold the header of most pictures, then
-// of nearly every picture (a JPEG's EXIF block with its thumbnail comes
-// before the frame header).
-constexpr qint64 ShortHeaderBytes = 16 * 1024;
+// The bytes of a file's start that hold the header of a picture without
+// an EXIF thumbnail, then of nearly every picture (a JPEG's EXIF block
+// with its thumbnail comes before the frame header).
+constexpr qint64 ShortHeaderBytes = 4 * 1024;
 constexpr qint64 HeaderBytes = 64 * 1024;
+
+// Whether `bytes`, the start of a file, hold a whole header: for a JPEG,
+// every marker segment up to and with its first scan's, followed one
+// after another (anything unusual answers false); any other start is taken
+// to hold its format's header.
+bool holdsHeader(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xFF\xD8"))
+        return true;
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && uchar(bytes[at]) == 0xFF) {
+        const uchar marker = uchar(bytes[at + 1]);
+        const int length = (uchar(bytes[at + 2]) << 8) | uchar(bytes[at + 3]);
+        if (marker == 0xFF || marker == 0xD8 || marker == 0xD9 || length < 2)
+            return false;
+        at += 2 + length;
+        if (marker == 0xDA)
+            return at <= bytes.size();
+    }
+    return false;
+}
 
 // `length` bytes at `offset`, fewer at the file's end.
 QByteArray readAt(int descriptor, qint64 offset, qint64 length)
@@ -109,6 +136,34 @@ PictureFacts PictureFactsCache::look(const QString& path)
     return facts;
 }
 
+void PictureFactsCache::lookAhead(const QStringList& paths)
+{
+    QHash<QString, PictureFacts>* moment = PictureFactsMoment::seen();
+    if (!moment)
+        return;
+    QStringList fresh;
+    QSet<QString> taken;
+    for (const QString& path : paths)
+        if (!moment->contains(path) && !taken.contains(path)) {
+            taken.insert(path);
+            fresh << path;
+        }
+    std::vector<PictureFacts> facts(size_t(fresh.size()));
+    std::atomic<qsizetype> next {0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < fresh.size(); i = next++)
+            facts[size_t(i)] = look(fresh[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < QThread::idealThreadCount() && t < fresh.size(); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        moment->insert(fresh[i], facts[size_t(i)]);
+}
+
 void PictureFactsCache::clear()
 {
     const QMutexLocker lock(&cacheMutex());
@@ -127,19 +182,16 @@ PictureFacts PictureFactsCache::read(const QString& path, qint64 fileSize, qint6
     if (descriptor < 0)
         return facts;
     facts.exists = true;
-    // The header from a read of the file's start (few system calls and
+    // The header from one read of the file's start (few system calls and
     // bytes: an order may name tens of thousands of pictures), a short one
-    // first; the whole file only when the header reaches further. A start
-    // cut short gives no size rather than a wrong one: a JPEG's size needs
-    // all its markers up to the scan, which hold its EXIF orientation too.
-    QByteArray start;
+    // when it holds the header; the whole file only when the header reaches
+    // further. A JPEG's size needs all its markers up to the scan, which
+    // hold its EXIF orientation too.
+    QByteArray start = readAt(descriptor, 0, qMin(size, ShortHeaderBytes));
+    if (size > start.size() && !holdsHeader(start))
+        start = readAt(descriptor, 0, qMin(size, HeaderBytes));
     bool readable = false;
-    for (const qint64 length : {ShortHeaderBytes, HeaderBytes}) {
-        start = readAt(descriptor, 0, qMin(size, length));
-        facts.displaySize = headerSizeOf(start, readable);
-        if (!facts.displaySize.isEmpty() || size <= length)
-            break;
-    }
+    facts.displaySize = headerSizeOf(start, readable);
     // The descriptor becomes a QFile (which then closes it) only when needed.
     QFile file;
     const auto fileOpen = [&file, descriptor] {

@@ -3,6 +3,7 @@
 #include "order/PictureFacts.h"
 
 #include <QString>
+#include <QStringList>
 
 // The facts of every picture file asked for, read from the file once and
 // then answered from memory while the file keeps its size, modification time
@@ -14,6 +15,10 @@ class PictureFactsCache {
 public:
     // The facts of the file at `path` as it is now.
     static PictureFacts of(const QString& path);
+    // Looks at the files of `paths` at once, on every core, into the calling
+    // thread's PictureFactsMoment (nothing without one), so that the
+    // questions of a load of many pictures are then answered from memory.
+    static void lookAhead(const QStringList& paths);
     // Forgets every path (tests, and a catalogue of fresh pictures).
     static void clear();
 

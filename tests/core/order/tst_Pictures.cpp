@@ -1,4 +1,5 @@
 #include "imaging/PictureDecoder.h"
+#include "order/PictureFactsCache.h"
 #include "order/PictureFactsMoment.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
@@ -362,6 +363,23 @@ private Q_SLOTS:
         QCOMPARE(pictures.add(path), first);
         QCOMPARE(first->width(), 20);
         QCOMPARE(first->refCount(), 3);
+    }
+
+    // The files of a load are looked at ahead, on several threads, into the
+    // moment: the answers are those of each file, taken before any change.
+    void lookingAheadFillsTheMoment()
+    {
+        QStringList paths;
+        for (int i = 0; i < 12; ++i)
+            paths << savePicture(m_dir.filePath(QStringLiteral("ahead%1.jpg").arg(i)), QSize(10 + i, 8), "JPEG");
+        const QString missing = m_dir.filePath(QStringLiteral("ahead-missing.jpg"));
+        const PictureFactsMoment moment;
+        PictureFactsCache::lookAhead(paths + paths + QStringList {missing});
+        QVERIFY(QFile::remove(paths[3]));
+        QVERIFY(!savePicture(missing, QSize(8, 6), "JPEG").isEmpty());
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(Pictures::displaySizeOf(paths[i]), QSize(10 + i, 8));
+        QVERIFY(!Pictures::isSupportedPicture(missing));
     }
 
     // A FIFO named like a picture is never opened for reading: nothing waits

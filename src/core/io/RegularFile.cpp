@@ -44,11 +44,18 @@ int RegularFile::openDescriptor(const QString& path, qint64* size, QString* erro
         return failWithCode(error, errno), -1;
     if (!S_ISREG(info.st_mode))
         return fail(error, QStringLiteral("not a regular file")), -1;
+    return openFoundRegular(path, size, error);
+}
+
+int RegularFile::openFoundRegular(const QString& path, qint64* size, QString* error)
+{
     // Non-blocking, so that a FIFO swapped in since the check cannot make the
     // open wait for a writer; the descriptor is checked again below.
+    const QByteArray name = LocalFileName::encode(path);
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return failWithCode(error, errno), -1;
+    struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
         return fail(error, QStringLiteral("not a regular file")), -1;

@@ -25,6 +25,9 @@ public:
     // The same as a descriptor open for reading (the caller closes it), or
     // -1; `size` receives the file's size.
     static int openDescriptor(const QString& path, qint64* size = nullptr, QString* error = nullptr);
+    // The same for a path that the caller's stat() has just found to be a
+    // regular file, without looking at the path first once more.
+    static int openFoundRegular(const QString& path, qint64* size = nullptr, QString* error = nullptr);
 
     // Writes `bytes` to a new file in the folder of `path`, flushes it to the
     // disk and renames it over `path`. A symbolic link at `path` is replaced

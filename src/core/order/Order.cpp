@@ -8,6 +8,7 @@
 #include "order/OrderLoader.h"
 #include "order/OrderPackager.h"
 #include "order/PictureCheck.h"
+#include "order/PictureFactsMoment.h"
 #include "order/PicturesDataFile.h"
 #include "platform/DiskSpace.h"
 
@@ -335,7 +336,9 @@ bool Order::loadOrder(const QString& file, QList<OrderLoader::Drop>* dropped, QS
 
 QList<OrderLoader::Drop> Order::loadOrderData(const OrderData& data)
 {
-    // One recalculation and one change event per list, not one per product.
+    // One recalculation and one change event per list, not one per product;
+    // one look at each picture file, however many lines name it.
+    const PictureFactsMoment moment;
     const std::array<ProductList*, 4> lists{m_photos.get(), m_posters.get(), m_calendars.get(), m_albums.get()};
     for (ProductList* list : lists)
         list->beginBatch();

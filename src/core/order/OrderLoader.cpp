@@ -2,6 +2,7 @@
 
 #include "config/Language.h"
 #include "order/Order.h"
+#include "order/PictureFactsCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,10 +49,34 @@ QString englishReason(const Drop& drop)
     }
     return QStringLiteral("the album type has no page layout %1").arg(drop.id);
 }
+
+// The full paths of every picture the order names.
+QStringList picturePaths(const OrderData& data)
+{
+    QStringList paths;
+    const auto take = [&paths](const QString& path) {
+        if (!path.isEmpty() && QFileInfo(path).isAbsolute())
+            paths << path;
+    };
+    for (const OrderData::Photo& photo : data.photos)
+        take(photo.path);
+    for (const OrderData::Poster& poster : data.posters)
+        take(poster.path);
+    for (const OrderData::Calendar& calendar : data.calendars)
+        for (const OrderData::CalendarPage& page : calendar.pages)
+            take(page.path);
+    for (const OrderData::Album& album : data.albums)
+        for (const OrderData::AlbumPage& page : album.pages)
+            for (const OrderData::AlbumPicture& picture : page.pictures)
+                take(picture.path);
+    return paths;
+}
 }
 
 QList<Drop> OrderLoader::apply(Order& order, const OrderData& data)
 {
+    // The picture files are looked at first, all at once on every core.
+    PictureFactsCache::lookAhead(picturePaths(data));
     OrderLoader loader(order);
     for (int i = 0; i < data.photos.size(); ++i)
         loader.applyPhoto(i, data.photos[i]);
@@ -103,10 +128,9 @@ QString OrderLoader::text(const Drop& drop, const Language& language)
 
 bool OrderLoader::pictureUsable(const QString& path, Drop::Reason& reason)
 {
-    const QFileInfo info(path);
-    if (!info.isAbsolute())
+    if (!QFileInfo(path).isAbsolute())
         reason = Drop::Reason::NotFullPath;
-    else if (!info.isFile())
+    else if (!PictureFactsCache::of(path).regular)
         reason = Drop::Reason::PictureMissing;
     else
         return true;

@@ -27,11 +27,13 @@ Picture::Picture(Pictures* owner, const QString& fileName)
 
 bool Picture::readFile()
 {
-    const VolumeInfo volume = VolumeInfo::of(m_fileName);
+    const PictureFacts facts = PictureFactsCache::of(m_fileName);
+    const VolumeInfo volume =
+        facts.regular ? VolumeInfo::ofDevice(m_fileName, facts.device) : VolumeInfo::of(m_fileName);
     m_volumeLabel = volume.label;
     m_volumeSerial = volume.serial;
     m_driveType = volume.driveType;
-    return takeFacts(PictureFactsCache::of(m_fileName));
+    return takeFacts(facts);
 }
 
 bool Picture::takeFacts(const PictureFacts& facts)

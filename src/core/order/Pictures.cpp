@@ -49,6 +49,8 @@ Picture* Pictures::add(const QString& path)
     if (!picture->readFile())
         return nullptr;
     m_byPath.insert(path, picture.get());
+    if (!m_places.isEmpty())
+        m_places.insert(picture.get(), count());
     m_pictures.push_back(std::move(picture));
     return m_pictures.back().get();
 }
@@ -57,7 +59,8 @@ Picture* Pictures::find(const QString& path) const
 {
     if (!m_byPath.contains(path))
         return nullptr;
-    return find(path, volumeSerialOf(path));
+    const PictureFacts facts = PictureFactsCache::of(path);
+    return find(path, facts.regular ? VolumeInfo::ofDevice(path, facts.device).serial : volumeSerialOf(path));
 }
 
 Picture* Pictures::find(const QString& path, const QString& volumeSerial) const
@@ -77,6 +80,7 @@ bool Pictures::isSupportedPicture(const QString& path)
 void Pictures::clear()
 {
     m_byPath.clear();
+    m_places.clear();
     m_pictures.clear();
 }
 
@@ -95,9 +99,17 @@ Picture* Pictures::item(int index) const
     return m_pictures[static_cast<size_t>(index)].get();
 }
 
-// Searched from both ends at once: pictures mostly leave the list from its
-// front or its back.
 int Pictures::indexOf(const Picture* picture) const
+{
+    if (m_places.isEmpty()) {
+        m_places.reserve(count());
+        for (int index = 0; index < count(); ++index)
+            m_places.insert(m_pictures[size_t(index)].get(), index);
+    }
+    return m_places.value(picture, -1);
+}
+
+int Pictures::scanFor(const Picture* picture) const
 {
     for (size_t front = 0, back = m_pictures.size(); front < back; ++front) {
         if (m_pictures[front].get() == picture)
@@ -113,6 +125,7 @@ void Pictures::sortByVolume()
     std::stable_sort(m_pictures.begin(), m_pictures.end(), [](const auto& a, const auto& b) {
         return a->volumeSerial() < b->volumeSerial();
     });
+    m_places.clear();
 }
 
 bool Pictures::hasUncompressedFormat() const
@@ -122,11 +135,17 @@ bool Pictures::hasUncompressedFormat() const
     });
 }
 
+// Without a rebuild of the places: an order emptied picture by picture
+// would otherwise make them anew at every step.
 void Pictures::remove(Picture* picture)
 {
-    const int index = indexOf(picture);
+    const int index = m_places.isEmpty() ? scanFor(picture) : m_places.value(picture, -1);
     if (index < 0)
         return;
     m_byPath.remove(picture->fileName(), picture);
+    if (index == count() - 1)
+        m_places.remove(picture);
+    else
+        m_places.clear();
     m_pictures.erase(m_pictures.begin() + index);
 }

@@ -42,6 +42,8 @@ public:
     qint64 totalSize() const;
     Picture* item(int index) const;
     int count() const { return static_cast<int>(m_pictures.size()); }
+    // The picture's place in the list, -1 for one not in it; a hash lookup
+    // (packaging asks it once per picture of orders of tens of thousands).
     int indexOf(const Picture* picture) const;
     // Stable sort by volume serial text.
     void sortByVolume();
@@ -54,6 +56,9 @@ public:
 private:
     friend class Picture;
     void remove(Picture* picture);
+    // The place of `picture` found by walking the list from both ends at
+    // once: pictures mostly leave the list from its front or its back.
+    int scanFor(const Picture* picture) const;
 
     // A deque: products release their pictures in the order they were
     // added, so an order of many pictures is emptied without moving the rest
@@ -62,6 +67,10 @@ private:
     // Every picture by its path, in step with m_pictures (a path is held
     // more than once only for files of different volumes).
     QMultiHash<QString, Picture*> m_byPath;
+    // Every picture's place in m_pictures, or empty: made on the first
+    // indexOf() after a change that moved pictures, kept while pictures are
+    // only appended or leave from the back.
+    mutable QHash<const Picture*, int> m_places;
     bool m_thumbnailsOnly = false;
 };
 

@@ -112,9 +112,6 @@ int driveTypeOf(const QStorageInfo& storage)
 
 VolumeInfo VolumeInfo::of(const QString& path)
 {
-    // Reading the mount table costs far more than the picture it is asked
-    // for, and an order's pictures sit on a few volumes: answers are kept
-    // per device for a moment, short enough that a swapped disc is seen.
     // The path itself is asked first: it mostly exists.
     QString folder = path;
     struct stat folderInfo {};
@@ -125,19 +122,27 @@ VolumeInfo VolumeInfo::of(const QString& path)
         if (::stat(LocalFileName::encode(folder).constData(), &folderInfo) != 0)
             return ofFolder(folder);
     }
+    return ofDevice(folder, folderInfo.st_dev);
+}
+
+VolumeInfo VolumeInfo::ofDevice(const QString& path, quint64 device)
+{
+    // Reading the mount table costs far more than the picture it is asked
+    // for, and an order's pictures sit on a few volumes: answers are kept
+    // per device for a moment, short enough that a swapped disc is seen.
     static QMutex mutex;
-    static QHash<dev_t, std::pair<qint64, VolumeInfo>> recent;
+    static QHash<quint64, std::pair<qint64, VolumeInfo>> recent;
     constexpr qint64 KeptMs = 2000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     {
         const QMutexLocker lock(&mutex);
-        const auto found = recent.constFind(folderInfo.st_dev);
+        const auto found = recent.constFind(device);
         if (found != recent.constEnd() && now - found->first >= 0 && now - found->first < KeptMs)
             return found->second;
     }
-    const VolumeInfo info = ofFolder(folder);
+    const VolumeInfo info = ofFolder(path);
     const QMutexLocker lock(&mutex);
-    recent.insert(folderInfo.st_dev, { now, info });
+    recent.insert(device, { now, info });
     return info;
 }
 

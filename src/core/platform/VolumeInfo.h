@@ -19,6 +19,9 @@ public:
     // serial and type Unknown when nothing can be found.
     // Any thread.
     static VolumeInfo of(const QString& path);
+    // The volume of the existing `path` whose stat() gave `device` (st_dev):
+    // the same answer without looking at the path again. Any thread.
+    static VolumeInfo ofDevice(const QString& path, quint64 device);
 
 private:
     // The volume of an existing folder, read afresh.

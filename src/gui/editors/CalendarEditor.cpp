@@ -260,8 +260,9 @@ void CalendarEditor::createPageGrid()
             const CalendarPage* page = rows.isEmpty() ? nullptr : m_calendar->pages(rows.first());
             return page && page->picture();
         }
-        return !droppedPaths(mime).isEmpty();
+        return !draggedPaths().isEmpty();
     };
+    readDragsOnEntry(*m_pages);
     connect(m_pages, &Grid::dropped, this,
             [this](const QMimeData* mime, QObject* source, int, int row) { gridDropped(mime, source, row); });
     connect(m_pages, &Grid::cellSelected, this, [this](int, int row) { selectPage(row); });
@@ -691,7 +692,8 @@ void CalendarEditor::gridDropped(const QMimeData* mime, QObject* source, int row
             movePicture(rows.first(), row);
         return;
     }
-    dropFiles(row, droppedPaths(mime));
+    const QStringList paths = draggedPaths();
+    dropFiles(row, paths);
 }
 
 bool CalendarEditor::dropFiles(int row, const QStringList& files)

@@ -7,6 +7,7 @@
 #include "editors/QualityIcons.h"
 #include "grid/Grid.h"
 #include "order/Order.h"
+#include "order/PictureFactsMoment.h"
 #include "order/PictureLoader.h"
 #include "dialogs/ProgressDialog.h"
 #include "uikit/FramedText.h"
@@ -376,6 +377,8 @@ void PhotoPrintsEditor::addFiles(const QStringList& paths)
     PhotoPrints& photos = m_order.photos();
     photos.beginBatch();
     m_grid->beginUpdate();
+    // Each file is looked at once while it is added, however often it is named.
+    const PictureFactsMoment moment;
     QStringList damaged;
     // The dialog is painted a few times a second, not once per file:
     // repainting it dominated a drop of many pictures. A Cancel click is

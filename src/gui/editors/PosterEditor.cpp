@@ -8,6 +8,7 @@
 #include "imaging/ImagePanel.h"
 #include "io/DecimalText.h"
 #include "order/Order.h"
+#include "order/PictureFactsMoment.h"
 #include "order/PictureLoader.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
@@ -336,6 +337,8 @@ void PosterEditor::addFiles(const QStringList& paths)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Posters& posters = m_order.posters();
     posters.beginBatch();
+    // Each file is looked at once while it is added, however often it is named.
+    const PictureFactsMoment moment;
     for (const QString& path : paths)
         if (Poster* poster = m_order.addPoster(path, m_newProps.medium, m_newProps.effect, m_newProps.width,
                                                m_newProps.count))

@@ -123,9 +123,19 @@ void ProductEditor::finishGrid()
 {
     m_grid->refreshColumns();
     GridRowColours::attachRowColouring(*m_grid);
-    m_grid->onDragOver = [](const QMimeData* mime, QObject*, int, int) { return !droppedPaths(mime).isEmpty(); };
-    connect(m_grid, &Grid::dropped, this, [this](const QMimeData* mime) { addFiles(droppedPaths(mime)); });
+    readDragsOnEntry(*m_grid);
+    m_grid->onDragOver = [this](const QMimeData*, QObject*, int, int) { return !m_draggedPaths.isEmpty(); };
+    connect(m_grid, &Grid::dropped, this, [this] {
+        // A copy: adding pictures runs the event loop, where the next drag may begin.
+        const QStringList paths = m_draggedPaths;
+        addFiles(paths);
+    });
     layout()->addWidget(m_grid);
+}
+
+void ProductEditor::readDragsOnEntry(Grid& grid)
+{
+    grid.onDragEnter = [this](const QMimeData* mime, QObject*) { m_draggedPaths = droppedPaths(mime); };
 }
 
 void ProductEditor::markUnfinishedRows(const std::function<bool(int row)>& unfinished)

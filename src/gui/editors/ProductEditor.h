@@ -100,6 +100,11 @@ protected:
     // then finishGrid() colours the rows, takes file drops and lays it out.
     void startGrid(const char* name, bool multiSelect);
     void finishGrid();
+    // The file paths a drag carries are read once, when it enters `grid`
+    // (a drag of thousands of pictures is asked about at every mouse move);
+    // the grid's drag-over and drop hooks take them from draggedPaths().
+    void readDragsOnEntry(Grid& grid);
+    const QStringList& draggedPaths() const { return m_draggedPaths; }
     // Rows for which `unfinished` holds are drawn in red.
     void markUnfinishedRows(const std::function<bool(int row)>& unfinished);
     // The totals bar, not yet laid out; the editor adds its buttons.
@@ -153,4 +158,5 @@ private:
     void popupMenu(QMenu* menu, QWidget* field);
 
     std::vector<std::pair<QWidget*, QMenu*>> m_menuFields;
+    QStringList m_draggedPaths;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 namespace {
@@ -19,6 +20,28 @@ QPixmap transparentPixmap(QSize size)
 {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// The frame of a thumbnail still loading (dotted), crossed grey for a
+// damaged file and red for a missing one.
+QPixmap drawStandIn(QualityIcons::Stand stand, QSize size)
+{
+    using Stand = QualityIcons::Stand;
+    QPixmap pixmap = transparentPixmap(size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(pixmap.rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, stand == Stand::Loading ? Qt::DotLine : Qt::SolidLine));
+    painter.setBrush(QColor(0xee, 0xee, 0xee));
+    painter.drawRect(frame);
+    if (stand == Stand::Loading)
+        return pixmap;
+    painter.setPen(QPen(stand == Stand::Missing ? QColor(0xd0, 0x20, 0x20) : QColor(0x70, 0x70, 0x70), 3));
+    const QPointF centre = frame.center();
+    const double half = std::min(frame.width(), frame.height()) / 3;
+    painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
+    painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
     return pixmap;
 }
 
@@ -147,23 +170,16 @@ QImage albumBadge(int quality, bool fit, bool correction, bool damaged)
     return badge;
 }
 
+// Drawn once per kind and size and then shared: a drop of thousands of
+// pictures shows the same stand-in in every row.
 QPixmap standIn(Stand stand, QSize size)
 {
-    QPixmap pixmap = transparentPixmap(size);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(pixmap.rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-    painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, stand == Stand::Loading ? Qt::DotLine : Qt::SolidLine));
-    painter.setBrush(QColor(0xee, 0xee, 0xee));
-    painter.drawRect(frame);
-    if (stand == Stand::Loading)
+    const QString key = QStringLiteral("lumora-stand-in-%1-%2x%3").arg(int(stand)).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    // A damaged file gets a grey cross, a missing one a red one.
-    painter.setPen(QPen(stand == Stand::Missing ? QColor(0xd0, 0x20, 0x20) : QColor(0x70, 0x70, 0x70), 3));
-    const QPointF centre = frame.center();
-    const double half = std::min(frame.width(), frame.height()) / 3;
-    painter.drawLine(centre + QPointF(-half, -half), centre + QPointF(half, half));
-    painter.drawLine(centre + QPointF(-half, half), centre + QPointF(half, -half));
+    pixmap = drawStandIn(stand, size);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -170,6 +170,9 @@ public:
     std::function<void(int column, int row, bool selected, QFont& font, QColor& textColour)> onCellFormatting;
     // Drawn over the cell after the grid drew it.
     std::function<void(QPainter& painter, const QRect& rect, int column, int row)> onDrawCell;
+    // A drag came in (source: the dragging widget, or null): the place to
+    // read what it carries once, as onDragOver is asked at every position.
+    std::function<void(const QMimeData* mime, QObject* source)> onDragEnter;
     // Whether a drag may drop here (source: the dragging widget, or null).
     std::function<bool(const QMimeData* mime, QObject* source, int column, int row)> onDragOver;
 

@@ -107,8 +107,17 @@ int GridModel::insertChild(Row* parentNode, int position)
     auto row = std::make_unique<Row>();
     row->parent = parentNode;
     Row* added = row.get();
+    // A row appended at the grid's end keeps the flat index, so that adding
+    // many rows does not walk every row for each.
+    const bool appendedLast = m_flatValid && parentNode == m_root.get()
+        && position == static_cast<int>(parentNode->children.size());
     parentNode->children.insert(parentNode->children.begin() + position, std::move(row));
-    invalidateFlat();
+    if (appendedLast) {
+        added->flatIndex = static_cast<int>(m_flat.size());
+        m_flat.push_back(added);
+    } else {
+        invalidateFlat();
+    }
     if (!isUpdating())
         endInsertRows();
     changed();

@@ -202,6 +202,8 @@ bool GridView::acceptsDrop(QDropEvent* event) const
 void GridView::dragEnterEvent(QDragEnterEvent* event)
 {
     // A drag is taken in on entry; whether it may drop is decided per position.
+    if (m_grid.onDragEnter)
+        m_grid.onDragEnter(event->mimeData(), dragSource(event));
     event->acceptProposedAction();
 }
 

@@ -1,4 +1,6 @@
 #include "imaging/PictureDecoder.h"
+#include "order/PictureFactsCache.h"
+#include "order/PictureFactsMoment.h"
 #include "order/Pictures.h"
 #include "platform/VolumeInfo.h"
 
@@ -185,6 +187,32 @@ private Q_SLOTS:
         QVERIFY(near(preview.pixel(20, 200), Qt::blue));
     }
 
+    // Markers longer than the first bytes read of a file (a camera's notes
+    // and thumbnail) before the EXIF block and the frame header: both are
+    // still found.
+    void headerBehindLongMarkers()
+    {
+        const QString path = saveRotatedJpegWithThumbnail(m_dir.filePath(QStringLiteral("camera.jpg")));
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray notes(30000, 'n');
+        QByteArray comment("\xFF\xFE", 2);
+        comment.append(char((notes.size() + 2) >> 8)).append(char((notes.size() + 2) & 0xff)).append(notes);
+        bytes.insert(2, comment);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QVERIFY(Pictures::isSupportedPicture(path));
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(300, 400));
+        Pictures pictures;
+        Picture* p = pictures.add(path);
+        QVERIFY(p);
+        QCOMPARE(QSize(p->width(), p->height()), QSize(300, 400));
+        QVERIFY(!p->damaged());
+    }
+
     void supportedPictures_data()
     {
         QTest::addColumn<QString>("name");
@@ -260,6 +288,8 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 2);
         QVERIFY(first->volumeSerial() != second->volumeSerial());
         QCOMPARE(first->refCount(), 1);
+        QCOMPARE(pictures.indexOf(first), 0);
+        QCOMPARE(pictures.indexOf(second), 1);
 
         // The first picture's medium is gone: its preview is its thumbnail.
         QVERIFY(first->displayImage().isNull());
@@ -298,6 +328,59 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 1);
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(first->fileSize(), qint64(info.st_size));
+    }
+
+    // Within a moment a path is looked at once: a load naming it on many
+    // lines shares those facts; the next moment, and any other thread, see
+    // the file as it is.
+    void aMomentLooksAtEachPathOnce()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("moment.bmp"));
+        QVERIFY(rewrite(path, bmpBytes(QSize(40, 20)), { 1700000000, 5 }));
+        const QString gone = m_dir.filePath(QStringLiteral("moment-gone.jpg"));
+        Pictures pictures;
+        Picture* first = nullptr;
+        {
+            const PictureFactsMoment moment;
+            first = pictures.add(path);
+            QVERIFY(first);
+            QVERIFY(!Pictures::isSupportedPicture(gone));
+            QVERIFY(rewrite(path, bmpBytes(QSize(20, 40)), { 1700000002, 5 }));
+            QVERIFY(!savePicture(gone, QSize(8, 6), "JPEG").isEmpty());
+            {
+                const PictureFactsMoment inner;
+                QCOMPARE(Pictures::displaySizeOf(path), QSize(40, 20));
+            }
+            QCOMPARE(pictures.add(path), first);
+            QCOMPARE(first->width(), 40);
+            QVERIFY(!Pictures::isSupportedPicture(gone));
+            QSize elsewhere;
+            std::thread other([&] { elsewhere = Pictures::displaySizeOf(path); });
+            other.join();
+            QCOMPARE(elsewhere, QSize(20, 40));
+        }
+        QCOMPARE(Pictures::displaySizeOf(path), QSize(20, 40));
+        QVERIFY(Pictures::isSupportedPicture(gone));
+        QCOMPARE(pictures.add(path), first);
+        QCOMPARE(first->width(), 20);
+        QCOMPARE(first->refCount(), 3);
+    }
+
+    // The files of a load are looked at ahead, on several threads, into the
+    // moment: the answers are those of each file, taken before any change.
+    void lookingAheadFillsTheMoment()
+    {
+        QStringList paths;
+        for (int i = 0; i < 12; ++i)
+            paths << savePicture(m_dir.filePath(QStringLiteral("ahead%1.jpg").arg(i)), QSize(10 + i, 8), "JPEG");
+        const QString missing = m_dir.filePath(QStringLiteral("ahead-missing.jpg"));
+        const PictureFactsMoment moment;
+        PictureFactsCache::lookAhead(paths + paths + QStringList {missing});
+        QVERIFY(QFile::remove(paths[3]));
+        QVERIFY(!savePicture(missing, QSize(8, 6), "JPEG").isEmpty());
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(Pictures::displaySizeOf(paths[i]), QSize(10 + i, 8));
+        QVERIFY(!Pictures::isSupportedPicture(missing));
     }
 
     // A FIFO named like a picture is never opened for reading: nothing waits
@@ -369,6 +452,53 @@ private Q_SLOTS:
         QCOMPARE(pictures.count(), 2);
         pictures.clear();
         QCOMPARE(pictures.count(), 0);
+    }
+
+    // A picture's place (its packaged name) follows the list through adds,
+    // releases at the front, back and middle, sorting and clearing; names
+    // differing only in case are different files.
+    void placesFollowTheList()
+    {
+        QStringList paths;
+        for (const char* name : {"a.jpg", "A.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+            paths << savePicture(m_dir.filePath(QLatin1String(name)), QSize(8, 6), "JPEG");
+        Pictures pictures;
+        Pictures other;
+        QList<Picture*> added;
+        for (const QString& path : paths)
+            added << pictures.add(path);
+        QCOMPARE(pictures.count(), 6);
+        const auto placesAre = [&pictures](const QList<Picture*>& expected) {
+            for (int i = 0; i < expected.size(); ++i)
+                if (pictures.indexOf(expected[i]) != i || pictures.item(i) != expected[i])
+                    return false;
+            return pictures.count() == expected.size();
+        };
+        QVERIFY(placesAre(added));
+        QCOMPARE(added[1]->packagedName(), QStringLiteral("1.jpg"));
+        QCOMPARE(pictures.indexOf(other.add(paths[0])), -1);
+        QCOMPARE(pictures.indexOf(nullptr), -1);
+
+        pictures.add(paths[2]);  // a second reference moves nothing
+        added[2]->release();
+        QVERIFY(placesAre(added));
+        added.takeLast()->release();
+        QVERIFY(placesAre(added));
+        added << pictures.add(paths[5]);
+        QVERIFY(placesAre(added));
+        added.takeAt(2)->release();
+        QVERIFY(placesAre(added));
+        added.takeFirst()->release();
+        QVERIFY(placesAre(added));
+        added << pictures.add(paths[0]);
+        QVERIFY(placesAre(added));
+        QCOMPARE(added.last()->packagedName(), QStringLiteral("4.jpg"));
+        pictures.sortByVolume();  // one volume: the order stays
+        QVERIFY(placesAre(added));
+        pictures.clear();
+        QCOMPARE(pictures.count(), 0);
+        Picture* fresh = pictures.add(paths[3]);
+        QCOMPARE(pictures.indexOf(fresh), 0);
     }
 
 private:

@@ -19,6 +19,9 @@
 #include "uikit/GradientCheckBox.h"
 
 #include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -48,6 +51,20 @@ Snapshot snapshot(const PhotoPrint* photo)
 {
     return {photo->size(), photo->effect(), photo->quantity(), photo->fit(), photo->correction()};
 }
+
+// Drag data that counts how often its file list is read.
+class CountingMimeData : public QMimeData {
+public:
+    mutable int fileListReads = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override
+    {
+        if (type == u"text/uri-list")
+            ++fileListReads;
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
 
 bool samePrintSettings(const PrintSettings& a, const PrintSettings& b)
 {
@@ -312,17 +329,47 @@ void tst_PhotoPrintsEditor::cancelKeepsThePhotosAdded()
     QCOMPARE(m_editor->totalCountText(), QStringLiteral("2 pcs"));
 }
 
+// Files dragged over the grid from the browser or the file manager: their
+// list is read once, when the drag enters, not at every mouse move; a drag
+// without files is refused; the next drag brings its own files.
 void tst_PhotoPrintsEditor::droppedFilesAreAdded()
 {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(m_portrait), QUrl(QStringLiteral("https://example.invalid/a.jpg"))});
-    QCOMPARE(PhotoPrintsEditor::droppedPaths(&mime), QStringList {m_portrait});
-    QVERIFY(m_editor->grid()->onDragOver(&mime, nullptr, 0, 0));
+    useHungarianEditor();
+    QWidget* viewport = m_editor->grid()->view()->viewport();
+    const auto drag = [viewport](const QMimeData& mime, bool drop) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &enter);
+        bool accepted = true;
+        for (const QPoint at : {QPoint(30, 25), QPoint(60, 40), QPoint(90, 80), QPoint(120, 100)}) {
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(viewport, &move);
+            accepted = accepted && move.isAccepted();
+        }
+        if (drop) {
+            QDropEvent dropped(QPoint(120, 100), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(viewport, &dropped);
+        }
+        return accepted;
+    };
+    CountingMimeData files;
+    files.setUrls({QUrl::fromLocalFile(m_portrait), QUrl(QStringLiteral("https://example.invalid/a.jpg")),
+                   QUrl::fromLocalFile(m_square)});
+    QCOMPARE(PhotoPrintsEditor::droppedPaths(&files), (QStringList {m_portrait, m_square}));
+    files.fileListReads = 0;
+    QVERIFY(drag(files, true));
+    QCOMPARE(files.fileListReads, 1);
+    QCOMPARE(m_editor->grid()->rowCount(), 2);
+    QCOMPARE(m_order->photos().items(0)->picture()->fileName(), m_portrait);
+
     QMimeData plain;
     plain.setText(QStringLiteral("hello"));
-    QVERIFY(!m_editor->grid()->onDragOver(&plain, nullptr, 0, 0));
-    Q_EMIT m_editor->grid()->dropped(&mime, nullptr, 0, 0);
-    QCOMPARE(m_editor->grid()->rowCount(), 1);
+    QVERIFY(!drag(plain, false));
+
+    QMimeData more;
+    more.setUrls({QUrl::fromLocalFile(m_landscape)});
+    QVERIFY(drag(more, true));
+    QCOMPARE(m_editor->grid()->rowCount(), 3);
+    QCOMPARE(m_order->photos().items(2)->picture()->fileName(), m_landscape);
 }
 
 // Rows appear at once with a stand-in; each fills in with the print's

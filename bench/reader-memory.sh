@@ -1,6 +1,7 @@
 #!/bin/sh
 # Peak memory of the readers on their largest inputs: a price list of
-# 450,000 photo sizes (about 256 MiB inflated), an album design with a
+# 10,000 photo sizes and a 30 MB web page (near the 32 MiB a price list may
+# inflate to), an album design with a
 # 48 MB background (near the largest a design may inflate to), and a 16 MiB
 # language file of one-line sections (the largest INI file read). Each is set
 # beside python3 holding the same data: the inflated bytes for the zlib
@@ -9,7 +10,9 @@
 # Then hostile inputs of under 2 MB on disk, each through the lumora-lab
 # commands that read it, with peak memory and time (target: under 400 MB
 # and 10 s each, a refusal with a reason where the input exceeds what the
-# format may hold): a saved order of 1.3 MB whose records inflate to 250,000
+# format may hold): price lists of 460,000 photo sizes and of 6,500,000
+# album page places (before they were bounded: 740 MB / 13 s and 5.7 GB /
+# 63 s), a saved order of 1.3 MB whose records inflate to 250,000
 # photo lines with 1,000-character paths, the largest order accepted (50,000
 # lines, each its own path), an album design whose background declares
 # 15,000 x 15,000 pixels, one that inflates to 256 MiB, maps of 100,000 and
@@ -49,7 +52,8 @@ import base64, json, os, sys
 work = sys.argv[1]
 price_list = json.load(open(os.path.join(work, "demo.json")))
 size = price_list["photo_sizes"][0]
-price_list["photo_sizes"] = [dict(size, id=i + 1, name="p%d" % i) for i in range(450000)]
+price_list["photo_sizes"] = [dict(size, id=i + 1, name="p%d" % i) for i in range(10000)]
+price_list["price_list_document"] = "x" * (30 * 1000 * 1000)
 json.dump(price_list, open(os.path.join(work, "pricelist.json"), "w"))
 with open(os.path.join(work, "max.lang"), "w", encoding="cp1250") as out:
     written, i = 0, 0
@@ -113,6 +117,12 @@ def order(lines, distinct):
     base = "/home/vevo/Képek/" + "a" * 970
     same = photo(base + "/000000.jpg")
     return i32(lines) + b"".join(photo(base + "/%06d.jpg" % i) if distinct else same for i in range(lines)) + i32(0) * 3
+def price_list(tag, count, records):
+    head = b"ZQ30" + struct.pack("<h", 1)
+    return head + struct.pack("<hii", tag, count, len(head) + 10) + records
+put("photo-sizes.zq3", zlib.compress(price_list(6, 460000, b"\0" * 576 * 460000), 9))
+places = 6500000
+put("places.zq3", zlib.compress(price_list(8, 1, b"\0" * 328 + i32(1) + b"\0" * 260 + i32(places) + b"\0" * 40 * places), 9))
 put("hostile-order.zqs", zlib.compress(order(250000, False), 9))
 put("largest-order.zqs", zlib.compress(order(50000, True), 9))
 def album(background):
@@ -193,7 +203,11 @@ EOF
 }
 hostile_mb=0
 hostile_s=0
-echo "hostile inputs (before the readers were bounded: order dump 2.3 GB / 27 s, order price 1.3 GB, design dump 550 MB):"
+echo "hostile inputs (before the readers were bounded: order dump 2.3 GB / 27 s, order price 1.3 GB, design dump 550 MB, pricelist dump 5.7 GB / 63 s):"
+for file in photo-sizes.zq3 places.zq3; do
+    echo "  $file: $(stat -c %s "$WORK/$file") bytes"
+    measure "    pricelist dump" "$LAB" pricelist dump "$WORK/$file"
+done
 for file in hostile-order.zqs largest-order.zqs; do
     echo "  $file: $(stat -c %s "$WORK/$file") bytes"
     measure "    order dump" "$LAB" order dump "$WORK/$file"

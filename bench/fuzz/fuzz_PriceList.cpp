@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                      static_cast<qsizetype>(size));
     loadAndCheck(bytes);
-    if (const auto inflated = Zlib::inflate(bytes, CatalogueFile::InflateLimit))
+    if (const auto inflated = Zlib::inflate(bytes, CatalogueFile::PriceListInflateLimit))
         loadAndCheck(*inflated);
     return 0;
 }

@@ -53,7 +53,7 @@ int build(const QStringList& words)
     } catch (const FormatError& e) {
         return LabOutput::fail(QStringLiteral("%1: %2").arg(source, QString::fromStdString(e.what())));
     }
-    if (!LabSource::writeCatalogueFile(output, container, error))
+    if (!LabSource::writeCatalogueFile(output, container, CatalogueFile::DesignInflateLimit, error))
         return LabOutput::fail(error);
     return 0;
 }

@@ -43,11 +43,11 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
-bool writeCatalogueFile(const QString& path, const QByteArray& container, QString& error)
+bool writeCatalogueFile(const QString& path, const QByteArray& container, qint64 limit, QString& error)
 {
-    if (container.size() > CatalogueFile::InflateLimit) {
+    if (container.size() > limit) {
         error = QStringLiteral("%1: %2 bytes exceed the %3 bytes the readers accept")
-                    .arg(path).arg(container.size()).arg(CatalogueFile::InflateLimit);
+                    .arg(path).arg(container.size()).arg(limit);
         return false;
     }
     QString reason;

@@ -12,7 +12,7 @@ bool readObject(const QString& path, QJsonObject& object, QString& error);
 // The folder that "<key>_file" paths of the source at `path` are relative to.
 QString folderOf(const QString& path);
 // Compresses and writes a built container, creating the file's folder;
-// refuses one larger than the
-// readers accept. False with a reason in `error`.
-bool writeCatalogueFile(const QString& path, const QByteArray& container, QString& error);
+// refuses one larger than `limit`, the inflated size its reader accepts.
+// False with a reason in `error`.
+bool writeCatalogueFile(const QString& path, const QByteArray& container, qint64 limit, QString& error);
 }

@@ -4,6 +4,7 @@
 #include "LabOutput.h"
 #include "LabSource.h"
 
+#include "catalogue/CatalogueFile.h"
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/PriceListJson.h"
 #include "catalogue/PriceListWriter.h"
@@ -55,7 +56,7 @@ int build(const QStringList& words)
     } catch (const FormatError& e) {
         return LabOutput::fail(QStringLiteral("%1: %2").arg(source, QString::fromStdString(e.what())));
     }
-    if (!LabSource::writeCatalogueFile(output, PriceListWriter::compose(list), error))
+    if (!LabSource::writeCatalogueFile(output, PriceListWriter::compose(list), CatalogueFile::PriceListInflateLimit, error))
         return LabOutput::fail(error);
     return 0;
 }

@@ -10,6 +10,10 @@ namespace CatalogueFile {
 // Largest decompressed size accepted: far above any real catalogue, low
 // enough that a zlib bomb cannot exhaust memory.
 constexpr qint64 InflateLimit = qint64(256) << 20;
+// Largest decompressed price list: a real one holds a few hundred records
+// and two web pages of a few megabytes, so that a hostile one cannot build
+// hundreds of megabytes of entries.
+constexpr qint64 PriceListInflateLimit = qint64(32) << 20;
 // Largest decompressed design (album or calendar): a preview and a few
 // pictures of at most an A3 page each, a few megabytes apiece in a real
 // design, so that a hostile one cannot take hundreds of megabytes.

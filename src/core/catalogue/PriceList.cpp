@@ -92,6 +92,24 @@ void PriceList::pruneTypesWithoutDesigns()
 
 namespace {
 constexpr qint64 CurrencyLimit = 10001;
+// Entries of any one list (photo sizes, the page layouts of an album type,
+// the places of a page...): a real price list holds at most a few hundred.
+constexpr qint32 MaxListEntries = 10000;
+// Records of all lists together, nested ones included: far above a real
+// price list, low enough that a hostile one of small records cannot build
+// millions of objects within the inflated size.
+constexpr qint64 MaxRecords = 100000;
+
+// Counts `count` records against the list and the whole-file limits before
+// any of them is built.
+void takeRecords(qint64& recordsLeft, qint32 count)
+{
+    if (count > MaxListEntries)
+        throw FormatError("a list of the price list holds more than " + std::to_string(MaxListEntries) + " entries");
+    if (count > recordsLeft)
+        throw FormatError("the price list holds more than " + std::to_string(MaxRecords) + " records");
+    recordsLeft -= count;
+}
 
 double readDoubleTag(TaggedContainer& container, qint16 tag)
 {
@@ -122,14 +140,15 @@ QByteArray readBlobTag(TaggedContainer& container, qint16 tag)
 }
 
 // Positions at a list tag and checks that `count` records of at least
-// `minimumSize` bytes fit the rest of the data; 0 for an absent tag or a
-// count below 1.
-qint32 seekList(TaggedContainer& container, qint16 tag, qint64 minimumSize)
+// `minimumSize` bytes fit the rest of the data and the record limits; 0 for
+// an absent tag or a count below 1.
+qint32 seekList(TaggedContainer& container, qint16 tag, qint64 minimumSize, qint64& recordsLeft)
 {
     const qint32 count = container.seekTag(tag);
     if (count < 1)
         return 0;
     container.reader().requireRecords(count, minimumSize);
+    takeRecords(recordsLeft, count);
     return count;
 }
 
@@ -147,13 +166,14 @@ void readRecords(ByteReader& in, std::vector<std::unique_ptr<T>>& list, qint32 c
 }
 
 // Reads an Int32 count of the records that follow, each at least
-// `minimumSize` bytes; 0 when below 1.
-qint32 readCount(ByteReader& in, qint64 minimumSize)
+// `minimumSize` bytes, within the record limits; 0 when below 1.
+qint32 readCount(ByteReader& in, qint64 minimumSize, qint64& recordsLeft)
 {
     const qint32 count = in.readInt32();
     if (count < 1)
         return 0;
     in.requireRecords(count, minimumSize);
+    takeRecords(recordsLeft, count);
     return count;
 }
 }
@@ -161,17 +181,11 @@ qint32 readCount(ByteReader& in, qint64 minimumSize)
 bool PriceList::loadFromFile(const QString& fileName, QString* error)
 {
     clear();
-    const std::optional<QByteArray> container = CatalogueFile::read(fileName, error);
-    if (!container)
-        return false;
-    if (loadFromContainer(*container))
-        return true;
-    if (error)
-        *error = QStringLiteral("not a price list");
-    return false;
+    const std::optional<QByteArray> container = CatalogueFile::read(fileName, error, CatalogueFile::PriceListInflateLimit);
+    return container && loadFromContainer(*container, error);
 }
 
-bool PriceList::loadFromContainer(const QByteArray& data)
+bool PriceList::loadFromContainer(const QByteArray& data, QString* error)
 {
     clear();
     try {
@@ -186,7 +200,9 @@ bool PriceList::loadFromContainer(const QByteArray& data)
         priceListDocument = readBlobTag(container, 999);
         infoDocument = readBlobTag(container, 998);
         return true;
-    } catch (const FormatError&) {
+    } catch (const FormatError& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
         return false;
     }
 }
@@ -207,54 +223,55 @@ void PriceList::readLists(TaggedContainer& container)
     ByteReader& in = container.reader();
     const auto own = [this](auto& item) { item.owner = this; };
     const auto plain = [](auto&) {};
-    readRecords(in, photoSizes, seekList(container, 6, PhotoSizeSize), own);
-    readRecords(in, posterMedia, seekList(container, 7, PosterMediaSize), own);
-    readAlbumTypes(container);
-    readCalendarTypes(container);
-    readRecords(in, transfers, seekList(container, 10, TransferSize), plain);
-    readRecords(in, transports, seekList(container, 11, TransportSize), own);
-    readRecords(in, updates, seekList(container, 12, UpdateSize), plain);
-    const qint32 fonts = seekList(container, 13, FontNameSize);
+    qint64 recordsLeft = MaxRecords;
+    readRecords(in, photoSizes, seekList(container, 6, PhotoSizeSize, recordsLeft), own);
+    readRecords(in, posterMedia, seekList(container, 7, PosterMediaSize, recordsLeft), own);
+    readAlbumTypes(container, recordsLeft);
+    readCalendarTypes(container, recordsLeft);
+    readRecords(in, transfers, seekList(container, 10, TransferSize, recordsLeft), plain);
+    readRecords(in, transports, seekList(container, 11, TransportSize, recordsLeft), own);
+    readRecords(in, updates, seekList(container, 12, UpdateSize, recordsLeft), plain);
+    const qint32 fonts = seekList(container, 13, FontNameSize, recordsLeft);
     for (qint32 i = 0; i < fonts; ++i)
         fontNames.append(in.readShortString());
 }
 
-void PriceList::readAlbumTypes(TaggedContainer& container)
+void PriceList::readAlbumTypes(TaggedContainer& container, qint64& recordsLeft)
 {
     using namespace PriceListRecords;
     ByteReader& in = container.reader();
-    const qint32 count = seekList(container, 8, AlbumTypeSize + 4);
+    const qint32 count = seekList(container, 8, AlbumTypeSize + 4, recordsLeft);
     albumTypes.reserve(static_cast<size_t>(count));
     for (qint32 i = 0; i < count; ++i) {
         albumTypes.push_back(std::make_unique<AlbumType>());
         AlbumType& type = *albumTypes.back();
         type.owner = this;
         read(in, type);
-        const qint32 pageLayouts = readCount(in, AlbumPageTypeSize + 4);
+        const qint32 pageLayouts = readCount(in, AlbumPageTypeSize + 4, recordsLeft);
         type.pageLayouts.reserve(static_cast<size_t>(pageLayouts));
         for (qint32 p = 0; p < pageLayouts; ++p) {
             type.pageLayouts.push_back(std::make_unique<PageLayout>());
             PageLayout& pageLayout = *type.pageLayouts.back();
             pageLayout.owner = &type;
             read(in, pageLayout);
-            readRecords(in, pageLayout.places, readCount(in, AlbumPageObjectSize),
+            readRecords(in, pageLayout.places, readCount(in, AlbumPageObjectSize, recordsLeft),
                         [&pageLayout](LayoutPlace& object) { object.pageLayout = &pageLayout; });
         }
     }
 }
 
-void PriceList::readCalendarTypes(TaggedContainer& container)
+void PriceList::readCalendarTypes(TaggedContainer& container, qint64& recordsLeft)
 {
     using namespace PriceListRecords;
     ByteReader& in = container.reader();
-    const qint32 count = seekList(container, 9, CalendarTypeSize + 4);
+    const qint32 count = seekList(container, 9, CalendarTypeSize + 4, recordsLeft);
     calendarTypes.reserve(static_cast<size_t>(count));
     for (qint32 i = 0; i < count; ++i) {
         calendarTypes.push_back(std::make_unique<CalendarType>());
         CalendarType& type = *calendarTypes.back();
         type.owner = this;
         read(in, type);
-        readRecords(in, type.pages, readCount(in, CalendarPageSize),
+        readRecords(in, type.pages, readCount(in, CalendarPageSize, recordsLeft),
                     [&type](CalendarPageLayout& page) { page.owner = &type; });
     }
 }

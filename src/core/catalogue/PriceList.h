@@ -47,9 +47,12 @@ public:
 
     // Loads lumora.zq3. Clears first; on failure returns false, with `error`
     // saying why, and keeps what was read up to the failure (no rollback).
+    // A file that inflates beyond CatalogueFile::PriceListInflateLimit, or
+    // whose lists declare more entries than a price list may hold, is
+    // refused before its records are built.
     bool loadFromFile(const QString& fileName, QString* error = nullptr);
     // The same over an already decompressed container.
-    bool loadFromContainer(const QByteArray& container);
+    bool loadFromContainer(const QByteArray& container, QString* error = nullptr);
 
     // Empties the nine lists; scalars and documents keep their values.
     void clear();
@@ -93,7 +96,9 @@ private:
     // and leave in the lists what they read before it.
     void readScalars(TaggedContainer& container);
     void readLists(TaggedContainer& container);
-    void readAlbumTypes(TaggedContainer& container);
-    void readCalendarTypes(TaggedContainer& container);
+    // `recordsLeft`: how many more records the file may hold; lowered by
+    // each count read, before its records are built.
+    void readAlbumTypes(TaggedContainer& container, qint64& recordsLeft);
+    void readCalendarTypes(TaggedContainer& container, qint64& recordsLeft);
     static QStringList designFiles(const QString& folder, const QString& pattern);
 };

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +65,10 @@ SettingsDialog::SettingsDialog(const Language& language, IniFile& store, const S
     setWindowTitle(QStringLiteral("Lumora - Beállítások"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(562, 404);
+    chooseCaFile = [this](const QString& title, const QString& current) {
+        return QFileDialog::getOpenFileName(this, title, current,
+            text("106.050", "Certificate files") + QStringLiteral(" (*.pem *.crt *.cer);;*"));
+    };
     buildFrame();
     selectPage(0);
     load();
@@ -224,6 +230,20 @@ QWidget* SettingsDialog::buildConnectionPage()
     passiveRow->addWidget(m_passiveFtpCheck, 1);
     passiveRow->addWidget(m_checkConnectionButton);
     layout->addLayout(passiveRow);
+
+    m_requireTlsCheck = checkBox("cbRequireTLS", text("106.046", "Require a secure connection (TLS)"), page);
+    layout->addWidget(m_requireTlsCheck);
+    m_caFileEdit = lineEdit("edtCaFile", page);
+    m_caFileButton = new GradientButton(text("106.048", "Browse..."), page);
+    m_caFileButton->setObjectName(QStringLiteral("bCaFile"));
+    m_caFileButton->setFixedHeight(22);
+    m_caFileButton->setMinimumWidth(m_caFileButton->sizeHint().width());
+    auto* caFileRow = new QHBoxLayout;
+    caFileRow->addWidget(label("lCaFile", text("106.047", "Certificate authorities (PEM file)") + u':', page));
+    caFileRow->addWidget(m_caFileEdit, 1);
+    caFileRow->addWidget(m_caFileButton);
+    layout->addLayout(caFileRow);
+    connect(m_caFileButton, &GradientButton::clicked, this, &SettingsDialog::browseCaFile);
 
     QGroupBox* attempt = groupBox("gbAttemp", text("106.030", "Attemp FTP uplaod"));
     m_attemptFtpCheck = checkBox("cbAttemptFTP", text("106.031", "Attemp upload when brake connection"), attempt);
@@ -391,6 +411,13 @@ QLineEdit* SettingsDialog::lineEdit(const char* name, QWidget* parent)
     return edit;
 }
 
+void SettingsDialog::browseCaFile()
+{
+    const QString chosen = chooseCaFile(text("106.049", "Choose the certificate authorities file"), m_caFileEdit->text());
+    if (!chosen.isEmpty())
+        m_caFileEdit->setText(QDir::toNativeSeparators(chosen));
+}
+
 void SettingsDialog::selectPage(int row)
 {
     if (row < 0 || row >= m_pages->count())
@@ -415,6 +442,8 @@ void SettingsDialog::load()
     m_passiveFtpCheck->setChecked(readBool(m_store, ConnectionPassive));
     m_attemptFtpCheck->setChecked(readBool(m_store, UpdateAttemptFtp));
     m_attemptsSpin->setValue(readInteger(m_store, UpdateAttempts));
+    m_requireTlsCheck->setChecked(readBool(m_store, ConnectionRequireTls));
+    m_caFileEdit->setText(readString(m_store, ConnectionCaFile));
     m_useProxyCheck->setChecked(readBool(m_store, ConnectionUseProxy));
     m_proxyServerEdit->setText(readString(m_store, ConnectionProxyServer));
     // The port is shown as stored, whatever its text.
@@ -489,6 +518,8 @@ bool SettingsDialog::writeSettings()
     }
 
     writeBool(m_store, ConnectionPassive, m_passiveFtpCheck->isChecked());
+    writeBool(m_store, ConnectionRequireTls, m_requireTlsCheck->isChecked());
+    writeString(m_store, ConnectionCaFile, m_caFileEdit->text().trimmed());
     writeBool(m_store, ConnectionUseProxy, m_useProxyCheck->isChecked());
     writeString(m_store, ConnectionProxyUser, m_proxyUserEdit->text());
     const bool passwordStored = writeProxyPassword(m_store, m_protector, m_proxyPasswordEdit->text());

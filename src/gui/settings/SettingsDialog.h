@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Language;
@@ -49,6 +50,11 @@ public:
     // entry could not be written; the values stay in the store.
     bool apply();
 
+    // Asks for the PEM file of the lab's certificate authorities, given the
+    // dialog's title and the current path; empty when none was chosen. A
+    // file dialog unless replaced.
+    std::function<QString(const QString& title, const QString& current)> chooseCaFile;
+
 Q_SIGNALS:
     void basketShownChanged(bool shown);
     void basketAlphaChanged(bool on);
@@ -72,6 +78,7 @@ private:
     QString buttonText(const char* key, const char* defaultText) const;
 
     void selectPage(int row);
+    void browseCaFile();
     void load();
     void updateEnabled();
     // False when the proxy password could not be protected (the stored one
@@ -109,6 +116,9 @@ private:
 
     GradientCheckBox* m_passiveFtpCheck = nullptr;
     GradientButton* m_checkConnectionButton = nullptr;
+    GradientCheckBox* m_requireTlsCheck = nullptr;
+    QLineEdit* m_caFileEdit = nullptr;
+    GradientButton* m_caFileButton = nullptr;
     GradientCheckBox* m_attemptFtpCheck = nullptr;
     QSpinBox* m_attemptsSpin = nullptr;
     GradientCheckBox* m_useProxyCheck = nullptr;

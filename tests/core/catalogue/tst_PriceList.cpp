@@ -104,6 +104,33 @@ QByteArray listTagContainer(qint16 tag, qint32 count, qint32 offsetShift = 0)
     return bytes;
 }
 
+// A container whose list tag `tag` holds `count` records of zeros, each
+// `recordSize` bytes.
+QByteArray zeroRecordsContainer(qint16 tag, qint32 count, qint64 recordSize)
+{
+    TaggedContainerWriter writer("ZQ", "30");
+    writer.addEntry(tag, count);
+    writer.beginValue(tag).writeZeros(count * recordSize);
+    return writer.data();
+}
+
+// One album type of `pageLayouts` page layouts of `places` places each.
+QByteArray albumPlacesContainer(qint32 pageLayouts, qint32 places)
+{
+    using namespace PriceListRecords;
+    TaggedContainerWriter writer("ZQ", "30");
+    writer.addEntry(8, 1);
+    ByteWriter& out = writer.beginValue(8);
+    out.writeZeros(AlbumTypeSize);
+    out.writeInt32(pageLayouts);
+    for (qint32 i = 0; i < pageLayouts; ++i) {
+        out.writeZeros(AlbumPageTypeSize);
+        out.writeInt32(places);
+        out.writeZeros(places * AlbumPageObjectSize);
+    }
+    return writer.data();
+}
+
 QByteArray scalarsContainer(const QByteArray& currencyBlock)
 {
     TaggedContainerWriter writer("ZQ", "30");
@@ -371,6 +398,42 @@ private Q_SLOTS:
         QVERIFY(!list.loadFromFile(path));
         QVERIFY(list.photoSizes.empty());
         QVERIFY(!list.loadFromFile(dir.filePath(QStringLiteral("missing.zq3"))));
+    }
+
+    void listsBeyondWhatAPriceListHolds_data()
+    {
+        QTest::addColumn<QByteArray>("container");
+        QTest::addColumn<QString>("error");
+        using namespace PriceListRecords;
+        QTest::newRow("most photo sizes") << zeroRecordsContainer(6, 10000, PhotoSizeSize) << QString();
+        QTest::newRow("one photo size more") << zeroRecordsContainer(6, 10001, PhotoSizeSize)
+                                             << QStringLiteral("a list of the price list holds more than 10000 entries");
+        QTest::newRow("font names") << zeroRecordsContainer(13, 10001, FontNameSize)
+                                    << QStringLiteral("a list of the price list holds more than 10000 entries");
+        QTest::newRow("places of one page") << albumPlacesContainer(1, 10001)
+                                            << QStringLiteral("a list of the price list holds more than 10000 entries");
+        QTest::newRow("places of all pages") << albumPlacesContainer(11, 9500)
+                                             << QStringLiteral("the price list holds more than 100000 records");
+        TaggedContainerWriter document("ZQ", "30");
+        document.addEntry(999, CatalogueFile::PriceListInflateLimit);
+        document.beginValue(999).writeZeros(CatalogueFile::PriceListInflateLimit);
+        QTest::newRow("inflated size") << document.data() << QStringLiteral("inflates to more than");
+    }
+
+    // Each refused before its records are built, with the reason.
+    void listsBeyondWhatAPriceListHolds()
+    {
+        QFETCH(QByteArray, container);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lumora.zq3"));
+        TestSupport::writeFile(path, Zlib::deflate(container));
+        PriceList list;
+        QString reason;
+        QCOMPARE(list.loadFromFile(path, &reason), error.isEmpty());
+        QVERIFY2(reason.contains(error), qPrintable(reason));
+        if (!error.isEmpty())
+            QVERIFY(list.photoSizes.empty());
     }
 
     void loaderPrunesTypesWithoutDesignsAndAddsEffects()

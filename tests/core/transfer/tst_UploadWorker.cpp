@@ -2,7 +2,9 @@
 #include "UploadFixture.h"
 #include "UploadRig.h"
 
+#include "config/Language.h"
 #include "transfer/UploadRequest.h"
+#include "transfer/UploadStatus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -376,6 +378,39 @@ private Q_SLOTS:
         QVERIFY(rig.waitForWorker());
         QCOMPARE(rig.queue.entries().first()->state.load(), UploadState::Failed);
         QCOMPARE(rig.server.countCommand(QStringLiteral("USER")), 0);
+    }
+
+    // The lab's server goes away for good in the middle of a file: the order
+    // waits for the network up to the queue's limit, then its tries count
+    // again and it ends failed, never reported as sent.
+    void networkAwayBeyondTheWaitLimitFails()
+    {
+        FtpServer::Options options;
+        options.readLimit = 256 * 1024;
+        UploadRig rig(options);
+        QVERIFY2(rig.server.isRunning(), qPrintable(rig.server.errorText()));
+        rig.queue.setRetryLimit(1);
+        rig.queue.setNetworkRetryMaxMs(100);
+        rig.queue.setNetworkWaitLimitMs(1500);
+        QSignalSpy uploaded(&rig.queue, &UploadQueue::orderUploaded);
+        QVERIFY(rig.addOrder(rig.writeOrder(QStringLiteral("order"), OrderId, 2 << 20)));
+        const QString pictures = rig.remoteOrder(OrderId) + QStringLiteral("/pictures.data");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pictures).size() > 0, 30000);
+
+        rig.server.stop();
+        const UploadQueue::Entry entry = rig.queue.entries().first();
+        QTRY_VERIFY_WITH_TIMEOUT(entry->waitingForNetwork.load(), 10000);
+        QCOMPARE(entry->failures.load(), 0);
+        QVERIFY(rig.waitForWorker());
+
+        QCOMPARE(entry->state.load(), UploadState::Failed);
+        QVERIFY(!entry->waitingForNetwork.load());
+        QCOMPARE(entry->failures.load(), 2);
+        QCOMPARE(uploaded.count(), 0);
+        QVERIFY(!QFileInfo::exists(rig.remoteOrder(OrderId) + QStringLiteral("/KESZ")));
+        Language hungarian;
+        QVERIFY(hungarian.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        QCOMPARE(UploadStatus::of(rig.queue, hungarian).caption, QStringLiteral("A feltöltés nem sikerült"));
     }
 };
 

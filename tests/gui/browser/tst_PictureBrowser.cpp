@@ -17,6 +17,12 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QUrl>
+#include <QWindow>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -305,6 +311,61 @@ private Q_SLOTS:
         QVERIFY(waitListed(browser));
         QCOMPARE(browser.pictureList()->count(), 1);
         QVERIFY(!hasPlaceholder(browser, 0));
+    }
+
+    // A FIFO named like a picture in a folder the person opens: it is left
+    // out like any file that is no picture, the other pictures' thumbnails
+    // arrive, no reader is left waiting on it, and the window closes with
+    // its readers done.
+    void fifoAmongPicturesIsLeftOut()
+    {
+        const QString home = folder(u"fifo home"_s);
+        const QString pictures = home + u"/pictures"_s;
+        QVERIFY(QDir().mkpath(pictures));
+        for (const QString& name : {u"a.jpg"_s, u"b.jpg"_s})
+            QVERIFY(!ExifJpeg::save(pictures + u'/' + name, ExifJpeg::quadrants(QSize(64, 48)), 1,
+                                    ExifJpeg::quadrants(QSize(32, 24)))
+                         .isEmpty());
+        const QByteArray fifo = QFile::encodeName(pictures + u"/x.jpg"_s);
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        auto browser = std::make_unique<PictureBrowser>();
+        browser->setPictureCaption(u"Fényképek"_s);
+        browser->resize(700, 500);
+        browser->show();
+        QVERIFY(QTest::qWaitForWindowExposed(browser.get()));
+        QTreeView* tree = browser->folderTree();
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        QTRY_VERIFY_WITH_TIMEOUT(tree->visualRect(model->index(home)).isValid(), 10000);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(model->index(home)).center());
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->visualRect(model->index(pictures)).isValid(), 10000);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(model->index(pictures)).center());
+        qputenv("HOME", oldHome);
+        QCOMPARE(browser->shownFolder(), pictures);
+        QVERIFY(waitListed(*browser));
+
+        QCOMPARE(captions(*browser), (QStringList {u"a.jpg (64x48)"_s, u"b.jpg (64x48)"_s}));
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(!hasPlaceholder(*browser, row));
+        QCOMPARE(browser->countLabel()->text(), u"Fényképek: 2"_s);
+        // The window still takes keys.
+        browser->pictureList()->setFocus();
+        QTest::keyClick(browser->pictureList(), Qt::Key_End);
+        QCOMPARE(browser->pictureList()->currentRow(), 1);
+        // A writer opened without waiting finds no reader: nothing holds the
+        // FIFO or waits in its open (a waiting one would be released here).
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        const int writerError = errno;
+        if (writer >= 0)
+            ::close(writer);
+        QCOMPARE(writer, -1);
+        QCOMPARE(writerError, ENXIO);
+
+        browser->windowHandle()->close();
+        QVERIFY(!browser->isVisible());
+        browser.reset();
     }
 
     void missingFolderListsNothing()

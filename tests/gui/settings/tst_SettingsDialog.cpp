@@ -13,7 +13,9 @@
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -234,6 +236,60 @@ private Q_SLOTS:
         QCOMPARE(readBool(saved, PersonalSave), false);
         QCOMPARE(readInteger(saved, ConnectionProxyType), 3);
         QCOMPARE(readProxyPassword(saved, f.protector), QStringLiteral("régi jelszó"));
+    }
+
+    void tlsSettingsAreKept_data()
+    {
+        QTest::addColumn<bool>("browse");
+        QTest::newRow("pasted") << false;
+        QTest::newRow("browsed") << true;
+    }
+
+    // In Hungarian: the TLS box ticked with a click and the CA file pasted or
+    // chosen, then OK; the dialog opened again shows both, and the file
+    // holds them.
+    void tlsSettingsAreKept()
+    {
+        QFETCH(bool, browse);
+        using namespace SettingsSchema;
+        Fixture f;
+        QVERIFY(f.language.load(QStringLiteral(LUMORA_SOURCE_DIR "/data/languages/hungarian.lang")));
+        const QString pem = f.dir.filePath(QStringLiteral("labor hitelesítő.pem"));
+        f.open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.dialog.get()));
+        QString browseTitle;
+        f.dialog->chooseCaFile = [&](const QString& title, const QString&) {
+            browseTitle = title;
+            return pem;
+        };
+        GridTouch::clickCell(*f.control<Grid>("ngSelect"), QStringLiteral("caption"), 2);
+        QCOMPARE(f.control<QLabel>("pCaption")->text(), QStringLiteral("Kapcsolat"));
+        GradientCheckBox* requireTls = f.box("cbRequireTLS");
+        QVERIFY(requireTls->isVisible());
+        QCOMPARE(requireTls->text(), QStringLiteral("Titkosított kapcsolat (TLS) megkövetelése"));
+        QCOMPARE(f.control<QLabel>("lCaFile")->text(), QStringLiteral("Tanúsítványkiadók (PEM fájl):"));
+        QVERIFY(!requireTls->isChecked());
+        f.click("cbRequireTLS");
+        QVERIFY(requireTls->isChecked());
+        auto* caFile = f.control<QLineEdit>("edtCaFile");
+        if (browse) {
+            f.click("bCaFile");
+            QCOMPARE(browseTitle, QStringLiteral("Válassza ki a tanúsítványkiadók fájlját"));
+        } else {
+            QGuiApplication::clipboard()->setText(pem);
+            QTest::mouseClick(caFile, Qt::LeftButton);
+            QTest::keyClick(caFile, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(caFile->text(), pem);
+        f.click("bOk");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+
+        const IniFile saved = f.reload();
+        QVERIFY(readBool(saved, ConnectionRequireTls));
+        QCOMPARE(readString(saved, ConnectionCaFile), pem);
+        f.open();
+        QVERIFY(f.box("cbRequireTLS")->isChecked());
+        QCOMPARE(f.control<QLineEdit>("edtCaFile")->text(), pem);
     }
 
     void doNotOpenNewOrderStoresNewOrderFalse()

@@ -272,8 +272,13 @@ QStringList ScreenChecker::shownTexts(const QWidget* window)
 
 void ScreenChecker::checkWidget(const QWidget* window, const QWidget* widget, QStringList& findings) const
 {
+    // Qt's own file and colour dialogs are laid out by Qt: only their
+    // language is the program's.
+    const bool qtsLayout = window->inherits("QFileDialog") || window->inherits("QColorDialog");
     for (const Shown& shown : textsOf(widget)) {
         checkText(window, widget, shown.text, findings);
+        if (qtsLayout)
+            continue;
         if (shown.fit.available > 0 && shown.fit.needed > shown.fit.available)
             findings << finding(window, widget,
                                 QStringLiteral("text does not fit (%1 px needed, %2 px given)")
@@ -283,7 +288,7 @@ void ScreenChecker::checkWidget(const QWidget* window, const QWidget* widget, QS
             findings << finding(window, widget, QStringLiteral("elided text without its whole text in a tool tip"),
                                 shown.text);
     }
-    if (widget != window && isControl(widget) && !insideWindow(window, widget))
+    if (!qtsLayout && widget != window && isControl(widget) && !insideWindow(window, widget))
         findings << finding(window, widget, QStringLiteral("partly outside its window"), QString());
 }
 

@@ -1,6 +1,7 @@
 #include "wizard/DiscWizard.h"
 
 #include "config/Language.h"
+#include "config/ScreenLanguage.h"
 #include "grid/Grid.h"
 #include "imaging/WinColor.h"
 #include "order/OrderList.h"
@@ -98,6 +99,8 @@ DiscWizard::DiscWizard(const Language& language, const Start& start, QWidget* pa
     : QWidget(parent)
     , m_language(language)
 {
+    // The wizard is the program's one window: the screen speaks its language.
+    ScreenLanguage::apply(m_language);
     setObjectName(QStringLiteral("frmCDBurn"));
     setWindowTitle(WindowTitle);
     setMinimumSize(470, 400);

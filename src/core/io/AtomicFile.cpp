@@ -2,6 +2,7 @@
 
 #include "io/LocalFileName.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
 #include <QRandomGenerator>
@@ -141,7 +142,9 @@ AtomicFile::Failure AtomicFile::failureOf(const QString& path, const QFileDevice
 AtomicFile::Failure AtomicFile::failure(const QString& path, const QString& reason)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (reason.contains(systemText(ENOSPC)))
+    // Qt words the common system errors itself, in the screen's language.
+    const QString qtWords = QCoreApplication::translate("QIODevice", "No space left on device");
+    if (reason.contains(systemText(ENOSPC)) || reason.contains(qtWords))
         return {true, QStringLiteral("not enough space on ") + shown, reason};
     return {false, QStringLiteral("cannot write ") + shown + QStringLiteral(": ") + reason, reason};
 }

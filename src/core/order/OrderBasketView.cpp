@@ -6,11 +6,6 @@
 
 namespace {
 
-QString countText(qint32 count, const QString& pieces)
-{
-    return QString::number(count) + pieces;
-}
-
 QList<OrderBasketView::Row> groupRows(const PriceGroup& group, const QString& pieces)
 {
     QList<OrderBasketView::Row> rows;

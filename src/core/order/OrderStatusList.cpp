@@ -1,5 +1,6 @@
 #include "order/OrderStatusList.h"
 
+#include "catalogue/AmountText.h"
 #include "catalogue/SerialDate.h"
 #include "codes/CouponCode.h"
 #include "config/Language.h"
@@ -14,11 +15,6 @@ namespace {
 QString statusText(const Language& language, const char* key, const char* defaultText)
 {
     return language.text(QStringLiteral("status"), QString::fromLatin1(key), QString::fromLatin1(defaultText));
-}
-
-QString twoDecimals(double value)
-{
-    return QString::number(value, 'f', 2);
 }
 
 bool needsTransportAddress(const Order& order)
@@ -37,10 +33,10 @@ void addCouponLine(QList<OrderStatusList::Line>& lines, const Order& order, cons
     QString text;
     if (coupon.percent) {
         text = statusText(language, "019", "Your cupon is ok. Its bonus percent is: %f");
-        text.replace(QStringLiteral("%f"), twoDecimals(coupon.value));
+        text.replace(QStringLiteral("%f"), twoDecimalsNumber(coupon.value));
     } else {
         text = statusText(language, "020", "Your cupon is ok. Its bonus is: %f %s");
-        text.replace(QStringLiteral("%f"), twoDecimals(coupon.value));
+        text.replace(QStringLiteral("%f"), twoDecimalsNumber(coupon.value));
         text.replace(QStringLiteral("%s"), order.priceList().currency);
     }
     lines.append({ OrderStatusList::Notice, text });

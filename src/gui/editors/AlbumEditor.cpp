@@ -8,6 +8,7 @@
 #include "composite/TextPlace.h"
 #include "config/Language.h"
 #include "editors/AlbumPageView.h"
+#include "editors/ColourPicker.h"
 #include "editors/LayoutList.h"
 #include "editors/NewProductDialog.h"
 #include "editors/QualityIcons.h"
@@ -17,12 +18,10 @@
 #include "grid/GridRowColours.h"
 #include "order/Order.h"
 #include "order/PictureLoader.h"
-#include "imaging/WinColor.h"
 #include "uikit/FramedText.h"
 #include "uikit/GradientButton.h"
 #include "uikit/GradientCheckBox.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QMenu>
 #include <QDropEvent>
@@ -289,6 +288,8 @@ void AlbumEditor::applyLanguage()
     m_correctionCheck->setText(text("standards", "012", "autocorrection"));
     m_effectLabel->setText(text("standards", "016", "effect") + u':');
     m_clearButton->setText(text("buttons", "010", "Clear"));
+    m_colourPicker->applyLanguage(m_language);
+    m_colourPicker->setToolTip(text("frmAlbum", "105.015", "Text colour"));
     applyTotalsLanguage();
 }
 
@@ -373,7 +374,7 @@ void AlbumEditor::refreshRow(int row)
     m_grid->setCellText(AlbumTypeColumn, row, album->albumType()->name);
     m_grid->setCellText(Design, row, album->albumDesign() ? album->albumDesign()->name : QString());
     m_grid->setCellText(Price, row, amountText(album->albumType()->basePrice, currency));
-    m_grid->setCellText(Pages, row, QString::number(album->pageCount()) + u' ' + pcs);
+    m_grid->setCellText(Pages, row, countText(album->pageCount(), pcs));
     m_grid->setCellNumber(Count, row, album->copies());
     m_grid->setCellText(SumPrice, row, amountText(album->price(), currency));
 }
@@ -827,15 +828,10 @@ void AlbumEditor::createToolBox(QWidget* box)
     grid->addWidget(m_effectButton, 10, 2);
     connect(m_effectButton, &QAbstractButton::clicked, this,
             [this] { m_effectMenu->popup(m_effectText->mapToGlobal(QPoint(0, 0))); });
-    m_colourButton = newButton("bColor", QString(), box);
-    grid->addWidget(m_colourButton, 5, 1);
+    m_colourPicker = new ColourPicker(box);
+    grid->addWidget(m_colourPicker, 5, 1);
     grid->addWidget(m_turnText, 5, 2);
-    connect(m_colourButton, &QAbstractButton::clicked, this, [this] {
-        const QColor initial = WinColor::toColor(static_cast<quint32>(current().colour));
-        const QColor chosen = colourDialog ? colourDialog(initial) : QColorDialog::getColor(initial, this);
-        if (chosen.isValid())
-            applyColour(static_cast<qint32>(WinColor::fromColor(chosen)));
-    });
+    connect(m_colourPicker, &ColourPicker::colourChosen, this, &AlbumEditor::applyColour);
     m_addPictureButton = newButton("bAddPicture", QString(), box);
     m_clearButton = newButton("bClear", QString(), box);
     grid->addWidget(m_addPictureButton, 6, 0, 1, 2);
@@ -900,13 +896,7 @@ void AlbumEditor::showSettings(const AlbumSettings& shown)
     m_fitCheck->setChecked(shown.fit);
     m_correctionCheck->setChecked(shown.correction);
     m_effectText->setText(shown.effect ? shown.effect->name : QString());
-    GradientButtonGlyph swatch;
-    swatch.bitmap = QPixmap(14, 14);
-    swatch.bitmap.fill(WinColor::toColor(static_cast<quint32>(shown.colour)));
-    swatch.align = GradientButtonGlyph::Align::Centre;
-    swatch.width = 14;
-    swatch.height = 14;
-    m_colourButton->setGlyph(swatch);
+    m_colourPicker->showColour(shown.colour);
     for (int i = 0; i < 3; ++i) {
         m_alignChecks[i]->setChecked(i == shown.alignment);
         m_styleChecks[i]->setChecked(shown.style & (1 << i));

@@ -11,6 +11,7 @@
 #include <functional>
 
 class Album;
+class ColourPicker;
 class AlbumDesign;
 class AlbumPage;
 class AlbumPicture;
@@ -115,8 +116,6 @@ public:
     void addFiles(const QStringList& paths) override;
     // Clears the pictures and texts of the places the mode acts on.
     void clearPlaces();
-    // The colour chooser of bColor; tests replace it.
-    std::function<QColor(const QColor& initial)> colourDialog;
 
     Album* shownAlbum() const { return m_album; }
     AlbumPage* shownPage() const { return m_page; }
@@ -196,7 +195,7 @@ private:
     FramedText* m_effectText = nullptr;
     GradientButton* m_effectButton = nullptr;
     QMenu* m_effectMenu = nullptr;
-    GradientButton* m_colourButton = nullptr;
+    ColourPicker* m_colourPicker = nullptr;
     GradientButton* m_addPictureButton = nullptr;
     GradientButton* m_clearButton = nullptr;
     QComboBox* m_fontBox = nullptr;

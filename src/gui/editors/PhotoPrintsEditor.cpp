@@ -278,7 +278,7 @@ void PhotoPrintsEditor::refreshRow(int row)
     m_grid->setCellText(Size, row, photo->size() ? photo->size()->name : QString());
     m_grid->setCellBool(Fit, row, photo->fit());
     m_grid->setCellNumber(Count, row, photo->quantity());
-    m_grid->setCellText(Price, row, amountNumber(photo->price()) + QStringLiteral(" Ft"));
+    m_grid->setCellText(Price, row, amountText(photo->price(), QStringLiteral("Ft")));
 }
 
 QPixmap PhotoPrintsEditor::thumbnailOf(PhotoPrint* photo, bool missing)

@@ -47,11 +47,6 @@ QString sideText(double side)
     return decimalEditText(side, 2);
 }
 
-QString areaNumber(double area)
-{
-    return QString::number(area, 'f', 4);
-}
-
 // A decimal number as typed, with a comma or a point.
 bool readTyped(const QString& typed, double& value)
 {
@@ -285,9 +280,9 @@ void PosterEditor::refreshRow(int row)
     m_grid->setCellBool(Korr, row, poster->correction());
     m_grid->setCellNumber(Width, row, poster->width());
     m_grid->setCellNumber(Height, row, poster->height());
-    m_grid->setCellText(Area, row, areaNumber(poster->area()) + QStringLiteral(" m2"));
+    m_grid->setCellText(Area, row, ::areaText(poster->area()));
     m_grid->setCellNumber(Count, row, poster->quantity());
-    m_grid->setCellText(Price, row, amountNumber(poster->price()) + u' ' + m_order.priceList().currency);
+    m_grid->setCellText(Price, row, amountText(poster->price(), m_order.priceList().currency));
     const int effect = poster->effect() ? poster->effect()->id : 0;
     if (row == m_grid->selectedRow() && m_preview->effect() != effect) {
         m_preview->beginUpdate();

@@ -182,8 +182,8 @@ void ProductEditor::applyFooterLanguage()
 
 void ProductEditor::showSums(qint32 count, double price)
 {
-    m_totals->setTotals(QString::number(count) + u' ' + text("standards", "002", "pcs"),
-                        amountNumber(price) + u' ' + m_order.priceList().currency);
+    m_totals->setTotals(countText(count, text("standards", "002", "pcs")),
+                        amountText(price, m_order.priceList().currency));
 }
 
 QString ProductEditor::totalCountText() const

@@ -624,7 +624,7 @@ void OrdersManager::refreshBasket()
         button->setEnabled(hasProducts);
     const OrderBasketView& view = m_main.basketView();
     const QString currency = m_main.order().priceList().currency;
-    m_basket->findColumn(QStringLiteral("price"))->textAfter = currency;
+    m_basket->findColumn(QStringLiteral("price"))->textAfter = u' ' + currency;
     m_basket->beginUpdate();
     m_basket->clearRows();
     const auto fill = [this](int row, const OrderBasketView::Row& line) {

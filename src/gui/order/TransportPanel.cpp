@@ -83,27 +83,29 @@ QLabel* TransportPanel::addLabel(int x, int y, int width, Qt::Alignment alignmen
 
 void TransportPanel::setTitle(const QString& text)
 {
-    m_title->setText(text);
-    m_title->setToolTip(text);
+    m_titleText = text;
+    elideValues();
     refreshColours();
 }
 
 void TransportPanel::setAddress(const QString& text)
 {
-    m_addressValue->setText(text);
+    m_address = text;
+    elideValues();
     refreshColours();
 }
 
 void TransportPanel::setPhone(const QString& text)
 {
-    m_phoneValue->setText(text);
+    m_phone = text;
+    elideValues();
     refreshColours();
 }
 
 void TransportPanel::setEmail(const QString& text)
 {
     m_email = text;
-    m_emailValue->setText(text);
+    elideValues();
     refreshColours();
 }
 
@@ -155,7 +157,8 @@ void TransportPanel::layoutRows()
 
 void TransportPanel::setLinkHints(const QString& email, const QString& web)
 {
-    m_emailValue->setToolTip(email);
+    m_emailHint = email;
+    elideValues();
     m_webValue->setProperty("linkHint", web);
     refreshColours();
 }
@@ -246,6 +249,28 @@ void TransportPanel::placeWebEntry()
     m_webCaption->setGeometry(captionX, m_webCaption->y(), captionWidth + m_captionExtra, rowHeight);
     m_webValue->setGeometry(valueX, m_webValue->y(), std::max(0, width() - valueX - 4), rowHeight);
     m_emailValue->resize(std::max(0, captionX - m_emailValue->x() - 4), rowHeight);
+    elideValues();
+}
+
+void TransportPanel::elideValues()
+{
+    // The title names the transport in its tool tip also when it fits.
+    showElided(m_title, m_titleText, m_titleText);
+    showElided(m_addressValue, m_address, QString());
+    showElided(m_phoneValue, m_phone, QString());
+    showElided(m_emailValue, m_email, m_emailHint);
+}
+
+void TransportPanel::showElided(QLabel* label, const QString& full, const QString& hint)
+{
+    // Before the first layout the label has no width to fit.
+    const QString shown = label->width() > 0 ? label->fontMetrics().elidedText(full, Qt::ElideRight, label->width())
+                                             : full;
+    label->setText(shown);
+    if (shown == full || hint == full || hint.isEmpty())
+        label->setToolTip(shown == full ? hint : full);
+    else
+        label->setToolTip(full + QLatin1Char('\n') + hint);
 }
 
 void TransportPanel::enterEvent(QEnterEvent*)

@@ -66,6 +66,11 @@ private:
     QLabel* addLabel(int x, int y, int width, Qt::Alignment alignment);
     void layoutRows();
     void placeWebEntry();
+    // Fits the title and the values into their places again.
+    void elideValues();
+    // Shows `full` in `label`, ending in "…" when too long for it; the tool
+    // tip then shows the whole text before `hint`.
+    static void showElided(QLabel* label, const QString& full, const QString& hint);
     void refreshColours();
     void styleLink(QLabel* label, bool isLink);
 
@@ -80,7 +85,11 @@ private:
     QLabel* m_emailValue;
     QLabel* m_webCaption;
     QLabel* m_webValue;
+    QString m_titleText;
+    QString m_address;
+    QString m_phone;
     QString m_email;
+    QString m_emailHint;
     QString m_webText;
     QUrl m_webAddress;
     QString m_subject;

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/SerialDate.h"
 #include "catalogue/LocalizeFile.h"
+#include "config/ScreenLanguage.h"
 #include "config/SecretProtector.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsSchema.h"
@@ -41,7 +42,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -213,9 +213,9 @@ void MainWindow::loadSettings()
 void MainWindow::loadLanguage()
 {
     m_language.load(Language::filePath(m_settings.appDir(), SettingsSchema::readString(m_ini, SettingsSchema::MainLanguage)));
-    // Dates and numbers go with the texts, not with the system's settings.
-    const QString locale = m_language.localeName();
-    QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
+    // Dates, numbers and Qt's own dialogs go with the texts, not with the
+    // system's settings.
+    ScreenLanguage::apply(m_language);
 }
 
 void MainWindow::createUploadQueue()

@@ -6,6 +6,7 @@
 #include "GridTouch.h"
 #include "GuiTestMain.h"
 #include "ModalAnswer.h"
+#include "ScreenChecker.h"
 #include "TmpfsMount.h"
 
 #include "config/Language.h"
@@ -502,6 +503,42 @@ private Q_SLOTS:
         click(wizard, "bBackWriting");
         QCOMPARE(wizard.step(), DiscWizard::Step::Drive);
         QCOMPARE(wizard.captionText(), QStringLiteral("Válasszon meghajtót!"));
+    }
+
+    // The disc image's file dialog is Qt's own and speaks the wizard's
+    // language, whatever language the screen spoke before.
+    void imageDialogSpeaksTheWizardsLanguage_data()
+    {
+        QTest::addColumn<bool>("inHungarian");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Hungarian") << true << QStringLiteral("Mégse");
+        QTest::newRow("English after Hungarian") << false << QStringLiteral("Cancel");
+        QTest::newRow("Hungarian after English") << true << QStringLiteral("Mégse");
+    }
+    void imageDialogSpeaksTheWizardsLanguage()
+    {
+        QFETCH(bool, inHungarian);
+        QFETCH(QString, cancel);
+        QTemporaryDir dir;
+        const QString order = DiscOrderFixture::make(dir.path(), FirstId, 30000);
+        const Language language = inHungarian ? hungarian() : Language();
+        DiscWizard wizard(language, startWith({ order, FirstId }, QString()));
+        wizard.show();
+        QStringList shown;
+        ModalAnswer answer([&shown, cancel](QWidget* dialog) {
+            shown = ScreenChecker::shownTexts(dialog);
+            QAbstractButton* button = ModalAnswer::findButton(dialog, cancel);
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                dialog->close();
+        });
+        click(wizard, "bSaveImage");
+        QVERIFY(answer.answered());
+        QVERIFY2(shown.contains(cancel), qPrintable(shown.join(u'|')));
+        const ScreenChecker checker(inHungarian ? ScreenChecker::Screen::Hungarian : ScreenChecker::Screen::English);
+        for (const QString& text : shown)
+            QVERIFY2(!checker.isForeign(text), qPrintable(text));
     }
 
     void savesADiscImageWithoutARecorder()

@@ -23,6 +23,8 @@
 #include "order/PictureLoader.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -544,11 +546,10 @@ private Q_SLOTS:
         QCOMPARE(album->pages(0)->texts(0)->alignment(), 2);
         QCOMPARE(album->pages(1)->texts(0)->alignment(), 0);
         QCOMPARE(page->textPlace(0)->panel()->style(), 1);
-        m_editor->colourDialog = [](const QColor&) { return QColor(0x11, 0x22, 0x33); };
-        m_editor->findChild<QAbstractButton*>(QStringLiteral("bColor"))->click();
-        QCOMPARE(album->pages(0)->texts(0)->colour(), 0x332211);
+        chooseColour(QStringLiteral("Navy"));
+        QCOMPARE(album->pages(0)->texts(0)->colour(), 0x800000);
         QCOMPARE(album->pages(1)->texts(0)->colour(), 0);
-        QCOMPARE(page->textPlace(0)->panel()->textColor(), QColor(0x11, 0x22, 0x33));
+        QCOMPARE(page->textPlace(0)->panel()->textColor(), QColor(0, 0, 0x80));
         m_editor->applyStyleBit(1, false);
         QCOMPARE(album->pages(1)->texts(0)->style(), 0);
     }
@@ -862,7 +863,57 @@ private Q_SLOTS:
         }
     }
 
+    // The text colour comes from a drop-down of named colours with their
+    // swatches, in the screen's language; no colour dialog opens.
+    void textColourComesFromTheNamedColours()
+    {
+        useHungarianEditor();
+        Album* album = m_editor->addAlbum(0, 0);
+        CompositePage* page = m_editor->compositePage();
+        clickAt(*page, QPoint(page->width() / 2, 2));
+        auto* picker = m_editor->findChild<QComboBox*>(QStringLiteral("nxColorPicker"));
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->currentText(), QStringLiteral("Fekete"));
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTRY_VERIFY(picker->view()->isVisible());
+        // The list takes no click within a double click's time of opening.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(!QApplication::activeModalWidget());
+        QStringList names;
+        for (int i = 0; i < picker->count(); ++i) {
+            names << picker->itemText(i);
+            QVERIFY(!picker->itemIcon(i).isNull());
+        }
+        QCOMPARE(names.size(), 16);
+        QVERIFY2(names.contains(QStringLiteral("Sötétkék")) && names.contains(QStringLiteral("Fehér")),
+                 qPrintable(names.join(u',')));
+        const QModelIndex navy = picker->model()->index(names.indexOf(QStringLiteral("Sötétkék")), 0);
+        picker->view()->scrollTo(navy);
+        QTest::mouseClick(picker->view()->viewport(), Qt::LeftButton, {},
+                          picker->view()->visualRect(navy).center());
+        QTRY_VERIFY(!picker->view()->isVisible());
+        QCOMPARE(picker->currentText(), QStringLiteral("Sötétkék"));
+        QCOMPARE(album->pages(0)->texts(0)->colour(), 0x800000);
+        QCOMPARE(page->textPlace(0)->panel()->textColor(), QColor(0, 0, 0x80));
+    }
+
 private:
+    // Opens the text colour drop-down and clicks the colour named `name`.
+    void chooseColour(const QString& name)
+    {
+        auto* picker = m_editor->findChild<QComboBox*>(QStringLiteral("nxColorPicker"));
+        QVERIFY(picker);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTRY_VERIFY(picker->view()->isVisible());
+        // The list takes no click within a double click's time of opening.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QModelIndex index = picker->model()->index(picker->findText(name), 0);
+        QVERIFY(index.isValid());
+        picker->view()->scrollTo(index);
+        QTest::mouseClick(picker->view()->viewport(), Qt::LeftButton, {}, picker->view()->visualRect(index).center());
+        QTRY_VERIFY(!picker->view()->isVisible());
+    }
+
     // The editor again, in Hungarian, as the customer sees it.
     void useHungarianEditor()
     {

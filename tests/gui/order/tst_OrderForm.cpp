@@ -215,7 +215,7 @@ private Q_SLOTS:
         OrderForm& form = *main->orderForm();
         typeIntoCell(*form.personalGrid(), int(Field::CouponCode), code);
         QTRY_COMPARE(main->order().customer().couponCode(), code);
-        QVERIFY(statusLines(form).contains(QStringLiteral("A kupon érvényes. A kedvezmény mértéke (százalék): 12.00")));
+        QVERIFY(statusLines(form).contains(QStringLiteral("A kupon érvényes. A kedvezmény mértéke (százalék): 12,00")));
     }
 
     // The pick-up fee follows the order: the transport list, the basket and
@@ -469,7 +469,8 @@ private Q_SLOTS:
         const QStringList left = QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QProcess::execute(QStringLiteral("umount"), { mountPoint });
         QVERIFY(failure.answered());
-        QVERIFY(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Nincs elég szabad hely!")));
+        QVERIFY2(failure.texts().join(QLatin1Char(' ')).contains(QStringLiteral("Nincs elég szabad hely!")),
+                 qPrintable(failure.texts().join(QLatin1Char('|'))));
         QVERIFY(!done);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
         QVERIFY(OrderList(main->ordersListPath()).entries(OrderList::Packed).isEmpty());

@@ -4,6 +4,7 @@
 #include "GuiTestMain.h"
 #include "KeyTyping.h"
 #include "ModelFixture.h"
+#include "ScreenChecker.h"
 #include "TestSupport.h"
 #include "catalogue/AmountText.h"
 #include "catalogue/CalendarType.h"
@@ -586,6 +587,28 @@ private Q_SLOTS:
         QVERIFY2(script.texts().contains(message), qPrintable(script.texts().join(u'|')));
         QCOMPARE(DamagedOrderFolder::files(folder), before);
         QVERIFY(OrderList(listPath()).entries(OrderList::Packed).isEmpty());
+    }
+
+    // The import's folder dialog is Qt's own; on the Hungarian screen its
+    // buttons and labels are Qt's Hungarian texts, none English.
+    void importFolderDialogSpeaksHungarian()
+    {
+        auto main = create();
+        QStringList shown;
+        ModalAnswer answer([&shown](QWidget* dialog) {
+            shown = ScreenChecker::shownTexts(dialog);
+            QAbstractButton* cancel = ModalAnswer::findButton(dialog, QStringLiteral("Mégse"));
+            if (cancel)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                dialog->close();
+        });
+        clickImport(*main);
+        QVERIFY(answer.answered());
+        QVERIFY2(shown.contains(QStringLiteral("Mégse")), qPrintable(shown.join(u'|')));
+        const ScreenChecker hungarian(ScreenChecker::Screen::Hungarian);
+        for (const QString& text : shown)
+            QVERIFY2(!hungarian.isForeign(text), qPrintable(text));
     }
 
     // A pictures.data that inflates to 128 MiB is read off the window's

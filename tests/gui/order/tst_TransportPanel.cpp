@@ -50,6 +50,9 @@ private Q_SLOTS:
     void mailLink()
     {
         TransportPanel panel;
+        // Wide enough for the whole address.
+        panel.resize(700, panel.height());
+        panel.show();
         QList<QUrl> urls;
         panel.openUrl = [&urls](const QUrl& url) { urls << url; };
         panel.setSubject(QStringLiteral("Lumora email"));

@@ -18,6 +18,8 @@
 #include "order/OrderForm.h"
 #include "composite/CompositePage.h"
 #include "editors/AlbumEditor.h"
+#include "editors/PhotoPrintsEditor.h"
+#include "editors/PosterEditor.h"
 #include "editors/ProductsPage.h"
 #include "grid/Grid.h"
 #include "uikit/Page.h"
@@ -488,6 +490,42 @@ private Q_SLOTS:
         const QStringList statusShown = gridTexts(*main->orderForm()->statusGrid(), QStringLiteral("nxcStatusText"));
         QVERIFY2(statusShown.contains(QStringLiteral("Vannak befejezetlen albumai!")), qPrintable(statusShown.join(u'|')));
         QVERIFY(statusShown.contains(QStringLiteral("Nem éri el a minimális rendelési értéket!")));
+        main->order().clearOrder();
+    }
+
+    // On the Hungarian screen every amount, area and count of a poster and
+    // a print reads one way wherever it shows: the decimal comma, digits
+    // grouped by a no-break space, one blank before the unit.
+    void numbersAreWrittenOneWay()
+    {
+        auto main = create();
+        const QString picture = ModelFixture::writePicture(m_root->filePath(QStringLiteral("poster.jpg")), QSize(800, 533));
+        QTest::mouseClick(button(*main, "bProducts"), Qt::LeftButton);
+        main->productsPage()->posterEditor()->addFiles({picture});
+        main->productsPage()->photoEditor()->addFiles({picture, picture});
+        const QRegularExpression written(QStringLiteral("^-?\\d{1,3}(\u00a0\\d{3})*(,\\d+)? (Ft|db|m2)$"));
+        const auto check = [&written](const QString& where, const QString& text) {
+            QVERIFY2(written.match(text).hasMatch(), qPrintable(where + QStringLiteral(": ") + text));
+        };
+        ProductsPage* products = main->productsPage();
+        Grid* posters = products->posterEditor()->grid();
+        QCOMPARE(posters->rowCount(), 1);
+        check(QStringLiteral("poster area"), posters->cellDisplayText(QStringLiteral("size"), 0));
+        QVERIFY(posters->cellDisplayText(QStringLiteral("size"), 0).contains(u','));
+        check(QStringLiteral("poster price"), posters->cellDisplayText(QStringLiteral("price"), 0));
+        check(QStringLiteral("poster count"), products->posterEditor()->totalCountText());
+        check(QStringLiteral("poster total"), products->posterEditor()->totalPriceText());
+        check(QStringLiteral("print price"), products->photoEditor()->grid()->cellDisplayText(QStringLiteral("price"), 0));
+        Grid* basket = main->ordersManager()->basket();
+        QCOMPARE(basket->cellDisplayText(QStringLiteral("count"), 0), QStringLiteral("2 db"));
+        for (int row = 0; row < basket->rowCount(); ++row) {
+            check(QStringLiteral("basket count"), basket->cellDisplayText(QStringLiteral("count"), row));
+            check(QStringLiteral("basket price"), basket->cellDisplayText(QStringLiteral("price"), row));
+        }
+        check(QStringLiteral("basket total"), basket->footerText(QStringLiteral("price")));
+        Grid* formBasket = main->orderForm()->basketGrid();
+        for (int row = 0; row < formBasket->rowCount(); ++row)
+            check(QStringLiteral("order form price"), formBasket->cellDisplayText(QStringLiteral("price"), row));
         main->order().clearOrder();
     }
 

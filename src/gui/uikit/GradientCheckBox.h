@@ -39,6 +39,7 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
+    const GradientCheckBoxFace& faceNormal() const { return m_faceNormal; }
     void setFaceNormal(const GradientCheckBoxFace& face);
     void setFaceFocused(const GradientCheckBoxFace& face);
     const GradientCheckBoxFace& faceChecked() const { return m_faceChecked; }

@@ -59,11 +59,11 @@ private Q_SLOTS:
 
         const OrderBasketView view = OrderBasketView::build(order, Language());
         QCOMPARE(flatten(view.rows), (QStringList {
-                                         u"Photo|6pcs|450"_s,
-                                         u"  size 1|5pcs|250"_s,
-                                         u"  size 2|1pcs|200"_s,
-                                         u"Calendar|2pcs|6000"_s,
-                                         u"  calendar 1|2pcs|6000"_s,
+                                         u"Photo|6 pcs|450"_s,
+                                         u"  size 1|5 pcs|250"_s,
+                                         u"  size 2|1 pcs|200"_s,
+                                         u"Calendar|2 pcs|6000"_s,
+                                         u"  calendar 1|2 pcs|6000"_s,
                                          u"Transfer||990"_s,
                                          u"  courier||990"_s,
                                      }));
@@ -86,9 +86,9 @@ private Q_SLOTS:
 
         const OrderBasketView view = OrderBasketView::build(order, Language());
         QCOMPARE(flatten(view.rows), (QStringList {
-                                         u"Photo|4pcs|3080"_s,
-                                         u"  size 1|3pcs|590"_s,
-                                         u"  size 2|1pcs|2490"_s,
+                                         u"Photo|4 pcs|3080"_s,
+                                         u"  size 1|3 pcs|590"_s,
+                                         u"  size 2|1 pcs|2490"_s,
                                      }));
         QCOMPARE(view.footer, QStringLiteral("3080 Ft"));
     }
@@ -107,9 +107,9 @@ private Q_SLOTS:
         order.addAlbum(type, type->designs[0].get(), 5)->addPage(type->pageLayouts[0].get());
         const QStringList lines = flatten(OrderBasketView::build(order, Language()).rows);
         QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith(QStringLiteral("Album|4pcs|")));
-        QVERIFY(lines[1].startsWith(QStringLiteral("  Fotókönyv|1pcs|")));
-        QVERIFY(lines[2].startsWith(QStringLiteral("  Fotókönyv|3pcs|")));
+        QVERIFY(lines[0].startsWith(QStringLiteral("Album|4 pcs|")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("  Fotókönyv|1 pcs|")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("  Fotókönyv|3 pcs|")));
     }
 
     void piecesTextFromTheLanguageFile()
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(view.rows.size(), 1);
         QCOMPARE(view.rows[0].name, QStringLiteral("Poszter"));
         // Values are trimmed by the INI reader, so the text follows the count directly.
-        QCOMPARE(view.rows[0].count, QStringLiteral("2db"));
+        QCOMPARE(view.rows[0].count, QStringLiteral("2 db"));
     }
 
 private:

@@ -50,8 +50,6 @@ private Q_SLOTS:
     void mailLink()
     {
         TransportPanel panel;
-        // Wide enough for the whole address.
-        panel.resize(700, panel.height());
         panel.show();
         QList<QUrl> urls;
         panel.openUrl = [&urls](const QUrl& url) { urls << url; };
@@ -60,8 +58,12 @@ private Q_SLOTS:
         QTest::mouseClick(mail, Qt::LeftButton);
         QVERIFY(urls.isEmpty());
 
-        panel.setEmail(QStringLiteral("a&b@lab.example?cc=x@evil.example"));
-        QCOMPARE(mail->text(), QStringLiteral("a&b@lab.example?cc=x@evil.example"));
+        const QString address = QStringLiteral("a&b@lab.example?cc=x@evil.example");
+        panel.setEmail(address);
+        // The e-mail column is narrower than this address: the label ends
+        // in an ellipsis and its tool tip holds the whole address.
+        QVERIFY(mail->text().endsWith(QChar(0x2026)));
+        QVERIFY(mail->toolTip().startsWith(address));
         QTest::mouseClick(mail, Qt::LeftButton);
         QCOMPARE(urls.size(), 1);
         QCOMPARE(urls[0].scheme(), QStringLiteral("mailto"));

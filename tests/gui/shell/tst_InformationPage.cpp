@@ -111,9 +111,11 @@ private:
         return qobject_cast<QWebEngineView*>(browser);
     }
 
+    // The navigation may already have been announced before the wait: a
+    // recorded one counts, else the next one within 30 s.
     static QString navigatedTo(QSignalSpy& spy)
     {
-        if (!spy.wait(30000))
+        if (spy.isEmpty() && !spy.wait(30000))
             return QStringLiteral("(no navigation)");
         return spy.takeFirst().first().toUrl().fileName();
     }
